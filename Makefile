@@ -1,0 +1,57 @@
+# Front door: `make run` and `make test` do everything, installing what is missing.
+BUILD  ?= build
+JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 60
+CMAKE_FLAGS ?=
+
+.PHONY: all run test bench fuzz install format clean
+
+all: $(BUILD)/release/colony
+
+$(BUILD)/release/colony: FORCE
+	@scripts/deps.sh build
+	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DCOLONY_TESTS=OFF \
+	    -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+	cmake --build $(BUILD)/release -j $(JOBS)
+
+# Runs the program on the example graph in a scratch directory, so that the
+# files it writes land under the build tree.
+run: $(BUILD)/release/colony
+	@scripts/deps.sh run
+	mkdir -p $(BUILD)/run
+	cp examples/graphe.csv $(BUILD)/run/graphe.csv
+	cd $(BUILD)/run && ../release/colony
+
+test:
+	@scripts/deps.sh build test
+	cmake -S . -B $(BUILD)/test -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build $(BUILD)/test -j $(JOBS)
+	cd $(BUILD)/test && ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B $(BUILD)/sanitize -DCMAKE_BUILD_TYPE=Debug -DCOLONY_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD)/sanitize -j $(JOBS)
+	cd $(BUILD)/sanitize && ctest --output-on-failure -j $(JOBS)
+
+bench:
+	@scripts/deps.sh build bench
+	cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DCOLONY_TESTS=OFF -DCOLONY_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD)/bench -j $(JOBS)
+	$(BUILD)/bench/bench/colony_bench
+
+fuzz:
+	@scripts/deps.sh build fuzz
+	cmake -S . -B $(BUILD)/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCOLONY_TESTS=OFF -DCOLONY_FUZZ=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD)/fuzz -j $(JOBS)
+	scripts/fuzz.sh $(BUILD)/fuzz/fuzz $(FUZZ_SECONDS)
+
+install: $(BUILD)/release/colony
+	cmake --install $(BUILD)/release --prefix $(PREFIX)
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD)
+
+FORCE:

@@ -1,0 +1,464 @@
+#include "graphe/graphe.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <sys/stat.h>
+
+namespace colony {
+
+// ===== graph model ==========================================================
+
+namespace {
+
+matrix* new_matrix(int num, double val) {
+    matrix* mat = new (std::nothrow) matrix{};
+    if (mat == nullptr) {
+        return nullptr;
+    }
+    if (matrix_init(mat, num, num, val) != ok) {
+        delete mat;  // matrix_init released what it had obtained
+        return nullptr;
+    }
+    return mat;
+}
+
+// True when v lies within the int range after truncation toward zero, so that
+// the conversion is defined.
+bool fits_int(double v) { return v > -2147483649.0 && v < 2147483648.0; }
+
+}  // namespace
+
+graph create_graph(int num, int fourmiliere, int nourriture) {
+    graph gr = new (std::nothrow) _graph{};
+    if (gr == nullptr) {
+        return nullptr;
+    }
+    gr->num = num;
+    gr->edges = new_matrix(num, 0.0);
+    gr->pheromone = gr->edges != nullptr ? new_matrix(num, 1.0) : nullptr;
+    if (gr->pheromone == nullptr) {
+        if (gr->edges != nullptr) {
+            matrix_destroy(gr->edges);
+        }
+        delete gr;
+        return nullptr;
+    }
+    gr->foumiliere = fourmiliere;
+    gr->nourriture = nourriture;
+    return gr;
+}
+
+void destroy_graph(graph gr) {
+    if (gr == nullptr || gr->edges == nullptr || gr->edges->data == nullptr) {
+        return;
+    }
+    matrix_destroy(gr->edges);
+    matrix_destroy(gr->pheromone);
+    delete gr;
+}
+
+int has_edge(graph gr, int from_node, int to_node) {
+    if (gr == nullptr || from_node < 0 || from_node >= gr->num || to_node < 0 ||
+        to_node >= gr->num) {
+        return 0;
+    }
+    const double length = gr->edges->data[from_node][to_node];
+    if (!fits_int(length)) {  // NaN, infinities and huge lengths are edges
+        return 1;
+    }
+    return static_cast<int>(length);
+}
+
+void add_edge(graph gr, int from_node, int to_node, double distance) {
+    if (gr == nullptr || from_node < 0 || from_node >= gr->num || to_node < 0 ||
+        to_node >= gr->num || has_edge(gr, from_node, to_node) != 0) {
+        return;
+    }
+    gr->edges->data[from_node][to_node] = distance;
+}
+
+// ===== input file ===========================================================
+
+namespace {
+
+constexpr int kPieceSize = 100;  // pieces of at most 99 characters
+
+// Reads one piece: up to 99 characters, ending after a newline. Returns its
+// length (0 at the end of the file); the piece is NUL-terminated.
+int read_piece(std::FILE* in, char (&piece)[kPieceSize]) {
+    int len = 0;
+    while (len < kPieceSize - 1) {
+        const int c = std::getc(in);
+        if (c == EOF) {
+            break;
+        }
+        piece[len++] = static_cast<char>(c);
+        if (c == '\n') {
+            break;
+        }
+    }
+    piece[len] = '\0';
+    return len;
+}
+
+bool is_blank_piece(const char* piece, int len) {
+    for (int i = 0; i < len; ++i) {
+        const char c = piece[i];
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+enum class scan { good, missing, out_of_range };
+
+// Reads a decimal int as "%d" does: white space, an optional sign, digits.
+scan scan_int(const char*& p, int& out) {
+    const char* s = p;
+    while (is_space(*s)) {
+        ++s;
+    }
+    bool negative = false;
+    if (*s == '+' || *s == '-') {
+        negative = *s == '-';
+        ++s;
+    }
+    if (*s < '0' || *s > '9') {
+        return scan::missing;
+    }
+    std::int64_t value = 0;
+    bool too_big = false;
+    for (; *s >= '0' && *s <= '9'; ++s) {
+        if (!too_big) {
+            value = value * 10 + (*s - '0');
+            too_big = value > 2147483648LL;
+        }
+    }
+    p = s;
+    if (negative) {
+        value = -value;
+    }
+    if (too_big || value > 2147483647LL || value < -2147483648LL) {
+        return scan::out_of_range;
+    }
+    out = static_cast<int>(value);
+    return scan::good;
+}
+
+// Reads a double as "%lf" does: white space, then any form strtod takes.
+bool scan_double(const char*& p, double& out) {
+    char* end = nullptr;
+    const double value = std::strtod(p, &end);
+    if (end == p) {
+        return false;
+    }
+    p = end;
+    out = value;
+    return true;
+}
+
+// The piece as it can be quoted in a message: without its line end, with
+// control and non-ASCII bytes escaped.
+void print_quoted(std::FILE* diag, const char* piece, int len) {
+    while (len > 0 && (piece[len - 1] == '\n' || piece[len - 1] == '\r')) {
+        --len;
+    }
+    std::fputc('"', diag);
+    for (int i = 0; i < len; ++i) {
+        const auto c = static_cast<unsigned char>(piece[i]);
+        if (c == '"' || c == '\\') {
+            std::fprintf(diag, "\\%c", c);
+        } else if (c < 0x20 || c >= 0x7f) {
+            std::fprintf(diag, "\\x%02x", c);
+        } else {
+            std::fputc(c, diag);
+        }
+    }
+    std::fputc('"', diag);
+}
+
+bool holds_comma(const char* piece, int len) { return std::memchr(piece, ',', len) != nullptr; }
+
+// Memory the two matrices of a graph of num nodes take: rows of doubles and a
+// row array each. Counted in units of 16 bytes so that no product overflows.
+std::uint64_t matrices_units(int num) {
+    const auto n = static_cast<std::uint64_t>(num);
+    return n * n + n;
+}
+
+bool fits_in_memory(int num) {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long page_size = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || page_size <= 0) {
+        return true;  // unknown: let the allocation decide
+    }
+    const std::uint64_t physical =
+        static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
+    return matrices_units(num) <= physical / 16;
+}
+
+void report_no_memory(std::FILE* diag, const char* name, int line, int num) {
+    const std::uint64_t mib = (matrices_units(num) + 65535) / 65536;
+    std::fprintf(diag, "%s:%d: a graph of %d nodes needs %llu MiB: not enough memory\n", name,
+                 line, num, static_cast<unsigned long long>(mib));
+}
+
+// The header: node count, anthill node, food node. Null (with a message) when
+// the line is refused.
+graph read_header(const char* piece, int line, const char* name, std::FILE* diag) {
+    const char* p = piece;
+    int num = 0;
+    int anthill = 0;
+    int food = 0;
+    if (scan_int(p, num) != scan::good || scan_int(p, anthill) != scan::good ||
+        scan_int(p, food) != scan::good) {
+        std::fprintf(diag,
+                     "%s:%d: the first line must hold three integers: the node count, the "
+                     "anthill node and the food node\n",
+                     name, line);
+        return nullptr;
+    }
+    if (num < 1) {
+        std::fprintf(diag, "%s:%d: the node count is %d; a graph needs at least 1 node\n", name,
+                     line, num);
+        return nullptr;
+    }
+    if (!fits_in_memory(num)) {
+        report_no_memory(diag, name, line, num);
+        return nullptr;
+    }
+    graph gr = create_graph(num, anthill, food);
+    if (gr == nullptr) {
+        report_no_memory(diag, name, line, num);
+        return nullptr;
+    }
+    if (food < 0 || food >= num) {
+        std::fprintf(diag, "%s:%d: warning: the food node %d is outside 0 .. %d: no ant can reach it\n",
+                     name, line, food, num - 1);
+    }
+    return gr;
+}
+
+// One edge line. False (with a message) when the line is refused.
+bool read_edge(graph gr, const char* piece, int len, int line, bool report, const char* name,
+               std::FILE* diag) {
+    const char* p = piece;
+    int from = 0;
+    int to = 0;
+    double length = 0.0;
+    const scan s1 = scan_int(p, from);
+    const scan s2 = s1 == scan::missing ? scan::missing : scan_int(p, to);
+    const bool parsed = s1 != scan::missing && s2 != scan::missing && scan_double(p, length);
+    if (!parsed) {
+        if (report) {
+            std::fprintf(diag, "%s:%d: expected two node numbers and a length: ", name, line);
+            print_quoted(diag, piece, len);
+            if (holds_comma(piece, len)) {
+                std::fputs(" (fields are separated by blanks, not commas)", diag);
+            }
+            std::fputc('\n', diag);
+        }
+        return false;
+    }
+    if (s1 != scan::good || s2 != scan::good || from < 0 || from >= gr->num || to < 0 ||
+        to >= gr->num) {
+        if (report) {
+            std::fprintf(diag, "%s:%d: node numbers must lie in 0 .. %d: ", name, line,
+                         gr->num - 1);
+            print_quoted(diag, piece, len);
+            std::fputc('\n', diag);
+        }
+        return false;
+    }
+    add_edge(gr, from, to, length);
+    return true;
+}
+
+}  // namespace
+
+graph read_graph(std::FILE* in, const char* name, std::FILE* diag) {
+    char piece[kPieceSize];
+    graph gr = nullptr;
+    int line = 1;  // counts the file's newlines: the pieces of a long line share its number
+    int bad_lines = 0;
+    for (;;) {
+        const int len = read_piece(in, piece);
+        if (len == 0) {
+            break;
+        }
+        const int this_line = line;
+        if (piece[len - 1] == '\n') {
+            ++line;
+        }
+        if (is_blank_piece(piece, len)) {
+            continue;
+        }
+        if (gr == nullptr) {
+            gr = read_header(piece, this_line, name, diag);
+            if (gr == nullptr) {
+                return nullptr;
+            }
+            continue;
+        }
+        if (!read_edge(gr, piece, len, this_line, bad_lines < max_reported_lines, name, diag)) {
+            ++bad_lines;
+        }
+    }
+    if (std::ferror(in)) {
+        std::fprintf(diag, "%s: cannot read: %s\n", name, std::strerror(errno));
+        destroy_graph(gr);
+        return nullptr;
+    }
+    if (gr == nullptr) {
+        std::fprintf(diag,
+                     "%s:1: the file is empty: the first line must hold the node count, the "
+                     "anthill node and the food node\n",
+                     name);
+        return nullptr;
+    }
+    if (bad_lines > 0) {
+        if (bad_lines > max_reported_lines) {
+            std::fprintf(diag, "%s: %d bad lines in all, the first %d shown\n", name, bad_lines,
+                         max_reported_lines);
+        }
+        destroy_graph(gr);
+        return nullptr;
+    }
+    return gr;
+}
+
+graph main_create_graph(const char* filename) {
+    std::FILE* in = std::fopen(filename, "r");
+    int open_error = in == nullptr ? errno : 0;
+    struct stat st {};
+    if (in != nullptr && fstat(fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(in);
+        in = nullptr;
+        open_error = EISDIR;
+    }
+    if (in == nullptr) {
+        std::puts("non ouvert");
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: cannot open: %s\n", filename, std::strerror(open_error));
+        return nullptr;
+    }
+    graph gr = read_graph(in, filename, stderr);
+    std::fclose(in);
+    return gr;
+}
+
+// ===== next-node choice =====================================================
+
+namespace {
+
+// One edge leaving a node: its target and the reciprocal of its length.
+struct out_edge {
+    int to;
+    double inv_length;
+};
+
+// The edges that leave one node, read from the length matrix row as has_edge
+// sees them, in increasing target order.
+class row_edges {
+public:
+    row_edges(graph gr, int noeud) : g_(gr), noeud_(noeud) {}
+
+    class iterator {
+    public:
+        iterator(graph gr, int noeud, int at) : g_(gr), noeud_(noeud), at_(at) { skip(); }
+        out_edge operator*() const { return {at_, 1.0 / g_->edges->data[noeud_][at_]}; }
+        iterator& operator++() {
+            ++at_;
+            skip();
+            return *this;
+        }
+        bool operator!=(const iterator& o) const { return at_ != o.at_; }
+
+    private:
+        void skip() {
+            while (at_ < g_->num && has_edge(g_, noeud_, at_) == 0) {
+                ++at_;
+            }
+        }
+        graph g_;
+        int noeud_;
+        int at_;
+    };
+
+    iterator begin() const { return {g_, noeud_, 0}; }
+    iterator end() const { return {g_, noeud_, g_->num}; }
+
+private:
+    graph g_;
+    int noeud_;
+};
+
+// The roulette wheel over the edges leaving `noeud`. Every edge covers a
+// stretch proportional to its attractiveness (1.0 / length) * pheromone; the
+// nodes without an edge cover nothing, but the cumulative value they carry
+// still counts for the two boundary draws (0.0 and a last value short of 1.0).
+// `draw` is called once, after the zero-sum test, and must give a value in [0, 1].
+template <class Edges, class Draw>
+int roulette(const Edges& edges, const double* ph_row, int noeud, Draw&& draw) {
+    double somme_pour_proba = 0.0;
+    for (const out_edge e : edges) {
+        somme_pour_proba = somme_pour_proba + e.inv_length * ph_row[e.to];
+    }
+    if (somme_pour_proba == 0.0) {
+        return noeud;
+    }
+    const double chemin_probabiliste = draw();
+    double cumul = 0.0;
+    bool first = true;
+    for (const out_edge e : edges) {
+        // The nodes before the first edge all hold the cumulative value 0.0.
+        if (first && e.to > 0 && cumul >= chemin_probabiliste) {
+            return 0;
+        }
+        first = false;
+        cumul = cumul + (e.inv_length * ph_row[e.to]) / somme_pour_proba;
+        if (cumul >= chemin_probabiliste) {
+            return e.to;
+        }
+    }
+    return 0;
+}
+
+double standard_draw() { return static_cast<double>(std::rand()) / 2147483647.0; }
+
+bool valid_node(graph gr, int noeud) { return gr != nullptr && noeud >= 0 && noeud < gr->num; }
+
+}  // namespace
+
+double ph_x_dist(graph gr, int from, int to) {
+    const double r = 1.0 / gr->edges->data[from][to];
+    return r * gr->pheromone->data[from][to];
+}
+
+int path_probability_taken(graph gr, int noeud) {
+    if (!valid_node(gr, noeud)) {
+        return noeud;
+    }
+    return roulette(row_edges(gr, noeud), gr->pheromone->data[noeud], noeud, standard_draw);
+}
+
+int path_choice_for_draw(graph gr, int noeud, double draw) {
+    if (!valid_node(gr, noeud)) {
+        return noeud;
+    }
+    return roulette(row_edges(gr, noeud), gr->pheromone->data[noeud], noeud,
+                    [draw] { return draw; });
+}
+
+}  // namespace colony

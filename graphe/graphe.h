@@ -1,0 +1,60 @@
+// The graph of a run, its reader, the colony's choice rule and walk, the
+// best-path report and the drawing.
+#pragma once
+
+#include <cstdio>
+
+#include "fourmi/fourmi.h"
+#include "matrix/matrix.h"
+
+namespace colony {
+
+struct _graph {
+    int num;             // nodes are 0 .. num-1
+    matrix* edges;       // lengths, 0.0 where there is no edge
+    matrix* pheromone;   // starts at exactly 1.0 everywhere
+    int foumiliere;      // anthill node, stored as read
+    int nourriture;      // food node: the walks end there
+};
+typedef struct _graph g;
+typedef struct _graph* graph;
+
+// ---- graph model and input file --------------------------------------------
+
+// A graph of num nodes without edges, or null when memory runs out (nothing
+// obtained is kept). num must not be negative.
+graph create_graph(int num, int fourmiliere, int nourriture);
+void destroy_graph(graph g);
+
+// Non-zero when the stored length, truncated toward zero, is not 0. A NaN, an
+// infinity or a length beyond the int range counts as an edge. 0 for a null
+// graph or a node outside 0 .. num-1.
+int has_edge(graph g, int from_node, int to_node);
+
+// Stores the length unless the pair already holds an edge (the first stays).
+// Does nothing for a null graph or a node outside 0 .. num-1.
+void add_edge(graph g, int from_node, int to_node, double distance);
+
+// Reads the graph file. Prints "non ouvert" on standard output when it cannot be
+// opened; every problem is described on standard error. Null when the file is refused.
+graph main_create_graph(const char* filename);
+
+// The reader proper: `name` is used in the messages written to `diag`.
+graph read_graph(std::FILE* in, const char* name, std::FILE* diag);
+
+// Bad edge lines reported before the reader stops describing them.
+constexpr int max_reported_lines = 20;
+
+// ---- next-node choice ------------------------------------------------------
+
+// (1.0 / length) * pheromone of the pair; the pair must lie within the graph.
+double ph_x_dist(graph g, int from, int to);
+
+// The node an ant at `noeud` moves to, drawn with one rand() call unless the
+// node's attractiveness sums to zero (then `noeud` itself, without a draw).
+int path_probability_taken(graph g, int noeud);
+
+// The same rule on a given draw in [0, 1] instead of rand() / 2147483647.0.
+int path_choice_for_draw(graph g, int noeud, double draw);
+
+}  // namespace colony

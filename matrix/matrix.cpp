@@ -1,0 +1,142 @@
+#include "matrix/matrix.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <new>
+
+namespace colony {
+
+namespace {
+
+void release_rows(double** data, int count) {
+    for (int row = 0; row < count; ++row) {
+        delete[] data[row];
+    }
+    delete[] data;
+}
+
+// Collects the printed text and hands it to the stream in large blocks.
+class line_writer {
+public:
+    explicit line_writer(std::FILE* out) : out_(out) {}
+    line_writer(const line_writer&) = delete;
+    line_writer& operator=(const line_writer&) = delete;
+
+    void text(const char* s, std::size_t n) {
+        reserve(n);
+        std::copy(s, s + n, buf_ + used_);
+        used_ += n;
+    }
+    template <std::size_t N>
+    void text(const char (&s)[N]) {
+        text(s, N - 1);
+    }
+    void number(int v) {
+        reserve(16);
+        used_ += static_cast<std::size_t>(std::to_chars(buf_ + used_, buf_ + kSize, v).ptr -
+                                          (buf_ + used_));
+    }
+    // Exactly what "%0.2lf" prints, for every double.
+    void cell(double v) {
+        reserve(kMaxCell);
+        char* end = std::to_chars(buf_ + used_, buf_ + kSize, v, std::chars_format::fixed, 2).ptr;
+        *end++ = ' ';
+        used_ = static_cast<std::size_t>(end - buf_);
+    }
+    bool finish() {
+        flush();
+        return !failed_;
+    }
+
+private:
+    // The longest fixed-point form of a double: 309 integer digits, a sign,
+    // the point, two decimals and the blank.
+    static constexpr std::size_t kMaxCell = 320;
+    static constexpr std::size_t kSize = 1 << 14;
+
+    void reserve(std::size_t n) {
+        if (kSize - used_ < n) {
+            flush();
+        }
+    }
+    void flush() {
+        if (used_ != 0 && std::fwrite(buf_, 1, used_, out_) != used_) {
+            failed_ = true;
+        }
+        used_ = 0;
+    }
+
+    std::FILE* out_;
+    std::size_t used_ = 0;
+    bool failed_ = false;
+    char buf_[kSize];
+};
+
+}  // namespace
+
+error_code matrix_alloc(matrix* mat, int li, int co) {
+    mat->data = li >= 0 ? new (std::nothrow) double*[static_cast<std::size_t>(li)] : nullptr;
+    if (mat->data == nullptr) {
+        return err;
+    }
+    for (int row = 0; row < li; ++row) {
+        mat->data[row] = co >= 0 ? new (std::nothrow) double[static_cast<std::size_t>(co)] : nullptr;
+        if (mat->data[row] == nullptr) {
+            release_rows(mat->data, row);
+            mat->data = nullptr;
+            return err;
+        }
+    }
+    return ok;
+}
+
+error_code matrix_init(matrix* mat, int li, int co, double val) {
+    if (matrix_alloc(mat, li, co) == err) {
+        return err;
+    }
+    mat->rows = li;
+    mat->cols = co;
+    for (int row = 0; row < li; ++row) {
+        std::fill(mat->data[row], mat->data[row] + co, val);
+    }
+    return ok;
+}
+
+error_code matrix_write(const matrix& mat, std::FILE* out) {
+    line_writer w(out);
+    w.text("    ");
+    for (int i = 0; i < mat.cols; ++i) {
+        w.number(i);
+        w.text("    ");
+    }
+    w.text("\n    - - - - -\n");
+    for (int row = 0; row < mat.rows; ++row) {
+        w.number(row);
+        w.text(" | ");
+        const double* cells = mat.data[row];
+        for (int col = 0; col < mat.cols; ++col) {
+            w.cell(cells[col]);
+        }
+        w.text("\n");
+    }
+    return w.finish() ? ok : err;
+}
+
+error_code matrix_print(const matrix mat) {
+    matrix_write(mat, stdout);
+    return ok;
+}
+
+error_code matrix_destroy(matrix* mat) {
+    if (mat->data != nullptr) {
+        release_rows(mat->data, mat->rows);
+    }
+    mat->rows = -1;
+    mat->cols = -1;
+    mat->data = nullptr;
+    delete mat;
+    return ok;
+}
+
+}  // namespace colony

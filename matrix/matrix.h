@@ -1,0 +1,36 @@
+// A rows-by-columns matrix of doubles, addressed data[row][col].
+#pragma once
+
+#include <cstdio>
+
+namespace colony {
+
+enum _error_code { ok = 0, err = 1 };
+typedef enum _error_code error_code;
+
+struct _matrix {
+    int rows;
+    int cols;
+    double** data;
+};
+typedef struct _matrix matrix;
+
+// Obtains the row array and the rows. On failure everything obtained so far is
+// released again, `data` is null and `err` is returned. Sets neither `rows` nor `cols`.
+error_code matrix_alloc(matrix* mat, int li, int co);
+
+// Allocates li rows of co cells and sets every cell to val. On `err` nothing
+// but `data` (null) has been written.
+error_code matrix_init(matrix* mat, int li, int co, double val);
+
+// Prints the matrix on standard output: a header of column indices, a rule of
+// five dashes, then one line per row, every cell as "%0.2lf ".
+error_code matrix_print(const matrix mat);
+
+// The same layout, written to `out`. Returns `err` when the stream reports an error.
+error_code matrix_write(const matrix& mat, std::FILE* out);
+
+// Releases the rows, the row array and the record itself (obtained with new).
+error_code matrix_destroy(matrix* mat);
+
+}  // namespace colony

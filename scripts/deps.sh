@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Installs the system packages a target needs, or names them when not root.
+# Usage: scripts/deps.sh GROUP...   (groups: build test bench fuzz)
+set -euo pipefail
+
+missing=()
+need_cmd() { command -v "$1" >/dev/null 2>&1 || missing+=("$2"); }
+need_file() { [ -e "$1" ] || missing+=("$2"); }
+
+for group in "$@"; do
+    case "$group" in
+    build)
+        need_cmd g++ g++
+        need_cmd cmake cmake
+        need_cmd make make
+        ;;
+    test)
+        need_file /usr/include/gtest/gtest.h libgtest-dev
+        need_cmd dot graphviz
+        need_cmd xdg-open xdg-utils
+        need_cmd valgrind valgrind
+        ;;
+    run)
+        need_cmd dot graphviz
+        need_cmd xdg-open xdg-utils
+        ;;
+    bench)
+        need_file /usr/include/benchmark/benchmark.h libbenchmark-dev
+        ;;
+    fuzz)
+        need_cmd clang++ clang
+        if command -v clang++ >/dev/null 2>&1; then
+            rt="$(clang++ -print-resource-dir)/lib/linux/libclang_rt.fuzzer-x86_64.a"
+            need_file "$rt" libclang-rt-dev
+        fi
+        ;;
+    *)
+        echo "deps.sh: unknown group '$group'" >&2
+        exit 2
+        ;;
+    esac
+done
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+# shellcheck disable=SC2207
+missing=($(printf '%s\n' "${missing[@]}" | sort -u))
+
+if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing missing packages: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+else
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "Install them as root, then run make again:" >&2
+    echo "    sudo apt-get install ${missing[*]}" >&2
+    exit 1
+fi

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "graphe/graphe.h"
+#include "support.h"
+
+namespace colony {
+namespace {
+
+using testing::graph_from_text;
+using testing::make_graph;
+
+double length(graph gr, int from, int to) { return gr->edges->data[from][to]; }
+
+TEST(Reader, HeaderOnlyGivesEmptyLengthsAndPheromoneOfOne) {
+    graph gr = graph_from_text("3 4 2\n");
+    ASSERT_NE(gr, nullptr);
+    EXPECT_EQ(gr->num, 3);
+    EXPECT_EQ(gr->foumiliere, 4);
+    EXPECT_EQ(gr->nourriture, 2);
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(length(gr, r, c), 0.0);
+            EXPECT_EQ(gr->pheromone->data[r][c], 1.0);
+        }
+    }
+    destroy_graph(gr);
+}
+
+TEST(Reader, EdgeLinesAndTheFirstLengthStays) {
+    graph gr = graph_from_text(
+        "4 0 3\n"
+        "0 1 3\n"
+        "0 1 5\n"        // the first length of a pair stays
+        "1 2 0.5\n"      // below 1: stored but no edge ...
+        "1 2 4\n"        // ... so this one replaces it
+        "2 3 0\n"
+        "2 3 7\r\n"      // CR before the newline
+        "3 0 -1.5 text\n"  // trailing text
+        "3 3 0.5\n"
+        "  \t1\t0  2e1\n"
+        "2 1 inf");      // no newline at the end
+    ASSERT_NE(gr, nullptr);
+    EXPECT_EQ(length(gr, 0, 1), 3.0);
+    EXPECT_EQ(length(gr, 1, 0), 20.0);
+    EXPECT_EQ(length(gr, 1, 2), 4.0);
+    EXPECT_EQ(length(gr, 2, 3), 7.0);
+    EXPECT_EQ(length(gr, 3, 2), 0.0);  // edges are directed
+    EXPECT_EQ(length(gr, 3, 0), -1.5);
+    EXPECT_EQ(length(gr, 3, 3), 0.5);
+    EXPECT_EQ(has_edge(gr, 3, 3), 0);
+    EXPECT_NE(has_edge(gr, 3, 0), 0);
+    EXPECT_TRUE(std::isinf(length(gr, 2, 1)));
+    destroy_graph(gr);
+}
+
+TEST(Reader, BlankLinesAreSkippedAnywhere) {
+    std::string diag;
+    graph gr = graph_from_text("\n \t\r\n3 0 2\n\n0 1 2\n   \n1 2 3\n", &diag);
+    ASSERT_NE(gr, nullptr) << diag;
+    EXPECT_EQ(diag, "");
+    EXPECT_EQ(length(gr, 0, 1), 2.0);
+    EXPECT_EQ(length(gr, 1, 2), 3.0);
+    destroy_graph(gr);
+}
+
+TEST(Reader, LongLineIsReadInPiecesOf99Characters) {
+    std::string first = "0 1 2";
+    first.resize(99, ' ');
+    graph gr = graph_from_text("3 0 2\n" + first + "1 2 3\n");
+    ASSERT_NE(gr, nullptr);
+    EXPECT_EQ(length(gr, 0, 1), 2.0);
+    EXPECT_EQ(length(gr, 1, 2), 3.0);
+    destroy_graph(gr);
+}
+
+TEST(Reader, PiecesOfALongLineKeepItsLineNumber) {
+    std::string first = "0 1 2";
+    first.resize(99, ' ');
+    std::string diag;
+    EXPECT_EQ(graph_from_text("3 0 2\n" + first + "oops\n9 9 9\n", &diag), nullptr);
+    EXPECT_EQ(diag,
+              "graphe.csv:2: expected two node numbers and a length: \"oops\"\n"
+              "graphe.csv:3: node numbers must lie in 0 .. 2: \"9 9 9\"\n");
+}
+
+TEST(Reader, FoodOutsideTheGraphIsKeptWithAWarning) {
+    std::string diag;
+    graph gr = graph_from_text("3 7 5\n0 1 1\n", &diag);
+    ASSERT_NE(gr, nullptr);
+    EXPECT_EQ(gr->nourriture, 5);
+    EXPECT_EQ(gr->foumiliere, 7);
+    EXPECT_EQ(diag, "graphe.csv:1: warning: the food node 5 is outside 0 .. 2: no ant can reach it\n");
+    destroy_graph(gr);
+}
+
+struct refused_case {
+    const char* name;
+    std::string text;
+    std::string diag;
+};
+
+void PrintTo(const refused_case& c, std::ostream* os) { *os << c.name; }
+
+class RefusedFile : public ::testing::TestWithParam<refused_case> {};
+
+TEST_P(RefusedFile, IsReportedOnTheDiagnosticStream) {
+    std::string diag;
+    EXPECT_EQ(graph_from_text(GetParam().text, &diag), nullptr);
+    EXPECT_EQ(diag, GetParam().diag);
+}
+
+const char kHeaderMsg[] =
+    ": the first line must hold three integers: the node count, the anthill node and the food "
+    "node\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, RefusedFile,
+    ::testing::Values(
+        refused_case{"empty", "",
+                     "graphe.csv:1: the file is empty: the first line must hold the node count, "
+                     "the anthill node and the food node\n"},
+        refused_case{"blanks_only", " \n\t\r\n",
+                     "graphe.csv:1: the file is empty: the first line must hold the node count, "
+                     "the anthill node and the food node\n"},
+        refused_case{"two_header_fields", "\n3 0\n0 1 2\n", std::string("graphe.csv:2") + kHeaderMsg},
+        refused_case{"header_word", "nodes 0 1\n", std::string("graphe.csv:1") + kHeaderMsg},
+        refused_case{"header_overflow", "99999999999 0 1\n",
+                     std::string("graphe.csv:1") + kHeaderMsg},
+        refused_case{"zero_nodes", "0 0 0\n",
+                     "graphe.csv:1: the node count is 0; a graph needs at least 1 node\n"},
+        refused_case{"negative_nodes", "-4 0 0\n",
+                     "graphe.csv:1: the node count is -4; a graph needs at least 1 node\n"},
+        refused_case{"too_big", "2147483647 0 1\n",
+                     "graphe.csv:1: a graph of 2147483647 nodes needs 70368744144896 MiB: not "
+                     "enough memory\n"},
+        refused_case{"commas", "3 0 2\n0,1,2.5\n1 2 x\n",
+                     "graphe.csv:2: expected two node numbers and a length: \"0,1,2.5\" (fields "
+                     "are separated by blanks, not commas)\n"
+                     "graphe.csv:3: expected two node numbers and a length: \"1 2 x\"\n"},
+        refused_case{"out_of_range", "3 0 2\n0 3 1\n-1 0 1\n0 99999999999 1\n",
+                     "graphe.csv:2: node numbers must lie in 0 .. 2: \"0 3 1\"\n"
+                     "graphe.csv:3: node numbers must lie in 0 .. 2: \"-1 0 1\"\n"
+                     "graphe.csv:4: node numbers must lie in 0 .. 2: \"0 99999999999 1\"\n"},
+        refused_case{"binary", std::string("2 0 1\n\x01\"\\\xff\0 1\n", 14),
+                     "graphe.csv:2: expected two node numbers and a length: "
+                     "\"\\x01\\\"\\\\\\xff\\x00 1\"\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Reader, ReportsTwentyBadLinesThenTheCount) {
+    std::string text = "2 0 1\n";
+    for (int i = 0; i < 25; ++i) {
+        text += "bad\n";
+    }
+    std::string diag;
+    EXPECT_EQ(graph_from_text(text, &diag), nullptr);
+    std::string expected;
+    for (int line = 2; line < 22; ++line) {
+        expected += "graphe.csv:" + std::to_string(line) +
+                    ": expected two node numbers and a length: \"bad\"\n";
+    }
+    expected += "graphe.csv: 25 bad lines in all, the first 20 shown\n";
+    EXPECT_EQ(diag, expected);
+}
+
+TEST(Reader, MissingFileAndDirectory) {
+    testing::scratch_dir dir;
+    const std::string missing = dir / "graphe.csv";
+    std::string out = testing::capture_stdout([&] { EXPECT_EQ(main_create_graph(missing.c_str()), nullptr); });
+    EXPECT_EQ(out, "non ouvert\n");
+    out = testing::capture_stdout(
+        [&] { EXPECT_EQ(main_create_graph(dir.path().c_str()), nullptr); });
+    EXPECT_EQ(out, "non ouvert\n");
+}
+
+TEST(HasEdge, TruncatesTowardZeroWithoutOverflow) {
+    graph gr = make_graph(2, 1, {});
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double length;
+        bool edge;
+    } cases[] = {{2.9, true},  {0.7, false},  {-0.5, false}, {-1.5, true},  {-1.0, true},
+                 {0.0, false}, {-0.0, false}, {1.0, true},   {std::nan(""), true},
+                 {inf, true},  {-inf, true},  {3e9, true},   {-3e9, true},  {2147483647.5, true}};
+    for (const auto& c : cases) {
+        gr->edges->data[0][1] = c.length;
+        EXPECT_EQ(has_edge(gr, 0, 1) != 0, c.edge) << c.length;
+    }
+    gr->edges->data[0][1] = 2.9;
+    EXPECT_EQ(has_edge(gr, 0, 1), 2);
+    gr->edges->data[0][1] = -1.5;
+    EXPECT_EQ(has_edge(gr, 0, 1), -1);
+    EXPECT_EQ(has_edge(gr, 0, 2), 0);
+    EXPECT_EQ(has_edge(gr, -1, 0), 0);
+    EXPECT_EQ(has_edge(nullptr, 0, 0), 0);
+    add_edge(gr, 5, 0, 3.0);  // outside the graph: ignored
+    add_edge(nullptr, 0, 0, 3.0);
+    destroy_graph(gr);
+}
+
+}  // namespace
+}  // namespace colony
