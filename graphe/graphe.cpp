@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 #include <sys/stat.h>
 
 namespace colony {
@@ -459,6 +460,116 @@ int path_choice_for_draw(graph gr, int noeud, double draw) {
     }
     return roulette(row_edges(gr, noeud), gr->pheromone->data[noeud], noeud,
                     [draw] { return draw; });
+}
+
+// ===== ant walk and colony run ==============================================
+
+namespace {
+
+// The nodes from which the food can be reached along pairs that has_edge
+// accepts. An ant anywhere else can never arrive, so it is lost at once.
+std::vector<char> nodes_reaching_food(graph gr) {
+    std::vector<char> reaches(static_cast<std::size_t>(gr->num), 0);
+    if (!valid_node(gr, gr->nourriture)) {
+        return reaches;
+    }
+    std::vector<int> queue;
+    queue.reserve(static_cast<std::size_t>(gr->num));
+    reaches[static_cast<std::size_t>(gr->nourriture)] = 1;
+    queue.push_back(gr->nourriture);
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const int to = queue[head];
+        for (int from = 0; from < gr->num; ++from) {
+            if (reaches[static_cast<std::size_t>(from)] == 0 && has_edge(gr, from, to) != 0) {
+                reaches[static_cast<std::size_t>(from)] = 1;
+                queue.push_back(from);
+            }
+        }
+    }
+    return reaches;
+}
+
+// What a colony run prepares once for all its ants.
+struct walk_context {
+    graph gr;
+    std::vector<char> reaches_food;
+    std::vector<int> trail;  // the nodes a walk arrived at, in order
+};
+
+// One walk from `start`: a forward phase that makes every choice and builds the
+// total, then, when the food was reached, the updates, last step first.
+template <class Choose>
+int walk(walk_context& ctx, int start, double rho, frmi ant, Choose&& choose) {
+    graph gr = ctx.gr;
+    std::vector<int>& trail = ctx.trail;
+    trail.clear();
+    bool reached = false;
+    int noeud = start;
+    for (;;) {
+        if (noeud == gr->nourriture) {
+            reached = true;
+            break;
+        }
+        if (!valid_node(gr, noeud) || ctx.reaches_food[static_cast<std::size_t>(noeud)] == 0 ||
+            trail.size() >= static_cast<std::size_t>(max_walk_steps)) {
+            break;
+        }
+        const int chemin_aleatoire = choose(noeud);
+        if (chemin_aleatoire == noeud) {
+            break;
+        }
+        const double total =
+            static_cast<double>(ant->distance) + gr->edges->data[noeud][chemin_aleatoire];
+        if (!fits_int(total)) {
+            break;
+        }
+        ant->distance = static_cast<int>(total);
+        trail.push_back(chemin_aleatoire);
+        noeud = chemin_aleatoire;
+    }
+    ant->depose_pheromone = reached ? 1 : 0;
+    if (!reached) {
+        return 1;
+    }
+    const double deposit = pheromone_depose(static_cast<double>(ant->distance));
+    double** pheromone = gr->pheromone->data;
+    for (std::size_t k = trail.size(); k-- > 0;) {
+        const int from = k == 0 ? start : trail[k - 1];
+        double& level = pheromone[from][trail[k]];
+        level = ((1.0 - rho) * level) + deposit;
+    }
+    return 0;
+}
+
+}  // namespace
+
+double pheromone_depose(double distance) { return 1.0 / distance; }
+
+int random_path(graph g, int noeud, double rho, frmi f) {
+    if (g == nullptr || f == nullptr) {
+        return 1;
+    }
+    walk_context ctx{g, nodes_reaching_food(g), {}};
+    return walk(ctx, noeud, rho, f, [g](int at) { return path_probability_taken(g, at); });
+}
+
+int launch_colonization(graph g, int nb_fourmi, double rho) {
+    if (g == nullptr || nb_fourmi <= 0) {
+        return 0;
+    }
+    walk_context ctx{g, nodes_reaching_food(g), {}};
+    int nb_fourmi_perdue = 0;
+    for (int i = 0; i < nb_fourmi; ++i) {
+        frmi ant = create_fourmi(g->num);
+        if (ant == nullptr) {  // no memory for the ant: it never leaves the anthill
+            ++nb_fourmi_perdue;
+            continue;
+        }
+        nb_fourmi_perdue +=
+            walk(ctx, 0, rho, ant, [g](int at) { return path_probability_taken(g, at); });
+        destroy_fourmi(ant);
+    }
+    return nb_fourmi_perdue;
 }
 
 }  // namespace colony

@@ -57,4 +57,23 @@ int path_probability_taken(graph g, int noeud);
 // The same rule on a given draw in [0, 1] instead of rand() / 2147483647.0.
 int path_choice_for_draw(graph g, int noeud, double draw);
 
+// ---- ant walk and colony run ------------------------------------------------
+
+// An ant that has taken this many steps without reaching the food is lost.
+constexpr int max_walk_steps = 1000000;
+
+// The deposit of a successful walk: 1.0 / distance.
+double pheromone_depose(double distance);
+
+// Walks the ant `f` from `noeud` until it reaches the food (0) or is lost (1).
+// A successful walk updates every step it took, last step first, with
+// ((1.0 - rho) * old) + 1.0 / total; a lost walk changes nothing. An ant is lost
+// when the choice returns its own node, when it stands on a node from which the
+// food cannot be reached, after max_walk_steps steps, or when its total cost
+// leaves the int range.
+int random_path(graph g, int noeud, double rho, frmi f);
+
+// Sends nb_fourmi ants, one after another, from node 0; returns how many were lost.
+int launch_colonization(graph g, int nb_fourmi, double rho);
+
 }  // namespace colony
