@@ -2,14 +2,17 @@
 
 #include <unistd.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <cerrno>
 #include <cmath>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <vector>
-#include <sys/stat.h>
 
 namespace colony {
 
@@ -31,7 +34,9 @@ matrix* new_matrix(int num, double val) {
 
 // True when v lies within the int range after truncation toward zero, so that
 // the conversion is defined.
-bool fits_int(double v) { return v > -2147483649.0 && v < 2147483648.0; }
+bool fits_int(double v) {
+    return v > -2147483649.0 && v < 2147483648.0;
+}
 
 }  // namespace
 
@@ -189,7 +194,9 @@ void print_quoted(std::FILE* diag, const char* piece, int len) {
     std::fputc('"', diag);
 }
 
-bool holds_comma(const char* piece, int len) { return std::memchr(piece, ',', len) != nullptr; }
+bool holds_comma(const char* piece, int len) {
+    return std::memchr(piece, ',', len) != nullptr;
+}
 
 // Memory the two matrices of a graph of num nodes take: rows of doubles and a
 // row array each. Counted in units of 16 bytes so that no product overflows.
@@ -211,8 +218,8 @@ bool fits_in_memory(int num) {
 
 void report_no_memory(std::FILE* diag, const char* name, int line, int num) {
     const std::uint64_t mib = (matrices_units(num) + 65535) / 65536;
-    std::fprintf(diag, "%s:%d: a graph of %d nodes needs %llu MiB: not enough memory\n", name,
-                 line, num, static_cast<unsigned long long>(mib));
+    std::fprintf(diag, "%s:%d: a graph of %d nodes needs %llu MiB: not enough memory\n", name, line,
+                 num, static_cast<unsigned long long>(mib));
 }
 
 // The header: node count, anthill node, food node. Null (with a message) when
@@ -245,7 +252,8 @@ graph read_header(const char* piece, int line, const char* name, std::FILE* diag
         return nullptr;
     }
     if (food < 0 || food >= num) {
-        std::fprintf(diag, "%s:%d: warning: the food node %d is outside 0 .. %d: no ant can reach it\n",
+        std::fprintf(diag,
+                     "%s:%d: warning: the food node %d is outside 0 .. %d: no ant can reach it\n",
                      name, line, food, num - 1);
     }
     return gr;
@@ -372,11 +380,11 @@ struct out_edge {
 // The edges that leave one node, read from the length matrix row as has_edge
 // sees them, in increasing target order.
 class row_edges {
-public:
+  public:
     row_edges(graph gr, int noeud) : g_(gr), noeud_(noeud) {}
 
     class iterator {
-    public:
+      public:
         iterator(graph gr, int noeud, int at) : g_(gr), noeud_(noeud), at_(at) { skip(); }
         out_edge operator*() const { return {at_, 1.0 / g_->edges->data[noeud_][at_]}; }
         iterator& operator++() {
@@ -386,7 +394,7 @@ public:
         }
         bool operator!=(const iterator& o) const { return at_ != o.at_; }
 
-    private:
+      private:
         void skip() {
             while (at_ < g_->num && has_edge(g_, noeud_, at_) == 0) {
                 ++at_;
@@ -400,7 +408,7 @@ public:
     iterator begin() const { return {g_, noeud_, 0}; }
     iterator end() const { return {g_, noeud_, g_->num}; }
 
-private:
+  private:
     graph g_;
     int noeud_;
 };
@@ -436,9 +444,13 @@ int roulette(const Edges& edges, const double* ph_row, int noeud, Draw&& draw) {
     return 0;
 }
 
-double standard_draw() { return static_cast<double>(std::rand()) / 2147483647.0; }
+double standard_draw() {
+    return static_cast<double>(std::rand()) / 2147483647.0;
+}
 
-bool valid_node(graph gr, int noeud) { return gr != nullptr && noeud >= 0 && noeud < gr->num; }
+bool valid_node(graph gr, int noeud) {
+    return gr != nullptr && noeud >= 0 && noeud < gr->num;
+}
 
 }  // namespace
 
@@ -543,7 +555,9 @@ int walk(walk_context& ctx, int start, double rho, frmi ant, Choose&& choose) {
 
 }  // namespace
 
-double pheromone_depose(double distance) { return 1.0 / distance; }
+double pheromone_depose(double distance) {
+    return 1.0 / distance;
+}
 
 int random_path(graph g, int noeud, double rho, frmi f) {
     if (g == nullptr || f == nullptr) {
@@ -570,6 +584,222 @@ int launch_colonization(graph g, int nb_fourmi, double rho) {
         destroy_fourmi(ant);
     }
     return nb_fourmi_perdue;
+}
+
+// ===== best path ============================================================
+
+namespace {
+
+int saturate_to_int(double v) {
+    if (fits_int(v)) {
+        return static_cast<int>(v);
+    }
+    return v < 0.0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+}
+
+// The column of the highest pheromone entry other than 1.0; 0 when none is positive.
+int strongest_reinforced(const double* row, int num) {
+    double bigger = 0.0;
+    int index = 0;
+    for (int i = 0; i < num; ++i) {
+        if (row[i] > bigger && row[i] != 1.0) {
+            bigger = row[i];
+            index = i;
+        }
+    }
+    return index;
+}
+
+}  // namespace
+
+void shortest_path(graph g, frmi f, int noeud) {
+    if (g == nullptr || f == nullptr || !valid_node(g, noeud)) {
+        return;
+    }
+    stack* path = f->path;
+    for (;;) {
+        --f->ttl;
+        if (noeud == g->nourriture || f->ttl <= 0) {
+            stack_push(path, noeud);
+            break;
+        }
+        const int index = strongest_reinforced(g->pheromone->data[noeud], g->num);
+        stack_push(path, noeud);
+        noeud = index;
+    }
+    // The lengths are added from the last move back to the first.
+    for (int k = path->top - 1; k >= 0; --k) {
+        const double length = g->edges->data[path->data[k]][path->data[k + 1]];
+        f->distance = saturate_to_int(static_cast<double>(f->distance) + length);
+    }
+}
+
+// ===== result report and drawing ============================================
+
+namespace {
+
+// A text file written with formatted output, every write, flush and close
+// checked; close() reports the first failure on standard error.
+class output_file {
+  public:
+    explicit output_file(const char* name) : name_(name), file_(std::fopen(name, "w")) {
+        if (file_ == nullptr) {
+            error_ = errno;
+        }
+    }
+    output_file(const output_file&) = delete;
+    output_file& operator=(const output_file&) = delete;
+    ~output_file() { close(); }
+
+    [[gnu::format(printf, 2, 3)]] void print(const char* format, ...) {
+        if (file_ == nullptr || error_ != 0) {
+            return;
+        }
+        std::va_list args;
+        va_start(args, format);
+        const int written = std::vfprintf(file_, format, args);
+        va_end(args);
+        if (written < 0) {
+            error_ = errno != 0 ? errno : EIO;
+        }
+    }
+
+    // True when everything reached the file.
+    bool close() {
+        if (file_ != nullptr) {
+            errno = 0;
+            if (std::fflush(file_) != 0 && error_ == 0) {
+                error_ = errno != 0 ? errno : EIO;
+            }
+            if (std::fclose(file_) != 0 && error_ == 0) {
+                error_ = errno != 0 ? errno : EIO;
+            }
+            file_ = nullptr;
+            if (error_ != 0) {
+                std::fflush(stdout);
+                std::fprintf(stderr, "%s: cannot write: %s\n", name_, std::strerror(error_));
+            }
+            return error_ == 0;
+        }
+        if (error_ != 0 && !reported_) {
+            reported_ = true;
+            std::fflush(stdout);
+            std::fprintf(stderr, "%s: cannot write: %s\n", name_, std::strerror(error_));
+        }
+        return error_ == 0;
+    }
+
+  private:
+    const char* name_;
+    std::FILE* file_;
+    int error_ = 0;
+    bool reported_ = false;
+};
+
+const char kNoPath[] = "Aucun chemin ne peut \u00eatre d\u00e9fini";
+
+}  // namespace
+
+bool export_shortest_path(graph g1, const char* filename) {
+    output_file out(filename);
+    out.print("the shortest path is ");
+    frmi eclaireuse = g1 != nullptr ? create_fourmi(g1->num) : nullptr;
+    if (eclaireuse != nullptr) {
+        shortest_path(g1, eclaireuse, 0);
+    }
+    const stack* path = eclaireuse != nullptr ? eclaireuse->path : nullptr;
+    // The walk found a path when it ended on the food node.
+    const bool found =
+        path != nullptr && !stack_is_empty(*path) && path->data[path->top] == g1->nourriture;
+    if (!found) {
+        if (eclaireuse != nullptr) {
+            destroy_fourmi(eclaireuse);
+        }
+        std::puts(kNoPath);
+        return out.close();
+    }
+    std::fputs("shortest path is ", stdout);
+    print_stack(*eclaireuse->path);
+    std::printf("with a cost of %d\n", eclaireuse->distance);
+    int ecrit_chemin = 0;
+    while (!stack_is_empty(*eclaireuse->path)) {
+        int trash = 0;
+        stack_pop(eclaireuse->path, &trash);
+        out.print("[%d]", eclaireuse->path->data[ecrit_chemin]);
+        ++ecrit_chemin;
+    }
+    out.print(" with a cost of %d\n", eclaireuse->distance);
+    std::putchar('\n');
+    destroy_fourmi(eclaireuse);
+    return out.close();
+}
+
+bool create_graph_vis(graph g) {
+    output_file out("test2.dot");
+    out.print("digraph Test {\n");
+    for (int from = 0; g != nullptr && from < g->num; ++from) {
+        const double* row = g->edges->data[from];
+        for (int to = 0; to < g->num; ++to) {
+            if (row[to] != 0.0) {
+                out.print("%d->%d[penwidth=2, label= %f]\n", from, to, row[to]);
+            }
+        }
+    }
+    out.print("}");
+    return out.close();
+}
+
+namespace {
+
+// True when `name` is an executable file in one of PATH's directories.
+bool on_path(const char* name) {
+    const char* dirs = std::getenv("PATH");
+    if (dirs == nullptr) {
+        return false;
+    }
+    for (const char* dir = dirs;; ++dir) {
+        const char* colon = std::strchr(dir, ':');
+        const int len = static_cast<int>(colon != nullptr ? colon - dir : std::strlen(dir));
+        char candidate[4096];
+        const int n = len == 0
+                          ? std::snprintf(candidate, sizeof candidate, "./%s", name)
+                          : std::snprintf(candidate, sizeof candidate, "%.*s/%s", len, dir, name);
+        struct stat st {};
+        if (n > 0 && static_cast<std::size_t>(n) < sizeof candidate && stat(candidate, &st) == 0 &&
+            S_ISREG(st.st_mode) && access(candidate, X_OK) == 0) {
+            return true;
+        }
+        if (colon == nullptr) {
+            return false;
+        }
+        dir = colon;
+    }
+}
+
+bool succeeded(int status) {
+    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+void display_graph_vis() {
+    // What the outside commands print comes after everything printed so far.
+    std::fflush(stdout);
+    if (!on_path("dot")) {
+        std::fputs("test2.dot.png: not drawn: Graphviz (dot) is needed for the picture\n", stderr);
+        return;
+    }
+    // The picture is opened only when it is this run's.
+    if (!succeeded(std::system("dot -Tpng -O test2.dot"))) {
+        return;
+    }
+    std::fflush(stdout);
+    if (!on_path("xdg-open")) {
+        std::fputs("test2.dot.png: not opened: xdg-open (xdg-utils) is needed to show it\n",
+                   stderr);
+        return;
+    }
+    std::system("xdg-open test2.dot.png");
 }
 
 }  // namespace colony

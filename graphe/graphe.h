@@ -10,11 +10,11 @@
 namespace colony {
 
 struct _graph {
-    int num;             // nodes are 0 .. num-1
-    matrix* edges;       // lengths, 0.0 where there is no edge
-    matrix* pheromone;   // starts at exactly 1.0 everywhere
-    int foumiliere;      // anthill node, stored as read
-    int nourriture;      // food node: the walks end there
+    int num;            // nodes are 0 .. num-1
+    matrix* edges;      // lengths, 0.0 where there is no edge
+    matrix* pheromone;  // starts at exactly 1.0 everywhere
+    int foumiliere;     // anthill node, stored as read
+    int nourriture;     // food node: the walks end there
 };
 typedef struct _graph g;
 typedef struct _graph* graph;
@@ -75,5 +75,26 @@ int random_path(graph g, int noeud, double rho, frmi f);
 
 // Sends nb_fourmi ants, one after another, from node 0; returns how many were lost.
 int launch_colonization(graph g, int nb_fourmi, double rho);
+
+// ---- best path, result report and drawing -----------------------------------
+
+// From `noeud`, moves each time to the node whose pheromone entry is the highest
+// of those other than 1.0 (node 0 when there is none), pushing every node it
+// arrives at on f's path, until the food or until ttl runs out. The cost is
+// added from the last move back to the first, truncated after every addition;
+// a cost beyond the int range stays at the nearest end of the range.
+void shortest_path(graph g, frmi f, int noeud);
+
+// Prints the best path from node 0 with its cost (or "Aucun chemin ne peut être
+// défini") and writes it to `filename`. False, with a message on standard
+// error, when the file could not be written.
+bool export_shortest_path(graph g1, const char* filename);
+
+// Writes the lengths as the Graphviz description "test2.dot". False, with a
+// message on standard error, when the file could not be written.
+bool create_graph_vis(graph g);
+
+// Renders "test2.dot" to "test2.dot.png" with Graphviz and opens the picture.
+void display_graph_vis();
 
 }  // namespace colony

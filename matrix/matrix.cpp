@@ -18,7 +18,7 @@ void release_rows(double** data, int count) {
 
 // Collects the printed text and hands it to the stream in large blocks.
 class line_writer {
-public:
+  public:
     explicit line_writer(std::FILE* out) : out_(out) {}
     line_writer(const line_writer&) = delete;
     line_writer& operator=(const line_writer&) = delete;
@@ -49,7 +49,7 @@ public:
         return !failed_;
     }
 
-private:
+  private:
     // The longest fixed-point form of a double: 309 integer digits, a sign,
     // the point, two decimals and the blank.
     static constexpr std::size_t kMaxCell = 320;
@@ -81,7 +81,8 @@ error_code matrix_alloc(matrix* mat, int li, int co) {
         return err;
     }
     for (int row = 0; row < li; ++row) {
-        mat->data[row] = co >= 0 ? new (std::nothrow) double[static_cast<std::size_t>(co)] : nullptr;
+        mat->data[row] =
+            co >= 0 ? new (std::nothrow) double[static_cast<std::size_t>(co)] : nullptr;
         if (mat->data[row] == nullptr) {
             release_rows(mat->data, row);
             mat->data = nullptr;

@@ -13,7 +13,9 @@ void stack_init(stack* s, int max_capacity) {
     s->top = -1;
 }
 
-bool stack_is_empty(const stack s) { return s.top < 0; }
+bool stack_is_empty(const stack s) {
+    return s.top < 0;
+}
 
 void stack_push(stack* s, int value) {
     if (s->top >= s->size - 1) {

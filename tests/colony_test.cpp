@@ -125,8 +125,12 @@ TEST(Colony, RunsThatDrawNothing) {
         {"food at node 0", 3, 0, {{0, 1, 1}, {1, 0, 1}}, 100, 0},
         {"no edge leaves node 0", 3, 2, {{1, 2, 1}}, 100, 100},
         {"only lengths below 1 leave node 0", 3, 2, {{0, 1, 0.5}, {1, 2, 1}}, 100, 100},
-        {"node 0 leads into a cycle without the food", 4, 3, {{0, 1, 1}, {1, 2, 1}, {2, 1, 1}},
-         100000, 100000},
+        {"node 0 leads into a cycle without the food",
+         4,
+         3,
+         {{0, 1, 1}, {1, 2, 1}, {2, 1, 1}},
+         100000,
+         100000},
         {"food outside the graph", 3, 7, {{0, 1, 1}, {1, 2, 1}}, 100, 100},
     };
     for (const auto& c : cases) {

@@ -82,9 +82,10 @@ TEST(Matrix, TwoDigitIndicesShiftTheLineAndTheRuleStaysFiveDashes) {
 
 // The printed cells must be exactly what "%0.2lf " gives, whatever the value.
 TEST(Matrix, CellsMatchPrintfForAwkwardValues) {
-    const double values[] = {0.125, 0.375, 2.675, 0.005, -0.0, -0.001, 1e300, -1e300, 1e22,
-                             4503599627370495.5, HUGE_VAL, -HUGE_VAL, std::nan(""),
-                             -std::nan(""), 5e-324, 0.995, 99.995};
+    const double values[] = {0.125,    0.375,     2.675,        0.005,         -0.0,
+                             -0.001,   1e300,     -1e300,       1e22,          4503599627370495.5,
+                             HUGE_VAL, -HUGE_VAL, std::nan(""), -std::nan(""), 5e-324,
+                             0.995,    99.995};
     matrix* m = filled(1, static_cast<int>(std::size(values)), 0.0);
     std::string expected = "    ";
     for (std::size_t i = 0; i < std::size(values); ++i) {

@@ -24,11 +24,12 @@ struct run_result {
 };
 
 class Program : public ::testing::Test {
-protected:
+  protected:
     Program() {
         const std::string bin = io_ / "bin";
         std::system(("mkdir -p '" + bin + "'").c_str());
-        write_file(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + viewer_log() + "'\n");
+        write_file(bin + "/xdg-open",
+                   "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + viewer_log() + "'\n");
         std::system(("chmod +x '" + bin + "/xdg-open'").c_str());
     }
 
@@ -38,8 +39,8 @@ protected:
     // stand-in viewer's directory; by default the real PATH follows.
     run_result run(const std::string& answers, const std::string& path = "$PATH") {
         write_file(io_ / "stdin", answers);
-        const std::string cmd = "cd '" + work_.path() + "' && PATH='" + (io_ / "bin") + "':" +
-                                path + " '" COLONY_EXE "' < '" + (io_ / "stdin") + "' > '" +
+        const std::string cmd = "cd '" + work_.path() + "' && PATH='" + (io_ / "bin") +
+                                "':" + path + " '" COLONY_EXE "' < '" + (io_ / "stdin") + "' > '" +
                                 (io_ / "stdout") + "' 2> '" + (io_ / "stderr") + "'";
         const int raw = std::system(cmd.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(io_ / "stdout"),
@@ -62,7 +63,9 @@ struct refused_file {
     std::string err;
 };
 
-void PrintTo(const refused_file& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const refused_file& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusedGraph : public Program, public ::testing::WithParamInterface<refused_file> {};
 
@@ -110,6 +113,169 @@ TEST_F(Program, DirectoryNamedLikeTheGraphFileCannotBeOpened) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "non ouvert\n");
     EXPECT_EQ(r.err, "graphe.csv: cannot open: Is a directory\n");
+}
+
+const std::string kChain = "3 0 2\n0 1 2\n1 2 3\n";
+
+const std::string kChainMatrices =
+    "\n length path matrix \n"
+    "    0    1    2    \n"
+    "    - - - - -\n"
+    "0 | 0.00 2.00 0.00 \n"
+    "1 | 0.00 0.00 3.00 \n"
+    "2 | 0.00 0.00 0.00 \n"
+    "\npheromone matrix \n"
+    "    0    1    2    \n"
+    "    - - - - -\n";
+
+const std::string kChainDot =
+    "digraph Test {\n0->1[penwidth=2, label= 2.000000]\n1->2[penwidth=2, label= 3.000000]\n}";
+
+const std::string kAsk = "number of ants : rate of evaporation [rate < 1 and rate > 0] : ";
+const std::string kAgain = "[rate < 1 and rate > 0] : ";
+const std::string kNoPath =
+    "Aucun chemin ne peut \xc3\xaatre d\xc3\xa9"
+    "fini\n";
+
+bool is_png(const std::string& path) {
+    return read_file(path).rfind("\x89PNG\r\n\x1a\n", 0) == 0;
+}
+
+// Every node has one leaving edge, so every ant takes the same walk.
+TEST_F(Program, CompleteRunOnAForcedGraph) {
+    graph_file(kChain);
+    const run_result r = run("2\n0.5\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, kAsk + kChainMatrices +
+                         "0 | 1.00 0.55 1.00 \n"
+                         "1 | 1.00 1.00 0.55 \n"
+                         "2 | 1.00 1.00 1.00 \n"
+                         "number of ants lost : 0\n"
+                         "shortest path is [0] [1] [2] \n"
+                         "with a cost of 5\n"
+                         "\n");
+    EXPECT_EQ(read_file(work("le_plus_court_chemin.txt")),
+              "the shortest path is [0][1][2] with a cost of 5\n");
+    EXPECT_EQ(read_file(work("test2.dot")), kChainDot);
+    EXPECT_TRUE(is_png(work("test2.dot.png")));
+    EXPECT_EQ(read_file(viewer_log()), "test2.dot.png\n");
+}
+
+TEST_F(Program, LostAntsAndTheFallbackToNodeZero) {
+    // Node 0's only edge leads to node 1, which has no way on: every ant is lost.
+    graph_file("3 0 2\n0 1 4\n");
+    const run_result r = run("3 0.5\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(r.out.find("number of ants lost")),
+              "number of ants lost : 3\n" + kNoPath);
+    EXPECT_EQ(read_file(work("le_plus_court_chemin.txt")), "the shortest path is ");
+}
+
+TEST_F(Program, ZeroAntsLeaveThePheromoneAtOne) {
+    graph_file(kChain);
+    const run_result r = run("0\n0.5\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, kAsk + kChainMatrices +
+                         "0 | 1.00 1.00 1.00 \n"
+                         "1 | 1.00 1.00 1.00 \n"
+                         "2 | 1.00 1.00 1.00 \n"
+                         "number of ants lost : 0\n" +
+                         kNoPath);
+    EXPECT_EQ(read_file(work("le_plus_court_chemin.txt")), "the shortest path is ");
+    EXPECT_EQ(read_file(work("test2.dot")), kChainDot);
+}
+
+TEST_F(Program, RatesOutsideTheOpenIntervalAreAskedAgain) {
+    graph_file(kChain);
+    const run_result r = run("1\n1\n0\n-0.2\n1.5\n0.3\n");
+    EXPECT_EQ(r.status, 0);
+    // One ant at 0.3: 0.7 * 1.0 + 1 / 5.
+    EXPECT_EQ(r.out.substr(0, r.out.find("\n length")), kAsk + kAgain + kAgain + kAgain + kAgain);
+    EXPECT_NE(r.out.find("0 | 1.00 0.90 1.00 \n"), std::string::npos);
+}
+
+TEST_F(Program, UnreadableAnswersAreDiscardedAndAskedAgain) {
+    graph_file(kChain);
+    const run_result r = run("abc\n99999999999 12\n1 xyz\nnan\ninf\n0.5\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(0, r.out.find("\n length")),
+              "number of ants : number of ants : number of ants : "
+              "rate of evaporation [rate < 1 and rate > 0] : " +
+                  kAgain + kAgain + kAgain);
+    EXPECT_NE(r.out.find("0 | 1.00 0.70 1.00 \n"), std::string::npos);
+}
+
+TEST_F(Program, EndOfInputStopsBeforeTheColony) {
+    const struct {
+        const char* answers;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {"", "number of ants : ", "\nend of input: the number of ants was not given\n"},
+        {"abc", "number of ants : number of ants : ",
+         "\nend of input: the number of ants was not given\n"},
+        {"5\n", "number of ants : rate of evaporation [rate < 1 and rate > 0] : ",
+         "\nend of input: no evaporation rate between 0 and 1 was given\n"},
+        {"5\n2\n",
+         "number of ants : rate of evaporation [rate < 1 and rate > 0] : "
+         "[rate < 1 and rate > 0] : ",
+         "\nend of input: no evaporation rate between 0 and 1 was given\n"},
+    };
+    graph_file(kChain);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers);
+        const run_result r = run(c.answers);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_FALSE(file_exists(work("le_plus_court_chemin.txt")));
+        EXPECT_FALSE(file_exists(work("test2.dot")));
+    }
+}
+
+TEST_F(Program, UnwritableResultFileIsReportedAndTheRunGoesOn) {
+    graph_file(kChain);
+    std::system(("mkdir '" + work("le_plus_court_chemin.txt") + "'").c_str());
+    const run_result r = run("1\n0.5\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "le_plus_court_chemin.txt: cannot write: Is a directory\n");
+    EXPECT_NE(r.out.find("shortest path is [0] [1] [2] \n"), std::string::npos);
+    EXPECT_EQ(read_file(work("test2.dot")), kChainDot);
+    EXPECT_TRUE(is_png(work("test2.dot.png")));
+}
+
+TEST_F(Program, UnwritableDotFileIsNotRendered) {
+    graph_file(kChain);
+    std::system(("mkdir '" + work("test2.dot") + "'").c_str());
+    const run_result r = run("1\n0.5\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "test2.dot: cannot write: Is a directory\n");
+    EXPECT_EQ(read_file(work("le_plus_court_chemin.txt")),
+              "the shortest path is [0][1][2] with a cost of 5\n");
+    EXPECT_FALSE(file_exists(work("test2.dot.png")));
+    EXPECT_FALSE(file_exists(viewer_log()));
+}
+
+TEST_F(Program, MissingGraphvizIsNotAFailure) {
+    graph_file(kChain);
+    const run_result r = run("1\n0.5\n", "/nonexistent");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "test2.dot.png: not drawn: Graphviz (dot) is needed for the picture\n");
+    EXPECT_EQ(read_file(work("test2.dot")), kChainDot);
+    EXPECT_FALSE(file_exists(work("test2.dot.png")));
+    EXPECT_FALSE(file_exists(viewer_log()));
+}
+
+// Piped output keeps the program's own lines before what the outside commands print.
+TEST_F(Program, OutputOrderWhenPiped) {
+    graph_file(kChain);
+    write_file(io_ / "bin/xdg-open", "#!/bin/sh\necho viewer says hello\n");
+    const run_result r = run("1\n0.5\n");
+    EXPECT_EQ(r.status, 0);
+    const std::string tail = "with a cost of 5\n\nviewer says hello\n";
+    ASSERT_GE(r.out.size(), tail.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
 }
 
 }  // namespace

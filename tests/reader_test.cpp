@@ -13,7 +13,9 @@ namespace {
 using testing::graph_from_text;
 using testing::make_graph;
 
-double length(graph gr, int from, int to) { return gr->edges->data[from][to]; }
+double length(graph gr, int from, int to) {
+    return gr->edges->data[from][to];
+}
 
 TEST(Reader, HeaderOnlyGivesEmptyLengthsAndPheromoneOfOne) {
     graph gr = graph_from_text("3 4 2\n");
@@ -34,15 +36,15 @@ TEST(Reader, EdgeLinesAndTheFirstLengthStays) {
     graph gr = graph_from_text(
         "4 0 3\n"
         "0 1 3\n"
-        "0 1 5\n"        // the first length of a pair stays
-        "1 2 0.5\n"      // below 1: stored but no edge ...
-        "1 2 4\n"        // ... so this one replaces it
+        "0 1 5\n"    // the first length of a pair stays
+        "1 2 0.5\n"  // below 1: stored but no edge ...
+        "1 2 4\n"    // ... so this one replaces it
         "2 3 0\n"
-        "2 3 7\r\n"      // CR before the newline
+        "2 3 7\r\n"        // CR before the newline
         "3 0 -1.5 text\n"  // trailing text
         "3 3 0.5\n"
         "  \t1\t0  2e1\n"
-        "2 1 inf");      // no newline at the end
+        "2 1 inf");  // no newline at the end
     ASSERT_NE(gr, nullptr);
     EXPECT_EQ(length(gr, 0, 1), 3.0);
     EXPECT_EQ(length(gr, 1, 0), 20.0);
@@ -93,7 +95,8 @@ TEST(Reader, FoodOutsideTheGraphIsKeptWithAWarning) {
     ASSERT_NE(gr, nullptr);
     EXPECT_EQ(gr->nourriture, 5);
     EXPECT_EQ(gr->foumiliere, 7);
-    EXPECT_EQ(diag, "graphe.csv:1: warning: the food node 5 is outside 0 .. 2: no ant can reach it\n");
+    EXPECT_EQ(diag,
+              "graphe.csv:1: warning: the food node 5 is outside 0 .. 2: no ant can reach it\n");
     destroy_graph(gr);
 }
 
@@ -103,7 +106,9 @@ struct refused_case {
     std::string diag;
 };
 
-void PrintTo(const refused_case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const refused_case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusedFile : public ::testing::TestWithParam<refused_case> {};
 
@@ -126,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         refused_case{"blanks_only", " \n\t\r\n",
                      "graphe.csv:1: the file is empty: the first line must hold the node count, "
                      "the anthill node and the food node\n"},
-        refused_case{"two_header_fields", "\n3 0\n0 1 2\n", std::string("graphe.csv:2") + kHeaderMsg},
+        refused_case{"two_header_fields", "\n3 0\n0 1 2\n",
+                     std::string("graphe.csv:2") + kHeaderMsg},
         refused_case{"header_word", "nodes 0 1\n", std::string("graphe.csv:1") + kHeaderMsg},
         refused_case{"header_overflow", "99999999999 0 1\n",
                      std::string("graphe.csv:1") + kHeaderMsg},
@@ -169,10 +175,11 @@ TEST(Reader, ReportsTwentyBadLinesThenTheCount) {
 TEST(Reader, MissingFileAndDirectory) {
     testing::scratch_dir dir;
     const std::string missing = dir / "graphe.csv";
-    std::string out = testing::capture_stdout([&] { EXPECT_EQ(main_create_graph(missing.c_str()), nullptr); });
+    std::string out =
+        testing::capture_stdout([&] { EXPECT_EQ(main_create_graph(missing.c_str()), nullptr); });
     EXPECT_EQ(out, "non ouvert\n");
-    out = testing::capture_stdout(
-        [&] { EXPECT_EQ(main_create_graph(dir.path().c_str()), nullptr); });
+    out =
+        testing::capture_stdout([&] { EXPECT_EQ(main_create_graph(dir.path().c_str()), nullptr); });
     EXPECT_EQ(out, "non ouvert\n");
 }
 
@@ -182,9 +189,9 @@ TEST(HasEdge, TruncatesTowardZeroWithoutOverflow) {
     const struct {
         double length;
         bool edge;
-    } cases[] = {{2.9, true},  {0.7, false},  {-0.5, false}, {-1.5, true},  {-1.0, true},
-                 {0.0, false}, {-0.0, false}, {1.0, true},   {std::nan(""), true},
-                 {inf, true},  {-inf, true},  {3e9, true},   {-3e9, true},  {2147483647.5, true}};
+    } cases[] = {{2.9, true},  {0.7, false},  {-0.5, false}, {-1.5, true},         {-1.0, true},
+                 {0.0, false}, {-0.0, false}, {1.0, true},   {std::nan(""), true}, {inf, true},
+                 {-inf, true}, {3e9, true},   {-3e9, true},  {2147483647.5, true}};
     for (const auto& c : cases) {
         gr->edges->data[0][1] = c.length;
         EXPECT_EQ(has_edge(gr, 0, 1) != 0, c.edge) << c.length;

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "graphe/graphe.h"
+#include "support.h"
+
+namespace colony {
+namespace {
+
+using testing::capture_stdout;
+using testing::make_graph;
+
+const std::string kNoPath =
+    "Aucun chemin ne peut \xc3\xaatre d\xc3\xa9"
+    "fini\n";
+
+std::vector<int> path_of(frmi ant) {
+    return std::vector<int>(ant->path->data, ant->path->data + ant->path->top + 1);
+}
+
+struct walk_case {
+    const char* what;
+    int num;
+    int food;
+    std::vector<testing::edge_spec> edges;
+    std::vector<std::pair<std::pair<int, int>, double>> pheromone;
+    std::vector<int> path;
+    int cost;
+};
+
+TEST(BestPath, Walks) {
+    const walk_case cases[] = {
+        {"food at node 0", 3, 0, {{0, 1, 1}}, {{{0, 1}, 0.5}}, {0}, 0},
+        {"one node", 1, 0, {}, {}, {0}, 0},
+        {"one node, food elsewhere", 1, 4, {{0, 0, 3}}, {}, {0}, 0},
+        {"nothing reinforced: node 0 again and again, its loop added each time",
+         3,
+         2,
+         {{0, 0, 2.5}},
+         {},
+         {0, 0, 0},
+         4},
+        {"ties go to the lower node",
+         4,
+         3,
+         {{0, 1, 1}, {0, 2, 1}, {1, 3, 1}, {2, 3, 5}},
+         {{{0, 1}, 0.6}, {{0, 2}, 0.6}, {{1, 3}, 0.5}, {{2, 3}, 0.5}},
+         {0, 1, 3},
+         2},
+        {"an entry of exactly 1.0 is passed over",
+         4,
+         3,
+         {{0, 1, 1}, {0, 2, 1}, {1, 3, 1}, {2, 3, 7}},
+         {{{0, 1}, 1.0}, {{0, 2}, 0.3}, {{2, 3}, 0.5}},
+         {0, 2, 3},
+         8},
+        {"truncated from the last move back",
+         3,
+         2,
+         {{0, 1, 2.7}, {1, 2, 1.6}},
+         {{{0, 1}, 0.5}, {{1, 2}, 0.5}},
+         {0, 1, 2},
+         3},
+        {"two nodes pointing at each other",
+         4,
+         3,
+         {{0, 1, 1}, {1, 0, 1}},
+         {{{0, 1}, 0.5}, {{1, 0}, 0.5}},
+         {0, 1, 0, 1},
+         3},
+        {"a cost beyond the int range stays at its end",
+         3,
+         2,
+         {{0, 1, 2e9}, {1, 2, 2e9}},
+         {{{0, 1}, 0.5}, {{1, 2}, 0.5}},
+         {0, 1, 2},
+         INT_MAX},
+    };
+    for (const walk_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        graph gr = create_graph(c.num, 0, c.food);
+        for (const auto& e : c.edges) {
+            add_edge(gr, e.from, e.to, e.length);
+        }
+        for (const auto& [at, level] : c.pheromone) {
+            gr->pheromone->data[at.first][at.second] = level;
+        }
+        frmi ant = create_fourmi(c.num);
+        shortest_path(gr, ant, 0);
+        EXPECT_EQ(path_of(ant), c.path);
+        EXPECT_EQ(ant->distance, c.cost);
+        destroy_fourmi(ant);
+        destroy_graph(gr);
+    }
+}
+
+class Report : public ::testing::Test {
+  protected:
+    Report() : cwd_(getcwd(nullptr, 0)) { EXPECT_EQ(chdir(dir_.path().c_str()), 0); }
+    ~Report() override {
+        EXPECT_EQ(chdir(cwd_), 0);
+        std::free(cwd_);
+    }
+    std::string report(graph gr) {
+        return capture_stdout([&] { EXPECT_TRUE(export_shortest_path(gr, "result.txt")); });
+    }
+    testing::scratch_dir dir_;
+    char* cwd_;
+};
+
+TEST_F(Report, FoundPathOnConsoleAndInFile) {
+    graph gr = make_graph(4, 3, {{0, 2, 2}, {2, 3, 5}, {0, 1, 1}});
+    gr->pheromone->data[0][2] = 0.4;
+    gr->pheromone->data[2][3] = 0.4;
+    testing::write_file("result.txt", "an older and much longer result than this one\n");
+    EXPECT_EQ(report(gr), "shortest path is [0] [2] [3] \nwith a cost of 7\n\n");
+    EXPECT_EQ(testing::read_file("result.txt"),
+              "the shortest path is [0][2][3] with a cost of 7\n");
+    destroy_graph(gr);
+}
+
+// A path through every node that ends on the food is a path, and so is the
+// lone node of a one-node graph whose food it is.
+TEST_F(Report, PathOfEveryNodeEndingOnTheFoodIsFound) {
+    graph gr = make_graph(3, 2, {{0, 1, 2}, {1, 2, 3}});
+    gr->pheromone->data[0][1] = 0.7;
+    gr->pheromone->data[1][2] = 0.7;
+    EXPECT_EQ(report(gr), "shortest path is [0] [1] [2] \nwith a cost of 5\n\n");
+    EXPECT_EQ(testing::read_file("result.txt"),
+              "the shortest path is [0][1][2] with a cost of 5\n");
+    destroy_graph(gr);
+
+    gr = make_graph(1, 0, {});
+    EXPECT_EQ(report(gr), "shortest path is [0] \nwith a cost of 0\n\n");
+    EXPECT_EQ(testing::read_file("result.txt"), "the shortest path is [0] with a cost of 0\n");
+    destroy_graph(gr);
+}
+
+TEST_F(Report, NoPath) {
+    for (int food : {2, 9}) {
+        graph gr = make_graph(3, food, {{0, 1, 2}, {1, 2, 3}});
+        testing::write_file("result.txt", "earlier\n");
+        const std::string out = report(gr);
+        EXPECT_EQ(out, kNoPath);
+        EXPECT_EQ(out.size(), 35u);
+        EXPECT_EQ(testing::read_file("result.txt"), "the shortest path is ");
+        destroy_graph(gr);
+    }
+}
+
+TEST_F(Report, UnwritableFileIsReportedAndTheConsoleStillShowsThePath) {
+    graph gr = make_graph(2, 0, {});
+    ASSERT_EQ(mkdir("result.txt", 0755), 0);
+    ::testing::internal::CaptureStderr();
+    const std::string out =
+        capture_stdout([&] { EXPECT_FALSE(export_shortest_path(gr, "result.txt")); });
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "result.txt: cannot write: Is a directory\n");
+    EXPECT_EQ(out, "shortest path is [0] \nwith a cost of 0\n\n");
+    destroy_graph(gr);
+}
+
+TEST_F(Report, DotDescription) {
+    graph gr = make_graph(3, 2, {});
+    EXPECT_TRUE(create_graph_vis(gr));
+    EXPECT_EQ(testing::read_file("test2.dot"), "digraph Test {\n}");
+    gr->edges->data[2][0] = -2;
+    gr->edges->data[0][2] = 0.5;
+    gr->edges->data[0][1] = 3;
+    gr->edges->data[1][1] = -0.0;  // not drawn
+    gr->edges->data[1][0] = std::nan("");
+    EXPECT_TRUE(create_graph_vis(gr));
+    EXPECT_EQ(testing::read_file("test2.dot"),
+              "digraph Test {\n"
+              "0->1[penwidth=2, label= 3.000000]\n"
+              "0->2[penwidth=2, label= 0.500000]\n"
+              "1->0[penwidth=2, label= nan]\n"
+              "2->0[penwidth=2, label= -2.000000]\n"
+              "}");
+    destroy_graph(gr);
+}
+
+}  // namespace
+}  // namespace colony
