@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
@@ -371,10 +372,14 @@ graph main_create_graph(const char* filename) {
 
 namespace {
 
-// One edge leaving a node: its target and the reciprocal of its length.
+// One edge leaving a node: its target, its length, the length's reciprocal,
+// its pheromone level and, for a listed edge, its place in the list (else -1).
 struct out_edge {
     int to;
     double inv_length;
+    double length;
+    double level;
+    int index;
 };
 
 // The edges that leave one node, read from the length matrix row as has_edge
@@ -386,7 +391,10 @@ class row_edges {
     class iterator {
       public:
         iterator(graph gr, int noeud, int at) : g_(gr), noeud_(noeud), at_(at) { skip(); }
-        out_edge operator*() const { return {at_, 1.0 / g_->edges->data[noeud_][at_]}; }
+        out_edge operator*() const {
+            const double length = g_->edges->data[noeud_][at_];
+            return {at_, 1.0 / length, length, g_->pheromone->data[noeud_][at_], -1};
+        }
         iterator& operator++() {
             ++at_;
             skip();
@@ -418,11 +426,12 @@ class row_edges {
 // nodes without an edge cover nothing, but the cumulative value they carry
 // still counts for the two boundary draws (0.0 and a last value short of 1.0).
 // `draw` is called once, after the zero-sum test, and must give a value in [0, 1].
+// When the node is chosen through one of the edges, `taken` receives that edge.
 template <class Edges, class Draw>
-int roulette(const Edges& edges, const double* ph_row, int noeud, Draw&& draw) {
+int roulette(const Edges& edges, int noeud, Draw&& draw, out_edge* taken = nullptr) {
     double somme_pour_proba = 0.0;
     for (const out_edge e : edges) {
-        somme_pour_proba = somme_pour_proba + e.inv_length * ph_row[e.to];
+        somme_pour_proba = somme_pour_proba + e.inv_length * e.level;
     }
     if (somme_pour_proba == 0.0) {
         return noeud;
@@ -436,8 +445,11 @@ int roulette(const Edges& edges, const double* ph_row, int noeud, Draw&& draw) {
             return 0;
         }
         first = false;
-        cumul = cumul + (e.inv_length * ph_row[e.to]) / somme_pour_proba;
+        cumul = cumul + (e.inv_length * e.level) / somme_pour_proba;
         if (cumul >= chemin_probabiliste) {
+            if (taken != nullptr) {
+                *taken = e;
+            }
             return e.to;
         }
     }
@@ -463,23 +475,18 @@ int path_probability_taken(graph gr, int noeud) {
     if (!valid_node(gr, noeud)) {
         return noeud;
     }
-    return roulette(row_edges(gr, noeud), gr->pheromone->data[noeud], noeud, standard_draw);
+    return roulette(row_edges(gr, noeud), noeud, standard_draw);
 }
 
 int path_choice_for_draw(graph gr, int noeud, double draw) {
     if (!valid_node(gr, noeud)) {
         return noeud;
     }
-    return roulette(row_edges(gr, noeud), gr->pheromone->data[noeud], noeud,
-                    [draw] { return draw; });
+    return roulette(row_edges(gr, noeud), noeud, [draw] { return draw; });
 }
 
 // ===== ant walk and colony run ==============================================
 
-namespace {
-
-// The nodes from which the food can be reached along pairs that has_edge
-// accepts. An ant anywhere else can never arrive, so it is lost at once.
 std::vector<char> nodes_reaching_food(graph gr) {
     std::vector<char> reaches(static_cast<std::size_t>(gr->num), 0);
     if (!valid_node(gr, gr->nourriture)) {
@@ -501,22 +508,165 @@ std::vector<char> nodes_reaching_food(graph gr) {
     return reaches;
 }
 
+namespace {
+
+// The number of edges that leave the nodes marked in `nodes`.
+std::size_t count_edges(graph gr, const std::vector<char>& nodes) {
+    std::size_t count = 0;
+    for (int v = 0; v < gr->num; ++v) {
+        for (int to = 0; nodes[static_cast<std::size_t>(v)] != 0 && to < gr->num; ++to) {
+            count += has_edge(gr, v, to) != 0 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+edge_list list_edges(graph gr, const std::vector<char>& nodes) {
+    edge_list list;
+    const auto n = static_cast<std::size_t>(gr->num);
+    list.first.assign(n + 1, 0);
+    const std::size_t count = count_edges(gr, nodes);
+    list.to.reserve(count);
+    list.inv_length.reserve(count);
+    list.length.reserve(count);
+    list.level.reserve(count);
+    for (int v = 0; v < gr->num; ++v) {
+        if (nodes[static_cast<std::size_t>(v)] != 0) {
+            for (const out_edge e : row_edges(gr, v)) {
+                list.to.push_back(e.to);
+                list.inv_length.push_back(e.inv_length);
+                list.length.push_back(e.length);
+                list.level.push_back(e.level);
+            }
+        }
+        list.first[static_cast<std::size_t>(v) + 1] = static_cast<int>(list.to.size());
+    }
+    return list;
+}
+
+namespace {
+
+// A listed node's edges, in the form the roulette reads them.
+class listed_edges {
+  public:
+    listed_edges(const edge_list& list, int noeud)
+        : to_(list.to.data()),
+          inv_(list.inv_length.data()),
+          length_(list.length.data()),
+          level_(list.level.data()),
+          begin_(list.first[static_cast<std::size_t>(noeud)]),
+          end_(list.first[static_cast<std::size_t>(noeud) + 1]) {}
+
+    class iterator {
+      public:
+        iterator(const listed_edges& list, int at) : list_(&list), at_(at) {}
+        out_edge operator*() const {
+            return {list_->to_[at_], list_->inv_[at_], list_->length_[at_], list_->level_[at_],
+                    at_};
+        }
+        iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        bool operator!=(const iterator& o) const { return at_ != o.at_; }
+
+      private:
+        const listed_edges* list_;
+        int at_;
+    };
+
+    iterator begin() const { return {*this, begin_}; }
+    iterator end() const { return {*this, end_}; }
+
+  private:
+    const int* to_;
+    const double* inv_;
+    const double* length_;
+    const double* level_;
+    int begin_;
+    int end_;
+};
+
+}  // namespace
+
+int edge_list_choice_for_draw(graph gr, const edge_list& edges, int noeud, double draw) {
+    if (!valid_node(gr, noeud)) {
+        return noeud;
+    }
+    return roulette(listed_edges(edges, noeud), noeud, [draw] { return draw; });
+}
+
+std::size_t edge_list_budget(int num) {
+    const std::size_t matrices = static_cast<std::size_t>(matrices_units(num)) * 16;
+    return std::max<std::size_t>(std::size_t{8} << 20, matrices / 16);
+}
+
+namespace {
+
+// A step of a walk: the node it arrived at and, when the pair is a listed
+// edge, the edge's place in the list (else -1).
+struct step {
+    int to;
+    int edge;
+};
+
+// A choice: the step and the length it adds.
+struct choice {
+    step taken;
+    double length;
+};
+
+// The choice by scanning the node's row.
+struct full_row_choice {
+    graph g;
+    choice operator()(int at) const {
+        const int next = path_probability_taken(g, at);
+        return {{next, -1}, g->edges->data[at][next]};
+    }
+};
+
+// The choice over the node's listed edges.
+struct listed_choice {
+    graph g;
+    const edge_list* edges;
+    choice operator()(int at) const {
+        out_edge taken{};
+        taken.index = -1;
+        const int next = roulette(listed_edges(*edges, at), at, standard_draw, &taken);
+        if (taken.index >= 0) {
+            return {{next, taken.index}, taken.length};
+        }
+        // A boundary draw moves to node 0, along an edge only if one leads there.
+        const int first = edges->first[static_cast<std::size_t>(at)];
+        if (next == 0 && first < edges->first[static_cast<std::size_t>(at) + 1] &&
+            edges->to[static_cast<std::size_t>(first)] == 0) {
+            return {{0, first}, edges->length[static_cast<std::size_t>(first)]};
+        }
+        return {{next, -1}, g->edges->data[at][next]};
+    }
+};
+
 // What a colony run prepares once for all its ants.
 struct walk_context {
     graph gr;
     std::vector<char> reaches_food;
-    std::vector<int> trail;  // the nodes a walk arrived at, in order
+    std::vector<step> trail;   // the steps of the current walk, in order
+    double* levels = nullptr;  // the pheromone of the listed edges, while the run lasts
 };
 
 // One walk from `start`: a forward phase that makes every choice and builds the
 // total, then, when the food was reached, the updates, last step first.
+// choose(noeud) gives the next step and its length.
 template <class Choose>
 int walk(walk_context& ctx, int start, double rho, frmi ant, Choose&& choose) {
     graph gr = ctx.gr;
-    std::vector<int>& trail = ctx.trail;
+    std::vector<step>& trail = ctx.trail;
     trail.clear();
     bool reached = false;
     int noeud = start;
+    int distance = ant->distance;
     for (;;) {
         if (noeud == gr->nourriture) {
             reached = true;
@@ -526,31 +676,63 @@ int walk(walk_context& ctx, int start, double rho, frmi ant, Choose&& choose) {
             trail.size() >= static_cast<std::size_t>(max_walk_steps)) {
             break;
         }
-        const int chemin_aleatoire = choose(noeud);
-        if (chemin_aleatoire == noeud) {
+        const choice chemin_aleatoire = choose(noeud);
+        if (chemin_aleatoire.taken.to == noeud) {
             break;
         }
-        const double total =
-            static_cast<double>(ant->distance) + gr->edges->data[noeud][chemin_aleatoire];
+        const double total = static_cast<double>(distance) + chemin_aleatoire.length;
         if (!fits_int(total)) {
             break;
         }
-        ant->distance = static_cast<int>(total);
-        trail.push_back(chemin_aleatoire);
-        noeud = chemin_aleatoire;
+        distance = static_cast<int>(total);
+        trail.push_back(chemin_aleatoire.taken);
+        noeud = chemin_aleatoire.taken.to;
     }
+    ant->distance = distance;
     ant->depose_pheromone = reached ? 1 : 0;
     if (!reached) {
         return 1;
     }
-    const double deposit = pheromone_depose(static_cast<double>(ant->distance));
+    const double deposit = pheromone_depose(static_cast<double>(distance));
     double** pheromone = gr->pheromone->data;
     for (std::size_t k = trail.size(); k-- > 0;) {
-        const int from = k == 0 ? start : trail[k - 1];
-        double& level = pheromone[from][trail[k]];
+        const step& s = trail[k];
+        double& level =
+            s.edge >= 0 ? ctx.levels[s.edge] : pheromone[k == 0 ? start : trail[k - 1].to][s.to];
         level = ((1.0 - rho) * level) + deposit;
     }
     return 0;
+}
+
+// Ants one after another, each choice made by `choose`.
+template <class Choose>
+int colony_loop(walk_context& ctx, int nb_fourmi, double rho, long long* steps, Choose&& choose) {
+    progress_meter progress(stderr, isatty(STDERR_FILENO) == 1, progress_meter::clock::now());
+    long long unchecked = 0;  // steps since the clock was last read
+    int nb_fourmi_perdue = 0;
+    for (int i = 0; i < nb_fourmi; ++i) {
+        frmi ant = create_fourmi(ctx.gr->num);
+        if (ant == nullptr) {  // no memory for the ant: it never leaves the anthill
+            ++nb_fourmi_perdue;
+            continue;
+        }
+        try {
+            nb_fourmi_perdue += walk(ctx, 0, rho, ant, choose);
+        } catch (const std::bad_alloc&) {  // no room to record its steps: it is lost
+            ++nb_fourmi_perdue;
+        }
+        destroy_fourmi(ant);
+        unchecked += static_cast<long long>(ctx.trail.size()) + 1;
+        if (steps != nullptr) {
+            *steps += static_cast<long long>(ctx.trail.size());
+        }
+        if (unchecked >= 4096) {
+            unchecked = 0;
+            progress.update(i + 1, nb_fourmi, progress_meter::clock::now());
+        }
+    }
+    progress.finish();
+    return nb_fourmi_perdue;
 }
 
 }  // namespace
@@ -564,26 +746,89 @@ int random_path(graph g, int noeud, double rho, frmi f) {
         return 1;
     }
     walk_context ctx{g, nodes_reaching_food(g), {}};
-    return walk(ctx, noeud, rho, f, [g](int at) { return path_probability_taken(g, at); });
+    return walk(ctx, noeud, rho, f, full_row_choice{g});
 }
 
-int launch_colonization(graph g, int nb_fourmi, double rho) {
+int run_colony(graph g, int nb_fourmi, double rho, choice_rule rule, long long* steps) {
     if (g == nullptr || nb_fourmi <= 0) {
         return 0;
     }
-    walk_context ctx{g, nodes_reaching_food(g), {}};
-    int nb_fourmi_perdue = 0;
-    for (int i = 0; i < nb_fourmi; ++i) {
-        frmi ant = create_fourmi(g->num);
-        if (ant == nullptr) {  // no memory for the ant: it never leaves the anthill
-            ++nb_fourmi_perdue;
-            continue;
+    walk_context ctx{g, {}, {}};
+    edge_list edges;
+    try {
+        ctx.reaches_food = nodes_reaching_food(g);
+        if (rule != choice_rule::full_row) {
+            const std::size_t bytes =
+                count_edges(g, ctx.reaches_food) * (sizeof(int) + 3 * sizeof(double));
+            if (rule == choice_rule::edge_list || bytes <= edge_list_budget(g->num)) {
+                edges = list_edges(g, ctx.reaches_food);
+                rule = choice_rule::edge_list;
+            } else {
+                rule = choice_rule::full_row;
+            }
         }
-        nb_fourmi_perdue +=
-            walk(ctx, 0, rho, ant, [g](int at) { return path_probability_taken(g, at); });
-        destroy_fourmi(ant);
+    } catch (const std::bad_alloc&) {
+        if (ctx.reaches_food.empty()) {
+            std::fputs("colony: not enough memory to send the ants\n", stderr);
+            return nb_fourmi;
+        }
+        rule = choice_rule::full_row;  // the edge list did not fit: scan the rows
     }
-    return nb_fourmi_perdue;
+    if (rule == choice_rule::edge_list) {
+        // The listed edges' pheromone lives in the list during the run, and goes
+        // back into the matrix at its end.
+        ctx.levels = edges.level.data();
+        const int lost = colony_loop(ctx, nb_fourmi, rho, steps, listed_choice{g, &edges});
+        for (int v = 0; v < g->num; ++v) {
+            for (int k = edges.first[static_cast<std::size_t>(v)];
+                 k < edges.first[static_cast<std::size_t>(v) + 1]; ++k) {
+                const auto at = static_cast<std::size_t>(k);
+                g->pheromone->data[v][edges.to[at]] = edges.level[at];
+            }
+        }
+        return lost;
+    }
+    return colony_loop(ctx, nb_fourmi, rho, steps, full_row_choice{g});
+}
+
+int launch_colonization(graph g, int nb_fourmi, double rho) {
+    return run_colony(g, nb_fourmi, rho, choice_rule::automatic, nullptr);
+}
+
+// ===== progress =============================================================
+
+progress_meter::progress_meter(std::FILE* out, bool enabled, clock::time_point start)
+    : out_(out), enabled_(enabled), start_(start), last_(start) {}
+
+void progress_meter::update(long long done, long long total, clock::time_point now) {
+    using std::chrono::milliseconds;
+    if (!enabled_ || now - start_ < std::chrono::seconds(1) ||
+        (shown_width_ > 0 && now - last_ < milliseconds(100))) {
+        return;
+    }
+    last_ = now;
+    const long long percent = total > 0 ? done * 100 / total : 100;
+    const int width = std::fprintf(out_, "\rants: %lld of %lld (%lld%%)", done, total, percent);
+    if (width > 0) {
+        for (int i = width; i < shown_width_; ++i) {
+            std::fputc(' ', out_);
+        }
+        shown_width_ = std::max(shown_width_, width);
+    }
+    std::fflush(out_);
+}
+
+void progress_meter::finish() {
+    if (shown_width_ == 0) {
+        return;
+    }
+    std::fputc('\r', out_);
+    for (int i = 0; i < shown_width_; ++i) {
+        std::fputc(' ', out_);
+    }
+    std::fputc('\r', out_);
+    std::fflush(out_);
+    shown_width_ = 0;
 }
 
 // ===== best path ============================================================

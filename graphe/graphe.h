@@ -2,7 +2,9 @@
 // best-path report and the drawing.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "fourmi/fourmi.h"
 #include "matrix/matrix.h"
@@ -75,6 +77,62 @@ int random_path(graph g, int noeud, double rho, frmi f);
 
 // Sends nb_fourmi ants, one after another, from node 0; returns how many were lost.
 int launch_colonization(graph g, int nb_fourmi, double rho);
+
+// The edges that leave each listed node, as has_edge accepts them, in
+// increasing target order, each with its length, 1.0 / length and its pheromone
+// level. The colony lists them once, since the lengths never change, so that a
+// choice costs the node's out-degree instead of a whole row and reads one
+// contiguous stretch of memory. While it runs, `level` is where the listed
+// edges' pheromone changes; it goes back into the matrix when the run ends.
+// Node v's edges are first[v] .. first[v + 1] - 1.
+struct _edge_list {
+    std::vector<int> first;
+    std::vector<int> to;
+    std::vector<double> inv_length;
+    std::vector<double> length;
+    std::vector<double> level;
+};
+typedef struct _edge_list edge_list;
+
+// Lists the edges of every node marked non-zero in `nodes` (of g->num entries).
+// Throws std::bad_alloc when memory runs out.
+edge_list list_edges(graph g, const std::vector<char>& nodes);
+
+// The choice rule of path_choice_for_draw, over a listed node's edges.
+int edge_list_choice_for_draw(graph g, const edge_list& edges, int noeud, double draw);
+
+// The nodes from which the food can be reached along pairs has_edge accepts.
+std::vector<char> nodes_reaching_food(graph g);
+
+// How the colony finds the edges of a node: from its list (unless the list
+// would take more memory than the budget below), or by scanning its row.
+enum class choice_rule { automatic, edge_list, full_row };
+
+// The most memory the automatic rule gives an edge list: 8 MiB, or a
+// sixteenth of the two matrices when that is more.
+std::size_t edge_list_budget(int num);
+
+// launch_colonization with the choice rule given; adds the number of steps
+// taken to *steps when it is not null.
+int run_colony(graph g, int nb_fourmi, double rho, choice_rule rule, long long* steps);
+
+// A one-line progress indicator for long colony runs: shown on `out` only when
+// enabled (standard error is a terminal), once a run has lasted a second, at
+// most ten times a second, and erased by finish().
+class progress_meter {
+  public:
+    using clock = std::chrono::steady_clock;
+    progress_meter(std::FILE* out, bool enabled, clock::time_point start);
+    void update(long long done, long long total, clock::time_point now);
+    void finish();
+
+  private:
+    std::FILE* out_;
+    bool enabled_;
+    clock::time_point start_;
+    clock::time_point last_;
+    int shown_width_ = 0;
+};
 
 // ---- best path, result report and drawing -----------------------------------
 

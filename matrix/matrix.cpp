@@ -1,8 +1,11 @@
 #include "matrix/matrix.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 namespace colony {
@@ -14,6 +17,56 @@ void release_rows(double** data, int count) {
         delete[] data[row];
     }
     delete[] data;
+}
+
+// Writes v with two decimals, as "%0.2lf" does: the exact binary value rounded
+// to the nearest hundredth, ties to even, a minus sign whenever the sign bit is
+// set. Values below 1e15 in magnitude are done in integers; the rest (large
+// values, infinities, NaN) by the library.
+char* write_fixed2(char* out, char* limit, double v) {
+    const double magnitude = std::fabs(v);
+    if (!(magnitude < 1e15)) {
+        return std::to_chars(out, limit, v, std::chars_format::fixed, 2).ptr;
+    }
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const auto exponent_field = static_cast<int>((bits >> 52) & 0x7ff);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    int exponent = -1074;
+    if (exponent_field != 0) {
+        mantissa |= std::uint64_t{1} << 52;
+        exponent = exponent_field - 1075;
+    }
+    // magnitude = mantissa * 2^exponent, with exponent < 0 below 1e15, and
+    // mantissa * 100 < 2^60.
+    const std::uint64_t scaled = mantissa * 100;
+    const int shift = -exponent;
+    std::uint64_t hundredths = 0;
+    if (shift < 64) {
+        hundredths = scaled >> shift;
+        const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        if (rest > half || (rest == half && (hundredths & 1) != 0)) {
+            ++hundredths;
+        }
+    } else if (shift == 64 && scaled > (std::uint64_t{1} << 63)) {
+        hundredths = 1;  // more than half a hundredth
+    }
+    if ((bits >> 63) != 0) {
+        *out++ = '-';
+    }
+    char digits[24];
+    char* d = digits + sizeof digits;
+    std::uint64_t whole = hundredths / 100;
+    const auto cents = static_cast<unsigned>(hundredths % 100);
+    do {
+        *--d = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    out = std::copy(d, digits + sizeof digits, out);
+    *out++ = '.';
+    *out++ = static_cast<char>('0' + cents / 10);
+    *out++ = static_cast<char>('0' + cents % 10);
+    return out;
 }
 
 // Collects the printed text and hands it to the stream in large blocks.
@@ -40,7 +93,7 @@ class line_writer {
     // Exactly what "%0.2lf" prints, for every double.
     void cell(double v) {
         reserve(kMaxCell);
-        char* end = std::to_chars(buf_ + used_, buf_ + kSize, v, std::chars_format::fixed, 2).ptr;
+        char* end = write_fixed2(buf_ + used_, buf_ + kSize, v);
         *end++ = ' ';
         used_ = static_cast<std::size_t>(end - buf_);
     }

@@ -1,0 +1,133 @@
+// Costs of the colony's inner loop and of the matrix printer:
+//   ns per rand() call, ns per colony step with the edge lists and with the
+//   full-row rule (a sparse 500-node graph and a complete 30-node graph), and
+//   ns per printed cell against one printf call per cell.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "graphe/graphe.h"
+
+namespace colony {
+namespace {
+
+// 500 nodes in a ring, each with three more edges at random; the ring lets
+// every node reach the food.
+graph sparse_graph() {
+    std::mt19937 rng(500);
+    graph gr = create_graph(500, 0, 499);
+    for (int v = 0; v < 500; ++v) {
+        add_edge(gr, v, (v + 1) % 500, 1.0 + static_cast<double>(rng() % 10));
+        for (int k = 0; k < 3; ++k) {
+            add_edge(gr, v, static_cast<int>(rng() % 500), 1.0 + static_cast<double>(rng() % 10));
+        }
+    }
+    return gr;
+}
+
+graph complete_graph() {
+    std::mt19937 rng(30);
+    graph gr = create_graph(30, 0, 29);
+    for (int v = 0; v < 30; ++v) {
+        for (int to = 0; to < 30; ++to) {
+            if (to != v) {
+                add_edge(gr, v, to, 1.0 + static_cast<double>(rng() % 10));
+            }
+        }
+    }
+    return gr;
+}
+
+void BM_rand(benchmark::State& state) {
+    std::srand(1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(std::rand());
+    }
+    state.counters["ns_per_rand"] =
+        benchmark::Counter(static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_rand);
+
+// Colony runs on one graph whose pheromone keeps building up; reports the
+// time per step taken, the run's own setup (reachability, edge lists) and the
+// ants' records included. Enough ants per run that the setup weighs little.
+// (The full-row rule is far slower: fewer ants keep its runs short.)
+constexpr int ants_for(choice_rule rule) {
+    return rule == choice_rule::full_row ? 5000 : 100000;
+}
+
+template <graph (*Make)(), choice_rule Rule>
+void BM_colony_step(benchmark::State& state) {
+    graph gr = Make();
+    std::srand(1);
+    long long steps = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(run_colony(gr, ants_for(Rule), 0.1, Rule, &steps));
+    }
+    state.counters["ns_per_step"] = benchmark::Counter(
+        static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["steps_per_ant"] =
+        static_cast<double>(steps) / static_cast<double>(state.iterations() * ants_for(Rule));
+    destroy_graph(gr);
+}
+BENCHMARK_TEMPLATE(BM_colony_step, sparse_graph, choice_rule::edge_list)
+    ->Name("colony_step/sparse500/edge_list");
+BENCHMARK_TEMPLATE(BM_colony_step, sparse_graph, choice_rule::full_row)
+    ->Name("colony_step/sparse500/full_row");
+BENCHMARK_TEMPLATE(BM_colony_step, complete_graph, choice_rule::edge_list)
+    ->Name("colony_step/complete30/edge_list");
+BENCHMARK_TEMPLATE(BM_colony_step, complete_graph, choice_rule::full_row)
+    ->Name("colony_step/complete30/full_row");
+
+matrix* print_matrix() {
+    std::mt19937_64 rng(1000);
+    std::uniform_real_distribution<double> level(0.0, 20.0);
+    auto* m = new matrix{};
+    matrix_init(m, 1000, 1000, 0.0);
+    for (int r = 0; r < 1000; ++r) {
+        for (int c = 0; c < 1000; ++c) {
+            m->data[r][c] = level(rng);
+        }
+    }
+    return m;
+}
+
+void BM_print_matrix(benchmark::State& state) {
+    matrix* m = print_matrix();
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    for (auto _ : state) {
+        matrix_write(*m, sink);
+    }
+    state.counters["ns_per_cell"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    std::fclose(sink);
+    matrix_destroy(m);
+}
+BENCHMARK(BM_print_matrix)->Name("print_1000x1000/matrix_print")->Unit(benchmark::kMillisecond);
+
+void BM_printf_matrix(benchmark::State& state) {
+    matrix* m = print_matrix();
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    for (auto _ : state) {
+        for (int r = 0; r < m->rows; ++r) {
+            for (int c = 0; c < m->cols; ++c) {
+                std::fprintf(sink, "%0.2lf ", m->data[r][c]);
+            }
+        }
+    }
+    state.counters["ns_per_cell"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    std::fclose(sink);
+    matrix_destroy(m);
+}
+BENCHMARK(BM_printf_matrix)->Name("print_1000x1000/printf_per_cell")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace colony
+
+BENCHMARK_MAIN();
