@@ -118,13 +118,24 @@ class answer_reader {
     std::string back_;  // pushed-back characters, the next one last
 };
 
+// Why standard output first failed, when it did (a write fails only when its
+// buffer is flushed, and the reason is gone by the end of the run).
+int stdout_error = 0;
+
+void flush(std::FILE* out) {
+    errno = 0;
+    if (std::fflush(out) != 0 && out == stdout && stdout_error == 0) {
+        stdout_error = errno != 0 ? errno : EIO;
+    }
+}
+
 void prompt(std::FILE* out, const char* text) {
     std::fputs(text, out);
-    std::fflush(out);
+    flush(out);
 }
 
 void end_of_input(std::FILE* out, const char* what) {
-    std::fflush(out);
+    flush(out);
     std::fprintf(stderr, "\nend of input: %s\n", what);
 }
 
@@ -184,10 +195,10 @@ int run_program() {
         written = false;  // no picture of a stale description
     }
     destroy_graph(g1);
-    errno = 0;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    flush(stdout);
+    if (std::ferror(stdout) || stdout_error != 0) {
         std::fprintf(stderr, "standard output: cannot write: %s\n",
-                     std::strerror(errno != 0 ? errno : EIO));
+                     std::strerror(stdout_error != 0 ? stdout_error : EIO));
         return 1;
     }
     return written ? 0 : 1;

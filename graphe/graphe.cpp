@@ -206,15 +206,19 @@ std::uint64_t matrices_units(int num) {
     return n * n + n;
 }
 
-bool fits_in_memory(int num) {
+// The machine's physical memory in bytes, or 0 when unknown.
+std::uint64_t physical_memory() {
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long page_size = sysconf(_SC_PAGE_SIZE);
     if (pages <= 0 || page_size <= 0) {
-        return true;  // unknown: let the allocation decide
+        return 0;
     }
-    const std::uint64_t physical =
-        static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
-    return matrices_units(num) <= physical / 16;
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
+}
+
+bool fits_in_memory(int num, std::uint64_t memory_limit) {
+    const std::uint64_t limit = memory_limit != 0 ? memory_limit : physical_memory();
+    return limit == 0 || matrices_units(num) <= limit / 16;  // unknown: let the allocation decide
 }
 
 void report_no_memory(std::FILE* diag, const char* name, int line, int num) {
@@ -225,7 +229,8 @@ void report_no_memory(std::FILE* diag, const char* name, int line, int num) {
 
 // The header: node count, anthill node, food node. Null (with a message) when
 // the line is refused.
-graph read_header(const char* piece, int line, const char* name, std::FILE* diag) {
+graph read_header(const char* piece, int line, const char* name, std::FILE* diag,
+                  std::uint64_t memory_limit) {
     const char* p = piece;
     int num = 0;
     int anthill = 0;
@@ -243,7 +248,7 @@ graph read_header(const char* piece, int line, const char* name, std::FILE* diag
                      line, num);
         return nullptr;
     }
-    if (!fits_in_memory(num)) {
+    if (!fits_in_memory(num, memory_limit)) {
         report_no_memory(diag, name, line, num);
         return nullptr;
     }
@@ -297,7 +302,7 @@ bool read_edge(graph gr, const char* piece, int len, int line, bool report, cons
 
 }  // namespace
 
-graph read_graph(std::FILE* in, const char* name, std::FILE* diag) {
+graph read_graph(std::FILE* in, const char* name, std::FILE* diag, std::uint64_t memory_limit) {
     char piece[kPieceSize];
     graph gr = nullptr;
     int line = 1;  // counts the file's newlines: the pieces of a long line share its number
@@ -315,7 +320,7 @@ graph read_graph(std::FILE* in, const char* name, std::FILE* diag) {
             continue;
         }
         if (gr == nullptr) {
-            gr = read_header(piece, this_line, name, diag);
+            gr = read_header(piece, this_line, name, diag, memory_limit);
             if (gr == nullptr) {
                 return nullptr;
             }
@@ -757,6 +762,13 @@ int run_colony(graph g, int nb_fourmi, double rho, choice_rule rule, long long* 
     edge_list edges;
     try {
         ctx.reaches_food = nodes_reaching_food(g);
+        // Ants that end at once, without a step or a draw, need not be sent one by one.
+        if (g->nourriture == 0) {
+            return 0;
+        }
+        if (g->num < 1 || ctx.reaches_food[0] == 0) {
+            return nb_fourmi;
+        }
         if (rule != choice_rule::full_row) {
             const std::size_t bytes =
                 count_edges(g, ctx.reaches_food) * (sizeof(int) + 3 * sizeof(double));
@@ -920,6 +932,7 @@ class output_file {
                 error_ = errno != 0 ? errno : EIO;
             }
             file_ = nullptr;
+            reported_ = true;
             if (error_ != 0) {
                 std::fflush(stdout);
                 std::fprintf(stderr, "%s: cannot write: %s\n", name_, std::strerror(error_));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -41,8 +42,10 @@ void add_edge(graph g, int from_node, int to_node, double distance);
 // opened; every problem is described on standard error. Null when the file is refused.
 graph main_create_graph(const char* filename);
 
-// The reader proper: `name` is used in the messages written to `diag`.
-graph read_graph(std::FILE* in, const char* name, std::FILE* diag);
+// The reader proper: `name` is used in the messages written to `diag`. A node
+// count whose two matrices need more than `memory_limit` bytes (0: the
+// machine's physical memory) is refused as not fitting in memory.
+graph read_graph(std::FILE* in, const char* name, std::FILE* diag, std::uint64_t memory_limit = 0);
 
 // Bad edge lines reported before the reader stops describing them.
 constexpr int max_reported_lines = 20;

@@ -3,7 +3,11 @@
 // viewer is replaced by a stand-in `xdg-open` that records its argument; the
 // picture is rendered by the real Graphviz `dot`.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <string>
 
@@ -35,15 +39,18 @@ class Program : public ::testing::Test {
 
     std::string viewer_log() const { return io_ / "xdg-open.log"; }
 
-    // Runs the program in the work directory. `path` is put in front of the
-    // stand-in viewer's directory; by default the real PATH follows.
-    run_result run(const std::string& answers, const std::string& path = "$PATH") {
+    // Runs the program in the work directory. `path` follows the stand-in
+    // viewer's directory (by default the real PATH); standard output goes to
+    // `out` when it is given.
+    run_result run(const std::string& answers, const std::string& path = "$PATH",
+                   const std::string& out = "") {
         write_file(io_ / "stdin", answers);
+        const std::string out_file = out.empty() ? io_ / "stdout" : out;
         const std::string cmd = "cd '" + work_.path() + "' && PATH='" + (io_ / "bin") +
                                 "':" + path + " '" COLONY_EXE "' < '" + (io_ / "stdin") + "' > '" +
-                                (io_ / "stdout") + "' 2> '" + (io_ / "stderr") + "'";
+                                out_file + "' 2> '" + (io_ / "stderr") + "'";
         const int raw = std::system(cmd.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(io_ / "stdout"),
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out.empty() ? read_file(out_file) : "",
                 read_file(io_ / "stderr")};
     }
 
@@ -276,6 +283,112 @@ TEST_F(Program, OutputOrderWhenPiped) {
     const std::string tail = "with a cost of 5\n\nviewer says hello\n";
     ASSERT_GE(r.out.size(), tail.size());
     EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+}
+
+// ---- file-system faults ------------------------------------------------------
+
+// Writes to /dev/full fail only when the stream is flushed or closed.
+TEST_F(Program, FullDiskForEitherOutputFile) {
+    graph_file(kChain);
+    ASSERT_EQ(symlink("/dev/full", work("le_plus_court_chemin.txt").c_str()), 0);
+    run_result r = run("1\n0.5\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "le_plus_court_chemin.txt: cannot write: No space left on device\n");
+    EXPECT_NE(r.out.find("shortest path is [0] [1] [2] \n"), std::string::npos);
+    EXPECT_TRUE(is_png(work("test2.dot.png")));
+
+    std::remove(work("le_plus_court_chemin.txt").c_str());
+    std::remove(work("test2.dot").c_str());
+    std::remove(work("test2.dot.png").c_str());
+    std::remove(viewer_log().c_str());
+    ASSERT_EQ(symlink("/dev/full", work("test2.dot").c_str()), 0);
+    r = run("1\n0.5\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "test2.dot: cannot write: No space left on device\n");
+    EXPECT_EQ(read_file(work("le_plus_court_chemin.txt")),
+              "the shortest path is [0][1][2] with a cost of 5\n");
+    EXPECT_FALSE(file_exists(work("test2.dot.png")));
+    EXPECT_FALSE(file_exists(viewer_log()));
+}
+
+TEST_F(Program, ReadOnlyWorkingDirectory) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root writes into read-only directories anyway";
+    }
+    graph_file(kChain);
+    chmod(work_.path().c_str(), 0555);
+    const run_result r = run("1\n0.5\n");
+    chmod(work_.path().c_str(), 0755);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "le_plus_court_chemin.txt: cannot write: Permission denied\n"
+              "test2.dot: cannot write: Permission denied\n");
+    EXPECT_NE(r.out.find("shortest path is [0] [1] [2] \n"), std::string::npos);
+    EXPECT_FALSE(file_exists(viewer_log()));
+}
+
+TEST_F(Program, FullStandardOutput) {
+    graph_file(kChain);
+    const run_result r = run("1\n0.5\n", "$PATH", "/dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "standard output: cannot write: No space left on device\n");
+}
+
+// ---- valid but extreme input ---------------------------------------------------
+
+TEST_F(Program, OneNodeGraph) {
+    graph_file("1 0 0\n");
+    const run_result r = run("5 0.5\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, kAsk +
+                         "\n length path matrix \n    0    \n    - - - - -\n0 | 0.00 \n"
+                         "\npheromone matrix \n    0    \n    - - - - -\n0 | 1.00 \n"
+                         "number of ants lost : 0\n"
+                         "shortest path is [0] \nwith a cost of 0\n\n");
+    EXPECT_EQ(read_file(work("test2.dot")), "digraph Test {\n}");
+    EXPECT_TRUE(is_png(work("test2.dot.png")));
+}
+
+TEST_F(Program, LargestAntCountWhenNodeZeroIsTheFood) {
+    graph_file("2 0 0\n0 1 1\n1 0 1\n");
+    const run_result r = run("2147483647 0.5\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("number of ants lost : 0\nshortest path is [0] \nwith a cost of 0\n"),
+              std::string::npos);
+}
+
+TEST_F(Program, TotalOfZeroDepositsAnInfiniteAmount) {
+    graph_file("3 0 2\n0 1 2\n1 2 -2\n");
+    const run_result r = run("2 0.5\n");
+    EXPECT_EQ(r.status, 0);
+    // The second ant sees an infinite attractiveness, whose share is NaN: the
+    // choice falls back to node 0, its own node, and the ant is lost.
+    EXPECT_NE(r.out.find("0 | 1.00 inf 1.00 \n1 | 1.00 1.00 inf \n"), std::string::npos);
+    EXPECT_NE(r.out.find("number of ants lost : 1\nshortest path is [0] [1] [2] \n"
+                         "with a cost of 0\n"),
+              std::string::npos);
+}
+
+TEST_F(Program, HugeLengthsLoseTheAnts) {
+    graph_file("2 0 1\n0 1 1e300\n");
+    const run_result r = run("3 0.5\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("0 | 0.00 1000000000000000052504760255204420248704468581108159154915854"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("number of ants lost : 3\n" + kNoPath), std::string::npos);
+    EXPECT_NE(read_file(work("test2.dot")).find("0->1[penwidth=2, label= 1000000000000000052504"),
+              std::string::npos);
+}
+
+TEST_F(Program, RatesNearTheEndsAreAcceptedAtOnce) {
+    graph_file(kChain);
+    for (const char* rate : {"1e-9", "0.999999", "0.999"}) {
+        SCOPED_TRACE(rate);
+        const run_result r = run(std::string("1\n") + rate + "\n");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out.substr(0, kAsk.size() + 2), kAsk + "\n ");
+    }
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+// Fuzz target: any bytes as the content of the graph file. A graph the reader
+// accepts is also printed and walked by the best-path walk.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "fuzz/fuzz_input.h"
+#include "graphe/graphe.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace colony;
+    std::FILE* in = fuzz::open_bytes(data, size);
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    if (in == nullptr || sink == nullptr) {
+        return 0;
+    }
+    // Graphs of up to about 1000 nodes: larger ones only take the fuzzer's memory.
+    graph gr = read_graph(in, "graphe.csv", sink, std::uint64_t{16} << 20);
+    if (gr != nullptr && gr->num <= 64) {
+        matrix_write(*gr->edges, sink);
+        frmi scout = create_fourmi(gr->num);
+        if (scout != nullptr) {
+            shortest_path(gr, scout, 0);
+            destroy_fourmi(scout);
+        }
+    }
+    destroy_graph(gr);
+    std::fclose(sink);
+    std::fclose(in);
+    return 0;
+}

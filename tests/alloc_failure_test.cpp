@@ -1,0 +1,177 @@
+// Makes the Nth memory request fail, for every N that reading a graph makes,
+// and checks that the reader reports it and gives back everything it had
+// obtained. This binary replaces the global operator new and delete.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "graphe/graphe.h"
+#include "support.h"
+
+namespace {
+
+long g_requests = 0;     // memory requests since counting began
+long g_fail_at = 0;      // the request to refuse (1-based); 0: none
+long g_outstanding = 0;  // blocks obtained and not yet released
+bool g_counting = false;
+
+void* obtain(std::size_t size) {
+    if (g_counting) {
+        ++g_requests;
+        if (g_requests == g_fail_at) {
+            return nullptr;
+        }
+    }
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p != nullptr && g_counting) {
+        ++g_outstanding;
+    }
+    return p;
+}
+
+void release(void* p) {
+    if (p != nullptr && g_counting) {
+        --g_outstanding;
+    }
+    std::free(p);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    void* p = obtain(size);
+    if (p == nullptr) {
+        throw std::bad_alloc();
+    }
+    return p;
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return obtain(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return obtain(size);
+}
+void operator delete(void* p) noexcept {
+    release(p);
+}
+void operator delete[](void* p) noexcept {
+    release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    release(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    release(p);
+}
+
+namespace colony {
+namespace {
+
+const std::string kGraph = "4 0 3\n0 1 2\n1 3 3\n0 2 1\n2 3 4\n";
+
+// Reads kGraph with the given request refused; returns the graph and what the
+// reader said, and counts the requests and the blocks left over.
+graph read_failing_at(long fail_at, std::string* diag, long* requests, long* leftover) {
+    std::FILE* in = std::tmpfile();
+    std::fputs(kGraph.c_str(), in);
+    std::rewind(in);
+    char* buf = nullptr;
+    std::size_t size = 0;
+    std::FILE* err = open_memstream(&buf, &size);
+    g_requests = 0;
+    g_outstanding = 0;
+    g_fail_at = fail_at;
+    g_counting = true;
+    graph gr = read_graph(in, "graphe.csv", err);
+    g_counting = false;
+    *requests = g_requests;
+    std::fclose(err);
+    diag->assign(buf, size);
+    std::free(buf);
+    std::fclose(in);
+    g_counting = true;
+    destroy_graph(gr);
+    g_counting = false;
+    *leftover = g_outstanding;
+    return gr;
+}
+
+TEST(AllocationFailure, EveryRequestOfTheReaderCanFail) {
+    std::string diag;
+    long requests = 0;
+    long leftover = 0;
+    ASSERT_NE(read_failing_at(0, &diag, &requests, &leftover), nullptr);
+    EXPECT_EQ(diag, "");
+    EXPECT_EQ(leftover, 0);
+    // The graph record, two matrix records, two row arrays and four rows each.
+    EXPECT_EQ(requests, 13);
+    for (long n = 1; n <= requests; ++n) {
+        SCOPED_TRACE("request " + std::to_string(n) + " refused");
+        long seen = 0;
+        EXPECT_EQ(read_failing_at(n, &diag, &seen, &leftover), nullptr);
+        EXPECT_EQ(diag, "graphe.csv:1: a graph of 4 nodes needs 1 MiB: not enough memory\n");
+        EXPECT_EQ(leftover, 0);  // everything obtained before the failure was released
+        EXPECT_EQ(seen, n);      // nothing more was asked for after it
+    }
+}
+
+TEST(AllocationFailure, AntAndColonyWithoutMemory) {
+    graph gr = testing::make_graph(3, 2, {{0, 1, 1}, {1, 2, 1}});
+    for (long n = 1; n <= 3; ++n) {
+        g_requests = 0;
+        g_outstanding = 0;
+        g_fail_at = n;
+        g_counting = true;
+        frmi ant = create_fourmi(3);
+        g_counting = false;
+        EXPECT_EQ(ant, nullptr);
+        EXPECT_EQ(g_outstanding, 0);
+    }
+    // A colony run goes on, or ends at once, whichever request is refused:
+    // an ant without memory is lost, and an edge list that cannot be had gives
+    // way to scanning the rows. Nothing is left behind.
+    std::srand(1);
+    g_requests = 0;
+    g_fail_at = 0;
+    g_counting = true;
+    EXPECT_EQ(launch_colonization(gr, 3, 0.5), 0);
+    g_counting = false;
+    const long requests = g_requests;
+    EXPECT_GT(requests, 9);  // the run's own storage and three ants of three blocks
+    for (long n = 1; n <= requests; ++n) {
+        SCOPED_TRACE("request " + std::to_string(n) + " refused");
+        std::srand(1);
+        ::testing::internal::CaptureStderr();
+        g_requests = 0;
+        g_outstanding = 0;
+        g_fail_at = n;
+        g_counting = true;
+        const int lost = launch_colonization(gr, 3, 0.5);
+        g_counting = false;
+        g_fail_at = 0;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(g_outstanding, 0);
+        if (said.empty()) {
+            EXPECT_LE(lost, 1);  // at most the one ant whose memory was refused
+        } else {
+            EXPECT_EQ(said, "colony: not enough memory to send the ants\n");
+            EXPECT_EQ(lost, 3);
+        }
+    }
+    destroy_graph(gr);
+}
+
+}  // namespace
+}  // namespace colony
