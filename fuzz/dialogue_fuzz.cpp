@@ -12,14 +12,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace colony;
-    std::FILE* in = fuzz::open_bytes(data, size);
-    std::FILE* sink = std::fopen("/dev/null", "w");
-    if (in == nullptr || sink == nullptr) {
+    fuzz::streams io(data, size);
+    if (!io.ok()) {
         return 0;
     }
     int nb_fourmi = 0;
     double rho = 0.0;
-    if (ask_answers(in, sink, &nb_fourmi, &rho)) {
+    if (ask_answers(io.in, io.sink, &nb_fourmi, &rho)) {
         if (!(rho > 0.0 && rho < 1.0)) {
             std::abort();  // the colony must never run with such a rate
         }
@@ -34,7 +33,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         launch_colonization(gr, std::min(nb_fourmi, 50), rho);
         destroy_graph(gr);
     }
-    std::fclose(sink);
-    std::fclose(in);
     return 0;
 }

@@ -9,15 +9,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace colony;
-    std::FILE* in = fuzz::open_bytes(data, size);
-    std::FILE* sink = std::fopen("/dev/null", "w");
-    if (in == nullptr || sink == nullptr) {
+    fuzz::streams io(data, size);
+    if (!io.ok()) {
         return 0;
     }
     // Graphs of up to about 1000 nodes: larger ones only take the fuzzer's memory.
-    graph gr = read_graph(in, "graphe.csv", sink, std::uint64_t{16} << 20);
+    graph gr = read_graph(io.in, "graphe.csv", io.sink, std::uint64_t{16} << 20);
     if (gr != nullptr && gr->num <= 64) {
-        matrix_write(*gr->edges, sink);
+        matrix_write(*gr->edges, io.sink);
         frmi scout = create_fourmi(gr->num);
         if (scout != nullptr) {
             shortest_path(gr, scout, 0);
@@ -25,7 +24,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     destroy_graph(gr);
-    std::fclose(sink);
-    std::fclose(in);
     return 0;
 }
