@@ -528,11 +528,13 @@ std::size_t count_edges(graph gr, const std::vector<char>& nodes) {
 
 }  // namespace
 
-edge_list list_edges(graph gr, const std::vector<char>& nodes) {
+namespace {
+
+// list_edges, for lists of `count` edges.
+edge_list list_counted_edges(graph gr, const std::vector<char>& nodes, std::size_t count) {
     edge_list list;
     const auto n = static_cast<std::size_t>(gr->num);
     list.first.assign(n + 1, 0);
-    const std::size_t count = count_edges(gr, nodes);
     list.to.reserve(count);
     list.inv_length.reserve(count);
     list.length.reserve(count);
@@ -549,6 +551,12 @@ edge_list list_edges(graph gr, const std::vector<char>& nodes) {
         list.first[static_cast<std::size_t>(v) + 1] = static_cast<int>(list.to.size());
     }
     return list;
+}
+
+}  // namespace
+
+edge_list list_edges(graph gr, const std::vector<char>& nodes) {
+    return list_counted_edges(gr, nodes, count_edges(gr, nodes));
 }
 
 namespace {
@@ -770,10 +778,10 @@ int run_colony(graph g, int nb_fourmi, double rho, choice_rule rule, long long* 
             return nb_fourmi;
         }
         if (rule != choice_rule::full_row) {
-            const std::size_t bytes =
-                count_edges(g, ctx.reaches_food) * (sizeof(int) + 3 * sizeof(double));
+            const std::size_t count = count_edges(g, ctx.reaches_food);
+            const std::size_t bytes = count * (sizeof(int) + 3 * sizeof(double));
             if (rule == choice_rule::edge_list || bytes <= edge_list_budget(g->num)) {
-                edges = list_edges(g, ctx.reaches_food);
+                edges = list_counted_edges(g, ctx.reaches_food, count);
                 rule = choice_rule::edge_list;
             } else {
                 rule = choice_rule::full_row;
@@ -932,12 +940,6 @@ class output_file {
                 error_ = errno != 0 ? errno : EIO;
             }
             file_ = nullptr;
-            reported_ = true;
-            if (error_ != 0) {
-                std::fflush(stdout);
-                std::fprintf(stderr, "%s: cannot write: %s\n", name_, std::strerror(error_));
-            }
-            return error_ == 0;
         }
         if (error_ != 0 && !reported_) {
             reported_ = true;
