@@ -2,6 +2,7 @@
 // the colony, prints the matrices and the best path, and draws the graph.
 #include "main.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,8 +15,9 @@ namespace colony {
 
 namespace {
 
+// White space as formatted input skips it (the program keeps the C locale).
 bool is_space(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
 enum class answer { value, unreadable, end };

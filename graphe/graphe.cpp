@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
@@ -124,8 +125,9 @@ bool is_blank_piece(const char* piece, int len) {
     return true;
 }
 
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+// White space as formatted input skips it (the program keeps the C locale).
+bool is_space(int c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
 enum class scan { good, missing, out_of_range };
