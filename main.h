@@ -1,4 +1,5 @@
-// The program driver: the console dialogue and the fixed run sequence.
+// The program driver: the console dialogue and the fixed run sequence. The
+// entry point is main.cpp; the rest lives in driver/.
 #pragma once
 
 #include <cstdio>
@@ -9,10 +10,14 @@ namespace colony {
 // answers from `in`. An answer that is not a number (or an ant count beyond
 // the int range) discards the rest of its line and is asked again; a rate is
 // asked again until it lies strictly between 0 and 1. False at the end of the
-// input before both answers were read.
+// input before both answers were read. (driver/dialogue.cpp)
 bool ask_answers(std::FILE* in, std::FILE* out, int* nb_fourmi, double* rho);
 
-// The whole run in the working directory; returns the exit status.
+// The whole run in the working directory; returns the exit status. (driver/run.cpp)
 int run_program();
+
+// Flushes `out`; for standard output, remembers why the first flush failed so
+// that the end of the run can report it. (driver/run.cpp)
+void flush_output(std::FILE* out);
 
 }  // namespace colony

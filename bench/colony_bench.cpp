@@ -9,6 +9,7 @@
 #include <random>
 
 #include "graphe/graphe.h"
+#include "graphe/internal.h"
 
 namespace colony {
 namespace {
@@ -17,27 +18,27 @@ namespace {
 // every node reach the food.
 graph sparse_graph() {
     std::mt19937 rng(500);
-    graph gr = create_graph(500, 0, 499);
+    graph g = create_graph(500, 0, 499);
     for (int v = 0; v < 500; ++v) {
-        add_edge(gr, v, (v + 1) % 500, 1.0 + static_cast<double>(rng() % 10));
+        add_edge(g, v, (v + 1) % 500, 1.0 + static_cast<double>(rng() % 10));
         for (int k = 0; k < 3; ++k) {
-            add_edge(gr, v, static_cast<int>(rng() % 500), 1.0 + static_cast<double>(rng() % 10));
+            add_edge(g, v, static_cast<int>(rng() % 500), 1.0 + static_cast<double>(rng() % 10));
         }
     }
-    return gr;
+    return g;
 }
 
 graph complete_graph() {
     std::mt19937 rng(30);
-    graph gr = create_graph(30, 0, 29);
+    graph g = create_graph(30, 0, 29);
     for (int v = 0; v < 30; ++v) {
         for (int to = 0; to < 30; ++to) {
             if (to != v) {
-                add_edge(gr, v, to, 1.0 + static_cast<double>(rng() % 10));
+                add_edge(g, v, to, 1.0 + static_cast<double>(rng() % 10));
             }
         }
     }
-    return gr;
+    return g;
 }
 
 void BM_rand(benchmark::State& state) {
@@ -61,17 +62,17 @@ constexpr int ants_for(choice_rule rule) {
 
 template <graph (*Make)(), choice_rule Rule>
 void BM_colony_step(benchmark::State& state) {
-    graph gr = Make();
+    graph g = Make();
     std::srand(1);
     long long steps = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(run_colony(gr, ants_for(Rule), 0.1, Rule, &steps));
+        benchmark::DoNotOptimize(run_colony(g, ants_for(Rule), 0.1, Rule, &steps));
     }
     state.counters["ns_per_step"] = benchmark::Counter(
         static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["steps_per_ant"] =
         static_cast<double>(steps) / static_cast<double>(state.iterations() * ants_for(Rule));
-    destroy_graph(gr);
+    destroy_graph(g);
 }
 BENCHMARK_TEMPLATE(BM_colony_step, sparse_graph, choice_rule::edge_list)
     ->Name("colony_step/sparse500/edge_list");
@@ -85,8 +86,7 @@ BENCHMARK_TEMPLATE(BM_colony_step, complete_graph, choice_rule::full_row)
 matrix* print_matrix() {
     std::mt19937_64 rng(1000);
     std::uniform_real_distribution<double> level(0.0, 20.0);
-    auto* m = new matrix{};
-    matrix_init(m, 1000, 1000, 0.0);
+    matrix* m = matrix_create(1000, 1000, 0.0);
     for (int r = 0; r < 1000; ++r) {
         for (int c = 0; c < 1000; ++c) {
             m->data[r][c] = level(rng);

@@ -1,3 +1,4 @@
+// Creation and release of an ant record and its path stack.
 #include "fourmi/fourmi.h"
 
 #include <new>
@@ -27,6 +28,9 @@ frmi create_fourmi(int nb_sommet) {
 }
 
 void destroy_fourmi(frmi f) {
+    if (f == nullptr) {
+        return;
+    }
     stack_destroy(f->path);
     delete f->path;
     delete f;

@@ -17,6 +17,7 @@ typedef struct _fourmi* frmi;
 // An ant for a graph of nb_sommet nodes: empty path of that capacity, distance
 // 0, ttl nb_sommet. Null when memory runs out (nothing is left allocated).
 frmi create_fourmi(int nb_sommet);
+// Releases the path stack and the record; does nothing for null.
 void destroy_fourmi(frmi f);
 
 }  // namespace colony

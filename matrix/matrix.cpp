@@ -1,3 +1,4 @@
+// The matrix operations and the fast fixed-point printer behind matrix_print.
 #include "matrix/matrix.h"
 
 #include <algorithm>
@@ -182,7 +183,19 @@ error_code matrix_print(const matrix mat) {
     return ok;
 }
 
+matrix* matrix_create(int li, int co, double val) {
+    matrix* mat = new (std::nothrow) matrix{};
+    if (mat != nullptr && matrix_init(mat, li, co, val) != ok) {
+        delete mat;  // matrix_init released what it had obtained
+        mat = nullptr;
+    }
+    return mat;
+}
+
 error_code matrix_destroy(matrix* mat) {
+    if (mat == nullptr) {
+        return ok;
+    }
     if (mat->data != nullptr) {
         release_rows(mat->data, mat->rows);
     }

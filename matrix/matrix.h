@@ -31,6 +31,11 @@ error_code matrix_print(const matrix mat);
 error_code matrix_write(const matrix& mat, std::FILE* out);
 
 // Releases the rows, the row array and the record itself (obtained with new).
+// Does nothing for a null record.
 error_code matrix_destroy(matrix* mat);
+
+// A matrix record obtained with new and initialised by matrix_init, or null
+// when memory runs out (nothing is left obtained). Release it with matrix_destroy.
+matrix* matrix_create(int li, int co, double val);
 
 }  // namespace colony

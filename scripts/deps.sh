@@ -30,7 +30,7 @@ for group in "$@"; do
     fuzz)
         need_cmd clang++ clang
         if command -v clang++ >/dev/null 2>&1; then
-            rt="$(clang++ -print-resource-dir)/lib/linux/libclang_rt.fuzzer-x86_64.a"
+            rt="$(clang++ -print-resource-dir)/lib/linux/libclang_rt.fuzzer-$(uname -m).a"
             need_file "$rt" libclang-rt-dev
         fi
         ;;

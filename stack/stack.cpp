@@ -1,3 +1,4 @@
+// The bounded stack of ints and its console messages.
 #include "stack/stack.h"
 
 #include <cstddef>

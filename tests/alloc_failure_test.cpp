@@ -128,7 +128,7 @@ TEST(AllocationFailure, EveryRequestOfTheReaderCanFail) {
 }
 
 TEST(AllocationFailure, AntAndColonyWithoutMemory) {
-    graph gr = testing::make_graph(3, 2, {{0, 1, 1}, {1, 2, 1}});
+    testing::graph_handle gr = testing::make_graph(3, 2, {{0, 1, 1}, {1, 2, 1}});
     for (long n = 1; n <= 3; ++n) {
         g_requests = 0;
         g_outstanding = 0;
@@ -170,7 +170,6 @@ TEST(AllocationFailure, AntAndColonyWithoutMemory) {
             EXPECT_EQ(lost, 3);
         }
     }
-    destroy_graph(gr);
 }
 
 }  // namespace

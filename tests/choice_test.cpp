@@ -38,7 +38,7 @@ int rand_calls_of_choice(graph gr, int noeud) {
 }
 
 TEST(Choice, ThreeNodeWorkedExample) {
-    graph gr = make_graph(3, 2, {{0, 1, 2}, {0, 2, 4}});
+    testing::graph_handle gr = make_graph(3, 2, {{0, 1, 2}, {0, 2, 4}});
     EXPECT_EQ(ph_x_dist(gr, 0, 1), 0.5);
     EXPECT_EQ(ph_x_dist(gr, 0, 2), 0.25);
     EXPECT_EQ(path_choice_for_draw(gr, 0, 0.5), 1);
@@ -48,71 +48,64 @@ TEST(Choice, ThreeNodeWorkedExample) {
     // A draw equal to a cumulative value selects the node that owns it.
     EXPECT_EQ(path_choice_for_draw(gr, 0, 0.5 / 0.75), 1);
     EXPECT_EQ(path_choice_for_draw(gr, 0, std::nextafter(0.5 / 0.75, 1.0)), 2);
-    destroy_graph(gr);
 }
 
 TEST(Choice, DrawOfOneWithACumulativeShortfallGivesNodeZero) {
-    graph gr = make_graph(4, 3, {{0, 1, 3}, {0, 2, 5}, {0, 3, 7}});
+    testing::graph_handle gr = make_graph(4, 3, {{0, 1, 3}, {0, 2, 5}, {0, 3, 7}});
     EXPECT_EQ(path_choice_for_draw(gr, 0, 1.0), 0);
     EXPECT_EQ(path_choice_for_draw(gr, 0, 0.9999999995343387), 3);
-    destroy_graph(gr);
 }
 
 TEST(Choice, SingleEdgeAndDrawOfZeroFromAnotherNode) {
-    graph gr = make_graph(4, 3, {{2, 3, 9}});
+    testing::graph_handle gr = make_graph(4, 3, {{2, 3, 9}});
     for (double draw : {1e-9, 0.5, 1.0}) {
         EXPECT_EQ(path_choice_for_draw(gr, 2, draw), 3);
     }
     // Node 0 holds the cumulative value 0.0 although no edge leads there.
     EXPECT_EQ(path_choice_for_draw(gr, 2, 0.0), 0);
-    destroy_graph(gr);
 }
 
 TEST(Choice, SelfLoopCanBeDrawn) {
-    graph gr = make_graph(3, 2, {{1, 1, 1}, {1, 2, 1}});
+    testing::graph_handle gr = make_graph(3, 2, {{1, 1, 1}, {1, 2, 1}});
     EXPECT_EQ(path_choice_for_draw(gr, 1, 0.25), 1);
     EXPECT_EQ(path_choice_for_draw(gr, 1, 0.75), 2);
-    destroy_graph(gr);
 }
 
 TEST(Choice, NoUsableEdgeReturnsTheNodeWithoutADraw) {
-    graph gr = make_graph(3, 2, {{0, 1, 0.5}, {0, 2, -0.9}, {1, 0, kInf}, {1, 2, -kInf}});
+    testing::graph_handle gr =
+        make_graph(3, 2, {{0, 1, 0.5}, {0, 2, -0.9}, {1, 0, kInf}, {1, 2, -kInf}});
     EXPECT_EQ(rand_calls_of_choice(gr, 0), 0);
     EXPECT_EQ(path_probability_taken(gr, 0), 0);
     EXPECT_EQ(rand_calls_of_choice(gr, 1), 0);  // infinite lengths: a sum of 0.0
     EXPECT_EQ(path_probability_taken(gr, 1), 1);
     EXPECT_EQ(rand_calls_of_choice(gr, 2), 0);
     EXPECT_EQ(path_probability_taken(gr, 2), 2);
-    destroy_graph(gr);
 }
 
 TEST(Choice, DrawsExactlyOnceAndFollowsTheDraw) {
-    graph gr = make_graph(3, 2, {{0, 1, 2}, {0, 2, 4}});
+    testing::graph_handle gr = make_graph(3, 2, {{0, 1, 2}, {0, 2, 4}});
     EXPECT_EQ(rand_calls_of_choice(gr, 0), 1);
     for (unsigned seed = 1; seed < 50; ++seed) {
         const double draw = rand_after(seed, 0) / 2147483647.0;
         std::srand(seed);
         EXPECT_EQ(path_probability_taken(gr, 0), path_choice_for_draw(gr, 0, draw));
     }
-    destroy_graph(gr);
 }
 
 TEST(Choice, NanOrInfinitePheromoneGivesNodeZero) {
     for (double ph : {std::nan(""), kInf}) {
-        graph gr = make_graph(4, 3, {{2, 1, 2}, {2, 3, 4}});
+        testing::graph_handle gr = make_graph(4, 3, {{2, 1, 2}, {2, 3, 4}});
         gr->pheromone->data[2][3] = ph;
         for (double draw : {0.0, 0.3, 0.9, 1.0}) {
             EXPECT_EQ(path_choice_for_draw(gr, 2, draw), 0) << ph << " " << draw;
         }
-        destroy_graph(gr);
     }
 }
 
 TEST(Choice, NodeOutsideTheGraphStaysPut) {
-    graph gr = make_graph(2, 1, {{0, 1, 1}});
+    testing::graph_handle gr = make_graph(2, 1, {{0, 1, 1}});
     EXPECT_EQ(path_probability_taken(gr, 5), 5);
     EXPECT_EQ(path_probability_taken(gr, -1), -1);
-    destroy_graph(gr);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ void expect_all_pheromone(graph gr, double level) {
 }
 
 TEST(Colony, ChainExampleReinforcesBothEdges) {
-    graph gr = make_graph(3, 2, {{0, 1, 2}, {1, 2, 3}});
+    testing::graph_handle gr = make_graph(3, 2, {{0, 1, 2}, {1, 2, 3}});
     std::srand(seed_for(2, [](auto&) { return true; }));
     EXPECT_EQ(launch_colonization(gr, 1, 0.5), 0);
     EXPECT_EQ(gr->pheromone->data[0][1], 0.7);
@@ -64,12 +64,11 @@ TEST(Colony, ChainExampleReinforcesBothEdges) {
     EXPECT_EQ(gr->pheromone->data[1][2], 0.55);
     gr->pheromone->data[0][1] = gr->pheromone->data[1][2] = 1.0;
     expect_all_pheromone(gr, 1.0);
-    destroy_graph(gr);
 }
 
 TEST(Colony, TotalIsTruncatedAfterEveryStep) {
-    graph gr = make_graph(3, 2, {{0, 1, 1.5}, {1, 2, 2.7}});
-    frmi ant = create_fourmi(3);
+    testing::graph_handle gr = make_graph(3, 2, {{0, 1, 1.5}, {1, 2, 2.7}});
+    testing::ant_handle ant{create_fourmi(3)};
     std::srand(seed_for(2, [](auto&) { return true; }));
     EXPECT_EQ(random_path(gr, 0, 0.5, ant), 0);
     EXPECT_EQ(ant->distance, 3);
@@ -78,15 +77,13 @@ TEST(Colony, TotalIsTruncatedAfterEveryStep) {
     EXPECT_EQ(gr->pheromone->data[0][1], 0.5 + 0.3333333333333333);
     EXPECT_EQ(gr->pheromone->data[1][2], 0.5 + 0.3333333333333333);
     EXPECT_TRUE(stack_is_empty(*ant->path));  // the colony walk never records its path
-    destroy_fourmi(ant);
-    destroy_graph(gr);
 }
 
 TEST(Colony, EdgeUsedTwiceIsUpdatedTwice) {
     // From node 1 the edges to 0 and 2 split the wheel in halves: the walk
     // 0 1 0 1 2 needs a second draw of at most 0.5 and a fourth above it.
-    graph gr = make_graph(3, 2, {{0, 1, 1}, {1, 0, 1}, {1, 2, 1}});
-    frmi ant = create_fourmi(3);
+    testing::graph_handle gr = make_graph(3, 2, {{0, 1, 1}, {1, 0, 1}, {1, 2, 1}});
+    testing::ant_handle ant{create_fourmi(3)};
     std::srand(seed_for(4, [](auto& d) { return d[1] <= 0.5 && d[3] > 0.5; }));
     EXPECT_EQ(random_path(gr, 0, 0.5, ant), 0);
     EXPECT_EQ(ant->distance, 4);
@@ -94,21 +91,18 @@ TEST(Colony, EdgeUsedTwiceIsUpdatedTwice) {
     EXPECT_EQ(gr->pheromone->data[1][2], 0.75);
     EXPECT_EQ(gr->pheromone->data[1][0], 0.75);
     EXPECT_EQ(gr->pheromone->data[0][1], 0.625);
-    destroy_fourmi(ant);
-    destroy_graph(gr);
 }
 
 TEST(Colony, LostAntLeavesThePheromoneUntouched) {
     // 0 -> 1 -> 3, then the self-loop on 3 is drawn: lost after two steps.
-    graph gr = make_graph(4, 2, {{0, 1, 1}, {1, 2, 1}, {1, 3, 1}, {3, 3, 1}, {3, 2, 1}});
-    frmi ant = create_fourmi(4);
+    testing::graph_handle gr =
+        make_graph(4, 2, {{0, 1, 1}, {1, 2, 1}, {1, 3, 1}, {3, 3, 1}, {3, 2, 1}});
+    testing::ant_handle ant{create_fourmi(4)};
     std::srand(seed_for(3, [](auto& d) { return d[1] > 0.5 && d[2] > 0.5; }));
     EXPECT_EQ(random_path(gr, 0, 0.5, ant), 1);
     EXPECT_EQ(ant->depose_pheromone, 0);
     EXPECT_EQ(ant->distance, 2);
     expect_all_pheromone(gr, 1.0);
-    destroy_fourmi(ant);
-    destroy_graph(gr);
 }
 
 TEST(Colony, RunsThatDrawNothing) {
@@ -135,7 +129,7 @@ TEST(Colony, RunsThatDrawNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        graph gr = create_graph(c.num, 0, c.food);
+        testing::graph_handle gr{create_graph(c.num, 0, c.food)};
         for (const auto& e : c.edges) {
             add_edge(gr, e.from, e.to, e.length);
         }
@@ -143,13 +137,12 @@ TEST(Colony, RunsThatDrawNothing) {
         EXPECT_EQ(launch_colonization(gr, c.ants, 0.5), c.lost);
         EXPECT_TRUE(nothing_drawn_since(77));
         expect_all_pheromone(gr, 1.0);
-        destroy_graph(gr);
     }
 }
 
 TEST(Colony, AntsEnteringADeadEndAreLostAtOnce) {
     // From 0 half the ants go to the food, half into the cycle 1 <-> 2.
-    graph gr = make_graph(4, 3, {{0, 3, 1}, {0, 1, 1}, {1, 2, 1}, {2, 1, 1}});
+    testing::graph_handle gr = make_graph(4, 3, {{0, 3, 1}, {0, 1, 1}, {1, 2, 1}, {2, 1, 1}});
     std::srand(5);
     const int lost = launch_colonization(gr, 10000, 0.1);
     EXPECT_GT(lost, 0);
@@ -157,39 +150,33 @@ TEST(Colony, AntsEnteringADeadEndAreLostAtOnce) {
     EXPECT_EQ(gr->pheromone->data[0][1], 1.0);
     EXPECT_EQ(gr->pheromone->data[1][2], 1.0);
     EXPECT_NE(gr->pheromone->data[0][3], 1.0);
-    destroy_graph(gr);
 }
 
 TEST(Colony, TotalLeavingTheIntRangeLosesTheAnt) {
-    graph gr = make_graph(3, 2, {{0, 1, 2e9}, {1, 2, 2e9}});
-    frmi ant = create_fourmi(3);
+    testing::graph_handle gr = make_graph(3, 2, {{0, 1, 2e9}, {1, 2, 2e9}});
+    testing::ant_handle ant{create_fourmi(3)};
     std::srand(seed_for(2, [](auto&) { return true; }));
     EXPECT_EQ(random_path(gr, 0, 0.5, ant), 1);
     EXPECT_EQ(ant->distance, 2000000000);
     expect_all_pheromone(gr, 1.0);
-    destroy_fourmi(ant);
-    destroy_graph(gr);
 }
 
 TEST(Colony, WalkStopsAfterTheStepCap) {
     // Between 0 and 1 the ant almost never takes the long edge to the food.
-    graph gr = make_graph(3, 2, {{0, 1, 1}, {1, 0, 1}, {1, 2, 1e300}});
-    frmi ant = create_fourmi(3);
+    testing::graph_handle gr = make_graph(3, 2, {{0, 1, 1}, {1, 0, 1}, {1, 2, 1e300}});
+    testing::ant_handle ant{create_fourmi(3)};
     std::srand(3);
     EXPECT_EQ(random_path(gr, 0, 0.5, ant), 1);
     EXPECT_EQ(ant->distance, max_walk_steps);
     expect_all_pheromone(gr, 1.0);
-    destroy_fourmi(ant);
-    destroy_graph(gr);
 }
 
 TEST(Colony, ZeroTotalGivesAnInfiniteDeposit) {
-    graph gr = make_graph(3, 2, {{0, 1, 2}, {1, 2, -2}});
+    testing::graph_handle gr = make_graph(3, 2, {{0, 1, 2}, {1, 2, -2}});
     std::srand(seed_for(2, [](auto&) { return true; }));
     EXPECT_EQ(launch_colonization(gr, 1, 0.5), 0);
     EXPECT_EQ(gr->pheromone->data[0][1], HUGE_VAL);
     EXPECT_EQ(gr->pheromone->data[1][2], HUGE_VAL);
-    destroy_graph(gr);
 }
 
 }  // namespace

@@ -13,17 +13,16 @@ namespace colony {
 namespace {
 
 TEST(Extreme, TenMillionAntsOnASmallGraph) {
-    graph gr = testing::make_graph(2, 1, {{0, 1, 4}});
+    testing::graph_handle gr = testing::make_graph(2, 1, {{0, 1, 4}});
     std::srand(1);
     EXPECT_EQ(launch_colonization(gr, 10000000, 0.5), 0);
     // x -> 0.5 x + 0.25 settles on its fixed point 0.5.
     EXPECT_EQ(gr->pheromone->data[0][1], 0.5);
-    destroy_graph(gr);
 }
 
 TEST(Extreme, RatesAtBothEndsKeepThePheromoneFinite) {
     for (double rho : {1e-9, 0.999999}) {
-        graph gr = testing::make_graph(3, 2, {{0, 1, 2}, {1, 2, 3}, {0, 2, 9}});
+        testing::graph_handle gr = testing::make_graph(3, 2, {{0, 1, 2}, {1, 2, 3}, {0, 2, 9}});
         std::srand(2);
         EXPECT_LT(launch_colonization(gr, 100000, rho), 100000);
         for (int r = 0; r < 3; ++r) {
@@ -32,7 +31,6 @@ TEST(Extreme, RatesAtBothEndsKeepThePheromoneFinite) {
                 EXPECT_GT(gr->pheromone->data[r][c], 0.0);
             }
         }
-        destroy_graph(gr);
     }
 }
 
@@ -50,16 +48,14 @@ TEST(Extreme, ThreeThousandNodes) {
         }
     }
     std::string diag;
-    graph gr = testing::graph_from_text(text, &diag);
+    testing::graph_handle gr = testing::graph_from_text(text, &diag);
     ASSERT_NE(gr, nullptr) << diag;
     std::srand(4);
     EXPECT_EQ(launch_colonization(gr, 500, 0.1), 0);  // every node reaches the food
-    frmi scout = create_fourmi(gr->num);
+    testing::ant_handle scout{create_fourmi(gr->num)};
     shortest_path(gr, scout, 0);
     EXPECT_EQ(scout->path->data[0], 0);
     EXPECT_EQ(scout->path->data[scout->path->top], 2999);  // the reinforced trail leads there
-    destroy_fourmi(scout);
-    destroy_graph(gr);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include <random>
 #include <string>
 
+#include "driver/progress.h"
 #include "graphe/graphe.h"
+#include "graphe/internal.h"
 #include "support.h"
 
 namespace colony {
@@ -31,7 +33,7 @@ double awkward(std::mt19937_64& rng, const std::vector<double>& pool, double low
 // pheromone levels take NaN, infinite and negative values too. Those send most
 // walks back to node 0 until the step cap (a NaN attractiveness, or the infinite
 // level a zero total deposits), so whole colony runs use the others.
-graph random_graph(std::mt19937_64& rng, bool awkward_values) {
+testing::graph_handle random_graph(std::mt19937_64& rng, bool awkward_values) {
     static const std::vector<double> all_lengths = {
         0.0, 0.0, 0.0, 0.5, -0.9, 1.0, 2.0, 3.7, -1.0, -2.5, kInf, -kInf, std::nan(""), 1e300, 7.0};
     static const std::vector<double> tame_lengths = {0.0, 0.0, 0.0,  0.5,   1.0,
@@ -39,7 +41,7 @@ graph random_graph(std::mt19937_64& rng, bool awkward_values) {
     static const std::vector<double> levels = {1.0,  1.0,          0.5,  0.0,  -0.0, 1e308,
                                                kInf, std::nan(""), -1.0, 0.25, 3.0};
     const int num = 1 + static_cast<int>(rng() % 12);
-    graph gr = create_graph(num, 0, static_cast<int>(rng() % (num + 1)));
+    testing::graph_handle gr{create_graph(num, 0, static_cast<int>(rng() % (num + 1)))};
     for (int r = 0; r < num; ++r) {
         for (int c = 0; c < num; ++c) {
             gr->edges->data[r][c] =
@@ -65,8 +67,9 @@ bool same_bits(const matrix& a, const matrix& b) {
 TEST(FastPath, ChoosesExactlyAsTheFullRowRule) {
     std::mt19937_64 rng(20261222);
     for (int trial = 0; trial < 3000; ++trial) {
-        graph gr = random_graph(rng, true);
-        const edge_list edges = list_edges(gr, std::vector<char>(gr->num, 1));
+        testing::graph_handle gr = random_graph(rng, true);
+        const std::vector<char> all(static_cast<std::size_t>(gr->num), 1);
+        const edge_list edges = list_edges(gr, all, count_edges(gr, all));
         for (int noeud = 0; noeud < gr->num; ++noeud) {
             // The boundary draws, the cumulative values themselves and their
             // neighbours, and draws at random.
@@ -87,7 +90,6 @@ TEST(FastPath, ChoosesExactlyAsTheFullRowRule) {
                 }
             }
         }
-        destroy_graph(gr);
     }
 }
 
@@ -98,8 +100,8 @@ TEST(FastPath, ColonyRunsAreIdenticalToTheBit) {
     long long all_steps = 0;
     long long reached = 0;
     for (int trial = 0; trial < 500; ++trial) {
-        graph a = random_graph(rng, false);
-        graph b = create_graph(a->num, 0, a->nourriture);
+        testing::graph_handle a = random_graph(rng, false);
+        testing::graph_handle b{create_graph(a->num, 0, a->nourriture)};
         for (int r = 0; r < a->num; ++r) {
             for (int c = 0; c < a->num; ++c) {
                 b->edges->data[r][c] = a->edges->data[r][c];
@@ -121,8 +123,6 @@ TEST(FastPath, ColonyRunsAreIdenticalToTheBit) {
         EXPECT_TRUE(same_bits(*a->pheromone, *b->pheromone)) << trial;
         all_steps += steps_a;
         reached += 200 - lost_a;
-        destroy_graph(a);
-        destroy_graph(b);
     }
     // The runs must have walked and reinforced for the comparison to mean anything.
     EXPECT_GT(all_steps, 100000);
@@ -137,8 +137,8 @@ TEST(FastPath, AutomaticRuleFallsBackToRowsOnlyForHugeLists) {
 TEST(MatrixPrint, MatchesPrintfOnRandomBitPatterns) {
     std::mt19937_64 rng(99);
     const int cols = 20000;
-    matrix* m = new matrix{};
-    ASSERT_EQ(matrix_init(m, 1, cols, 0.0), ok);
+    testing::matrix_handle m{matrix_create(1, cols, 0.0)};
+    ASSERT_NE(m, nullptr);
     std::string expected = "0 | ";
     for (int c = 0; c < cols; ++c) {
         double v = 0.0;
@@ -167,7 +167,6 @@ TEST(MatrixPrint, MatchesPrintfOnRandomBitPatterns) {
     const std::size_t body = out.find("0 | ");
     ASSERT_NE(body, std::string::npos);
     EXPECT_TRUE(out.substr(body) == expected);
-    matrix_destroy(m);
 }
 
 TEST(Progress, ShownOnlyWhenEnabledAfterASecondAndAtMostTenTimesASecond) {

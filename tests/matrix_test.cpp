@@ -11,15 +11,15 @@ namespace {
 
 using testing::capture_stdout;
 
-matrix* filled(int rows, int cols, double val) {
-    auto* m = new matrix{};
-    EXPECT_EQ(matrix_init(m, rows, cols, val), ok);
+testing::matrix_handle filled(int rows, int cols, double val) {
+    testing::matrix_handle m{matrix_create(rows, cols, val)};
+    EXPECT_NE(m, nullptr);
     return m;
 }
 
 TEST(Matrix, InitSetsSizeAndEveryCell) {
     for (double val : {1.0, 0.0}) {
-        matrix* m = filled(3, 3, val);
+        testing::matrix_handle m = filled(3, 3, val);
         EXPECT_EQ(m->rows, 3);
         EXPECT_EQ(m->cols, 3);
         for (int r = 0; r < 3; ++r) {
@@ -27,7 +27,6 @@ TEST(Matrix, InitSetsSizeAndEveryCell) {
                 EXPECT_EQ(m->data[r][c], val);
             }
         }
-        EXPECT_EQ(matrix_destroy(m), ok);
     }
 }
 
@@ -42,13 +41,12 @@ TEST(Matrix, NegativeCountsAreRefusedWithoutTouchingTheSize) {
 }
 
 TEST(Matrix, PrintLayout) {
-    matrix* m = filled(2, 2, 1.0);
+    testing::matrix_handle m = filled(2, 2, 1.0);
     EXPECT_EQ(capture_stdout([&] { EXPECT_EQ(matrix_print(*m), ok); }),
               "    0    1    \n"
               "    - - - - -\n"
               "0 | 1.00 1.00 \n"
               "1 | 1.00 1.00 \n");
-    matrix_destroy(m);
 
     m = filled(2, 3, 0.0);
     m->data[0][0] = 0.5;
@@ -60,24 +58,21 @@ TEST(Matrix, PrintLayout) {
               "0 | 0.50 12.00 0.00 \n"
               "1 | 0.00 0.00 -1.00 \n");
     EXPECT_EQ(m->data[0][1], 12.0);
-    matrix_destroy(m);
 }
 
 TEST(Matrix, PrintEmptyMatrixGivesHeaderAndRule) {
-    matrix* m = filled(0, 0, 1.0);
+    testing::matrix_handle m = filled(0, 0, 1.0);
     EXPECT_EQ(capture_stdout([&] { matrix_print(*m); }), "    \n    - - - - -\n");
-    matrix_destroy(m);
 }
 
 TEST(Matrix, TwoDigitIndicesShiftTheLineAndTheRuleStaysFiveDashes) {
-    matrix* m = filled(12, 12, 0.0);
+    testing::matrix_handle m = filled(12, 12, 0.0);
     const std::string out = capture_stdout([&] { matrix_print(*m); });
     const std::string header = out.substr(0, out.find('\n'));
     EXPECT_EQ(header, "    0    1    2    3    4    5    6    7    8    9    10    11    ");
     const std::size_t rule_start = header.size() + 1;
     EXPECT_EQ(out.substr(rule_start, out.find('\n', rule_start) - rule_start), "    - - - - -");
     EXPECT_NE(out.find("\n11 | 0.00 "), std::string::npos);
-    matrix_destroy(m);
 }
 
 // The printed cells must be exactly what "%0.2lf " gives, whatever the value.
@@ -86,7 +81,7 @@ TEST(Matrix, CellsMatchPrintfForAwkwardValues) {
                              -0.001,   1e300,     -1e300,       1e22,          4503599627370495.5,
                              HUGE_VAL, -HUGE_VAL, std::nan(""), -std::nan(""), 5e-324,
                              0.995,    99.995};
-    matrix* m = filled(1, static_cast<int>(std::size(values)), 0.0);
+    testing::matrix_handle m = filled(1, static_cast<int>(std::size(values)), 0.0);
     std::string expected = "    ";
     for (std::size_t i = 0; i < std::size(values); ++i) {
         expected += std::to_string(i) + "    ";
@@ -100,7 +95,6 @@ TEST(Matrix, CellsMatchPrintfForAwkwardValues) {
     }
     expected += "\n";
     EXPECT_EQ(capture_stdout([&] { matrix_print(*m); }), expected);
-    matrix_destroy(m);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ double length(graph gr, int from, int to) {
 }
 
 TEST(Reader, HeaderOnlyGivesEmptyLengthsAndPheromoneOfOne) {
-    graph gr = graph_from_text("3 4 2\n");
+    testing::graph_handle gr = graph_from_text("3 4 2\n");
     ASSERT_NE(gr, nullptr);
     EXPECT_EQ(gr->num, 3);
     EXPECT_EQ(gr->foumiliere, 4);
@@ -29,11 +29,10 @@ TEST(Reader, HeaderOnlyGivesEmptyLengthsAndPheromoneOfOne) {
             EXPECT_EQ(gr->pheromone->data[r][c], 1.0);
         }
     }
-    destroy_graph(gr);
 }
 
 TEST(Reader, EdgeLinesAndTheFirstLengthStays) {
-    graph gr = graph_from_text(
+    testing::graph_handle gr = graph_from_text(
         "4 0 3\n"
         "0 1 3\n"
         "0 1 5\n"    // the first length of a pair stays
@@ -56,27 +55,24 @@ TEST(Reader, EdgeLinesAndTheFirstLengthStays) {
     EXPECT_EQ(has_edge(gr, 3, 3), 0);
     EXPECT_NE(has_edge(gr, 3, 0), 0);
     EXPECT_TRUE(std::isinf(length(gr, 2, 1)));
-    destroy_graph(gr);
 }
 
 TEST(Reader, BlankLinesAreSkippedAnywhere) {
     std::string diag;
-    graph gr = graph_from_text("\n \t\r\n3 0 2\n\n0 1 2\n   \n1 2 3\n", &diag);
+    testing::graph_handle gr = graph_from_text("\n \t\r\n3 0 2\n\n0 1 2\n   \n1 2 3\n", &diag);
     ASSERT_NE(gr, nullptr) << diag;
     EXPECT_EQ(diag, "");
     EXPECT_EQ(length(gr, 0, 1), 2.0);
     EXPECT_EQ(length(gr, 1, 2), 3.0);
-    destroy_graph(gr);
 }
 
 TEST(Reader, LongLineIsReadInPiecesOf99Characters) {
     std::string first = "0 1 2";
     first.resize(99, ' ');
-    graph gr = graph_from_text("3 0 2\n" + first + "1 2 3\n");
+    testing::graph_handle gr = graph_from_text("3 0 2\n" + first + "1 2 3\n");
     ASSERT_NE(gr, nullptr);
     EXPECT_EQ(length(gr, 0, 1), 2.0);
     EXPECT_EQ(length(gr, 1, 2), 3.0);
-    destroy_graph(gr);
 }
 
 TEST(Reader, PiecesOfALongLineKeepItsLineNumber) {
@@ -91,13 +87,12 @@ TEST(Reader, PiecesOfALongLineKeepItsLineNumber) {
 
 TEST(Reader, FoodOutsideTheGraphIsKeptWithAWarning) {
     std::string diag;
-    graph gr = graph_from_text("3 7 5\n0 1 1\n", &diag);
+    testing::graph_handle gr = graph_from_text("3 7 5\n0 1 1\n", &diag);
     ASSERT_NE(gr, nullptr);
     EXPECT_EQ(gr->nourriture, 5);
     EXPECT_EQ(gr->foumiliere, 7);
     EXPECT_EQ(diag,
               "graphe.csv:1: warning: the food node 5 is outside 0 .. 2: no ant can reach it\n");
-    destroy_graph(gr);
 }
 
 struct refused_case {
@@ -184,7 +179,7 @@ TEST(Reader, MissingFileAndDirectory) {
 }
 
 TEST(HasEdge, TruncatesTowardZeroWithoutOverflow) {
-    graph gr = make_graph(2, 1, {});
+    testing::graph_handle gr = make_graph(2, 1, {});
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         double length;
@@ -205,7 +200,6 @@ TEST(HasEdge, TruncatesTowardZeroWithoutOverflow) {
     EXPECT_EQ(has_edge(nullptr, 0, 0), 0);
     add_edge(gr, 5, 0, 3.0);  // outside the graph: ignored
     add_edge(nullptr, 0, 0, 3.0);
-    destroy_graph(gr);
 }
 
 }  // namespace

@@ -83,19 +83,17 @@ TEST(BestPath, Walks) {
     };
     for (const walk_case& c : cases) {
         SCOPED_TRACE(c.what);
-        graph gr = create_graph(c.num, 0, c.food);
+        testing::graph_handle gr{create_graph(c.num, 0, c.food)};
         for (const auto& e : c.edges) {
             add_edge(gr, e.from, e.to, e.length);
         }
         for (const auto& [at, level] : c.pheromone) {
             gr->pheromone->data[at.first][at.second] = level;
         }
-        frmi ant = create_fourmi(c.num);
+        testing::ant_handle ant{create_fourmi(c.num)};
         shortest_path(gr, ant, 0);
         EXPECT_EQ(path_of(ant), c.path);
         EXPECT_EQ(ant->distance, c.cost);
-        destroy_fourmi(ant);
-        destroy_graph(gr);
     }
 }
 
@@ -114,47 +112,43 @@ class Report : public ::testing::Test {
 };
 
 TEST_F(Report, FoundPathOnConsoleAndInFile) {
-    graph gr = make_graph(4, 3, {{0, 2, 2}, {2, 3, 5}, {0, 1, 1}});
+    testing::graph_handle gr = make_graph(4, 3, {{0, 2, 2}, {2, 3, 5}, {0, 1, 1}});
     gr->pheromone->data[0][2] = 0.4;
     gr->pheromone->data[2][3] = 0.4;
     testing::write_file("result.txt", "an older and much longer result than this one\n");
     EXPECT_EQ(report(gr), "shortest path is [0] [2] [3] \nwith a cost of 7\n\n");
     EXPECT_EQ(testing::read_file("result.txt"),
               "the shortest path is [0][2][3] with a cost of 7\n");
-    destroy_graph(gr);
 }
 
 // A path through every node that ends on the food is a path, and so is the
 // lone node of a one-node graph whose food it is.
 TEST_F(Report, PathOfEveryNodeEndingOnTheFoodIsFound) {
-    graph gr = make_graph(3, 2, {{0, 1, 2}, {1, 2, 3}});
+    testing::graph_handle gr = make_graph(3, 2, {{0, 1, 2}, {1, 2, 3}});
     gr->pheromone->data[0][1] = 0.7;
     gr->pheromone->data[1][2] = 0.7;
     EXPECT_EQ(report(gr), "shortest path is [0] [1] [2] \nwith a cost of 5\n\n");
     EXPECT_EQ(testing::read_file("result.txt"),
               "the shortest path is [0][1][2] with a cost of 5\n");
-    destroy_graph(gr);
 
     gr = make_graph(1, 0, {});
     EXPECT_EQ(report(gr), "shortest path is [0] \nwith a cost of 0\n\n");
     EXPECT_EQ(testing::read_file("result.txt"), "the shortest path is [0] with a cost of 0\n");
-    destroy_graph(gr);
 }
 
 TEST_F(Report, NoPath) {
     for (int food : {2, 9}) {
-        graph gr = make_graph(3, food, {{0, 1, 2}, {1, 2, 3}});
+        testing::graph_handle gr = make_graph(3, food, {{0, 1, 2}, {1, 2, 3}});
         testing::write_file("result.txt", "earlier\n");
         const std::string out = report(gr);
         EXPECT_EQ(out, kNoPath);
         EXPECT_EQ(out.size(), 35u);
         EXPECT_EQ(testing::read_file("result.txt"), "the shortest path is ");
-        destroy_graph(gr);
     }
 }
 
 TEST_F(Report, UnwritableFileIsReportedAndTheConsoleStillShowsThePath) {
-    graph gr = make_graph(2, 0, {});
+    testing::graph_handle gr = make_graph(2, 0, {});
     ASSERT_EQ(mkdir("result.txt", 0755), 0);
     ::testing::internal::CaptureStderr();
     const std::string out =
@@ -162,11 +156,10 @@ TEST_F(Report, UnwritableFileIsReportedAndTheConsoleStillShowsThePath) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "result.txt: cannot write: Is a directory\n");
     EXPECT_EQ(out, "shortest path is [0] \nwith a cost of 0\n\n");
-    destroy_graph(gr);
 }
 
 TEST_F(Report, DotDescription) {
-    graph gr = make_graph(3, 2, {});
+    testing::graph_handle gr = make_graph(3, 2, {});
     EXPECT_TRUE(create_graph_vis(gr));
     EXPECT_EQ(testing::read_file("test2.dot"), "digraph Test {\n}");
     gr->edges->data[2][0] = -2;
@@ -182,7 +175,6 @@ TEST_F(Report, DotDescription) {
               "1->0[penwidth=2, label= nan]\n"
               "2->0[penwidth=2, label= -2.000000]\n"
               "}");
-    destroy_graph(gr);
 }
 
 }  // namespace

@@ -129,13 +129,12 @@ TEST(Stack, MoveBetweenStacks) {
 
 TEST(Ant, InitialState) {
     for (int nodes : {5, 0}) {
-        frmi ant = create_fourmi(nodes);
+        testing::ant_handle ant{create_fourmi(nodes)};
         ASSERT_NE(ant, nullptr);
         EXPECT_TRUE(stack_is_empty(*ant->path));
         EXPECT_EQ(ant->path->size, nodes);
         EXPECT_EQ(ant->distance, 0);
         EXPECT_EQ(ant->ttl, nodes);
-        destroy_fourmi(ant);
     }
 }
 

@@ -1,14 +1,54 @@
-// Helpers shared by the tests: graphs from text, captured output, scratch
-// directories and runs of the real executable.
+// Helpers shared by the tests: owning handles, graphs from edges or text,
+// captured output, scratch directories.
 #pragma once
 
 #include <functional>
-#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "graphe/graphe.h"
 
 namespace colony::testing {
+
+// Owns a record made by the program's own create function and releases it
+// with the matching destroy function, so that a failing ASSERT leaks nothing.
+// It converts to the pointer type the program's functions take.
+template <class T, void (*Destroy)(T*)>
+class owned {
+  public:
+    owned() = default;
+    explicit owned(T* p) : p_(p) {}
+    owned(owned&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    owned& operator=(owned&& o) noexcept {
+        reset(std::exchange(o.p_, nullptr));
+        return *this;
+    }
+    owned(const owned&) = delete;
+    owned& operator=(const owned&) = delete;
+    ~owned() { reset(); }
+
+    operator T*() const { return p_; }  // NOLINT: used where a graph or frmi is taken
+    T* operator->() const { return p_; }
+    T* get() const { return p_; }
+    void reset(T* p = nullptr) {
+        if (p_ != nullptr) {
+            Destroy(p_);
+        }
+        p_ = p;
+    }
+
+  private:
+    T* p_ = nullptr;
+};
+
+inline void release_matrix(matrix* m) {
+    matrix_destroy(m);
+}
+
+using graph_handle = owned<_graph, destroy_graph>;
+using ant_handle = owned<_fourmi, destroy_fourmi>;
+using matrix_handle = owned<matrix, release_matrix>;
 
 struct edge_spec {
     int from;
@@ -16,11 +56,11 @@ struct edge_spec {
     double length;
 };
 
-// A graph of num nodes with the food at `food` and the given edges.
-graph make_graph(int num, int food, std::initializer_list<edge_spec> edges);
+// A graph of num nodes with the food at `food` and the given edges, added in order.
+graph_handle make_graph(int num, int food, const std::vector<edge_spec>& edges);
 
 // Reads `text` as a graph file; `diag` receives what the reader says.
-graph graph_from_text(const std::string& text, std::string* diag = nullptr);
+graph_handle graph_from_text(const std::string& text, std::string* diag = nullptr);
 
 // What `fn` prints on standard output.
 std::string capture_stdout(const std::function<void()>& fn);

@@ -1,0 +1,35 @@
+// The next-node choice: one roulette draw over the edges that leave a node,
+// each weighted by (1.0 / length) * pheromone.
+#include "graphe/graphe.h"
+#include "graphe/internal.h"
+#include "graphe/roulette.h"
+
+namespace colony {
+
+double ph_x_dist(graph g, int from, int to) {
+    const double r = 1.0 / g->edges->data[from][to];
+    return r * g->pheromone->data[from][to];
+}
+
+int path_probability_taken(graph g, int noeud) {
+    if (!valid_node(g, noeud)) {
+        return noeud;
+    }
+    return roulette(row_edges(g, noeud), noeud, standard_draw);
+}
+
+int path_choice_for_draw(graph g, int noeud, double draw) {
+    if (!valid_node(g, noeud)) {
+        return noeud;
+    }
+    return roulette(row_edges(g, noeud), noeud, [draw] { return draw; });
+}
+
+int edge_list_choice_for_draw(graph g, const edge_list& edges, int noeud, double draw) {
+    if (!valid_node(g, noeud)) {
+        return noeud;
+    }
+    return roulette(listed_edges(edges, noeud), noeud, [draw] { return draw; });
+}
+
+}  // namespace colony

@@ -1,0 +1,203 @@
+// The colony: an ant's walk from node 0 with its pheromone update, and the
+// run that sends the ants one after another.
+#include <new>
+
+#include "graphe/graphe.h"
+#include "graphe/internal.h"
+#include "graphe/roulette.h"
+
+namespace colony {
+
+namespace {
+
+// A step of a walk: the node it arrived at and, when the pair is a listed
+// edge, the edge's slot in the list (else -1).
+struct step {
+    int to;
+    int slot;
+};
+
+// A choice: the step and the length it adds.
+struct choice {
+    step taken;
+    double length;
+};
+
+// The choice by scanning the node's row: every pheromone level is in the matrix.
+struct full_row_choice {
+    graph g;
+    choice operator()(int at) const {
+        const int next = path_probability_taken(g, at);
+        return {{next, -1}, g->edges->data[at][next]};
+    }
+    double& level(int from, const step& s) const { return g->pheromone->data[from][s.to]; }
+};
+
+// The choice over the node's listed edges: a listed edge's level is in the
+// list, the level of any other pair (a boundary draw's) in the matrix.
+struct listed_choice {
+    graph g;
+    edge_list* edges;
+    choice operator()(int at) const {
+        out_edge taken{};
+        taken.slot = -1;
+        const int next = roulette(listed_edges(*edges, at), at, standard_draw, &taken);
+        if (taken.slot >= 0) {
+            return {{next, taken.slot}, taken.length};
+        }
+        // A boundary draw moves to node 0, along an edge only if one leads there.
+        const int first = edges->first[static_cast<std::size_t>(at)];
+        if (next == 0 && first < edges->first[static_cast<std::size_t>(at) + 1] &&
+            edges->to[static_cast<std::size_t>(first)] == 0) {
+            return {{0, first}, edges->length[static_cast<std::size_t>(first)]};
+        }
+        return {{next, -1}, g->edges->data[at][next]};
+    }
+    double& level(int from, const step& s) const {
+        return s.slot >= 0 ? edges->level[static_cast<std::size_t>(s.slot)]
+                           : g->pheromone->data[from][s.to];
+    }
+};
+
+// What a colony run prepares once for all its ants.
+struct walk_context {
+    graph g;
+    std::vector<char> reaches_food;
+    std::vector<step> trail;  // the steps of the current walk, in order
+};
+
+// One walk from `start`: a forward phase that makes every choice and builds the
+// total, then, when the food was reached, the updates, last step first.
+template <class Choose>
+int walk(walk_context& ctx, int start, double rho, frmi ant, const Choose& choose) {
+    graph g = ctx.g;
+    std::vector<step>& trail = ctx.trail;
+    trail.clear();
+    bool reached = false;
+    int noeud = start;
+    int distance = ant->distance;
+    for (;;) {
+        if (noeud == g->nourriture) {
+            reached = true;
+            break;
+        }
+        if (!valid_node(g, noeud) || ctx.reaches_food[static_cast<std::size_t>(noeud)] == 0 ||
+            trail.size() >= static_cast<std::size_t>(max_walk_steps)) {
+            break;
+        }
+        const choice chemin_aleatoire = choose(noeud);
+        if (chemin_aleatoire.taken.to == noeud) {
+            break;
+        }
+        const double total = static_cast<double>(distance) + chemin_aleatoire.length;
+        if (!fits_int(total)) {
+            break;
+        }
+        distance = static_cast<int>(total);
+        trail.push_back(chemin_aleatoire.taken);
+        noeud = chemin_aleatoire.taken.to;
+    }
+    ant->distance = distance;
+    ant->depose_pheromone = reached ? 1 : 0;
+    if (!reached) {
+        return 1;
+    }
+    const double deposit = pheromone_depose(static_cast<double>(distance));
+    for (std::size_t k = trail.size(); k-- > 0;) {
+        double& level = choose.level(k == 0 ? start : trail[k - 1].to, trail[k]);
+        level = ((1.0 - rho) * level) + deposit;
+    }
+    return 0;
+}
+
+// Ants one after another, each choice made by `choose`.
+template <class Choose>
+int colony_loop(walk_context& ctx, int nb_fourmi, double rho, long long* steps,
+                const colony_progress& progress, const Choose& choose) {
+    long long unreported = 0;  // steps since progress was last told
+    int nb_fourmi_perdue = 0;
+    for (int i = 0; i < nb_fourmi; ++i) {
+        frmi ant = create_fourmi(ctx.g->num);
+        if (ant == nullptr) {  // no memory for the ant: it never leaves the anthill
+            ++nb_fourmi_perdue;
+            continue;
+        }
+        try {
+            nb_fourmi_perdue += walk(ctx, 0, rho, ant, choose);
+        } catch (const std::bad_alloc&) {  // no room to record its steps: it is lost
+            ++nb_fourmi_perdue;
+        }
+        destroy_fourmi(ant);
+        unreported += static_cast<long long>(ctx.trail.size()) + 1;
+        if (steps != nullptr) {
+            *steps += static_cast<long long>(ctx.trail.size());
+        }
+        if (unreported >= 4096 && progress) {
+            unreported = 0;
+            progress(i + 1, nb_fourmi);
+        }
+    }
+    return nb_fourmi_perdue;
+}
+
+}  // namespace
+
+double pheromone_depose(double distance) {
+    return 1.0 / distance;
+}
+
+int random_path(graph g, int noeud, double rho, frmi f) {
+    if (g == nullptr || f == nullptr) {
+        return 1;
+    }
+    walk_context ctx{g, nodes_reaching_food(g), {}};
+    return walk(ctx, noeud, rho, f, full_row_choice{g});
+}
+
+int run_colony(graph g, int nb_fourmi, double rho, choice_rule rule, long long* steps,
+               const colony_progress& progress) {
+    if (g == nullptr || nb_fourmi <= 0) {
+        return 0;
+    }
+    walk_context ctx{g, {}, {}};
+    edge_list edges;
+    try {
+        ctx.reaches_food = nodes_reaching_food(g);
+        // Ants that end at once, without a step or a draw, need not be sent one by one.
+        if (g->nourriture == 0) {
+            return 0;
+        }
+        if (g->num < 1 || ctx.reaches_food[0] == 0) {
+            return nb_fourmi;
+        }
+        if (rule != choice_rule::full_row) {
+            const std::size_t count = count_edges(g, ctx.reaches_food);
+            if (rule == choice_rule::edge_list ||
+                edge_list_bytes(count) <= edge_list_budget(g->num)) {
+                edges = list_edges(g, ctx.reaches_food, count);
+                rule = choice_rule::edge_list;
+            } else {
+                rule = choice_rule::full_row;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        if (ctx.reaches_food.empty()) {
+            std::fputs("colony: not enough memory to send the ants\n", stderr);
+            return nb_fourmi;
+        }
+        rule = choice_rule::full_row;  // the edge list did not fit: scan the rows
+    }
+    if (rule == choice_rule::edge_list) {
+        const int lost =
+            colony_loop(ctx, nb_fourmi, rho, steps, progress, listed_choice{g, &edges});
+        store_levels(edges, g);
+        return lost;
+    }
+    return colony_loop(ctx, nb_fourmi, rho, steps, progress, full_row_choice{g});
+}
+
+int launch_colonization(graph g, int nb_fourmi, double rho, const colony_progress& progress) {
+    return run_colony(g, nb_fourmi, rho, choice_rule::automatic, nullptr, progress);
+}
+
+}  // namespace colony

@@ -1,0 +1,59 @@
+// The graph record: creation, release, the edge test and edge insertion.
+#include <new>
+
+#include "graphe/graphe.h"
+#include "graphe/internal.h"
+
+namespace colony {
+
+graph create_graph(int num, int fourmiliere, int nourriture) {
+    graph g = new (std::nothrow) _graph{};
+    if (g == nullptr) {
+        return nullptr;
+    }
+    g->num = num;
+    g->edges = matrix_create(num, num, 0.0);
+    g->pheromone = g->edges != nullptr ? matrix_create(num, num, 1.0) : nullptr;
+    if (g->pheromone == nullptr) {
+        destroy_graph(g);
+        return nullptr;
+    }
+    g->foumiliere = fourmiliere;
+    g->nourriture = nourriture;
+    return g;
+}
+
+void destroy_graph(graph g) {
+    if (g == nullptr) {
+        return;
+    }
+    matrix_destroy(g->edges);
+    matrix_destroy(g->pheromone);
+    delete g;
+}
+
+int has_edge(graph g, int from_node, int to_node) {
+    if (!valid_node(g, from_node) || !valid_node(g, to_node)) {
+        return 0;
+    }
+    const double length = g->edges->data[from_node][to_node];
+    if (!fits_int(length)) {  // NaN, infinities and huge lengths are edges
+        return 1;
+    }
+    return static_cast<int>(length);
+}
+
+void add_edge(graph g, int from_node, int to_node, double distance) {
+    if (!valid_node(g, from_node) || !valid_node(g, to_node) ||
+        has_edge(g, from_node, to_node) != 0) {
+        return;
+    }
+    g->edges->data[from_node][to_node] = distance;
+}
+
+std::uint64_t matrices_units(int num) {
+    const auto n = static_cast<std::uint64_t>(num);
+    return n * n + n;
+}
+
+}  // namespace colony

@@ -1,0 +1,88 @@
+// What the graph module's sources share beyond its public header, and what its
+// tests and benchmarks reach: bounds checks, the edge lists and the colony run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "graphe/graphe.h"
+
+namespace colony {
+
+// True when v, truncated toward zero, lies within the int range, so that
+// converting it is defined. False for NaN.
+inline bool fits_int(double v) {
+    using limits = std::numeric_limits<int>;
+    return v > static_cast<double>(limits::min()) - 1.0 &&
+           v < static_cast<double>(limits::max()) + 1.0;
+}
+
+inline bool valid_node(graph g, int noeud) {
+    return g != nullptr && noeud >= 0 && noeud < g->num;
+}
+
+// Memory the two matrices of a graph of num nodes take, rows of doubles and a
+// row array each, in units of 16 bytes so that no product overflows.
+std::uint64_t matrices_units(int num);
+
+// ---- edge lists: edge_list.cpp ----------------------------------------------
+
+// The edges that leave each listed node, as has_edge accepts them, in
+// increasing target order, each with its length, 1.0 / length and pheromone
+// level. The lengths never change, so the colony lists them once and a choice
+// costs the node's out-degree instead of a whole row. Node v's edges are the
+// slots first[v] .. first[v + 1] - 1.
+//
+// While a colony runs, the list is the one home of its edges' pheromone:
+// load_levels takes it from the matrix, store_levels puts it back, and in
+// between the matrix entries of listed edges are not read or written.
+struct _edge_list {
+    std::vector<int> first;
+    std::vector<int> to;
+    std::vector<double> inv_length;
+    std::vector<double> length;
+    std::vector<double> level;
+};
+typedef struct _edge_list edge_list;
+
+// The memory a list of `count` edges takes, beside its first[] array.
+constexpr std::size_t edge_list_bytes(std::size_t count) {
+    return count * (sizeof(int) + 3 * sizeof(double));
+}
+
+// The number of edges that leave the nodes marked non-zero in `nodes`.
+std::size_t count_edges(graph g, const std::vector<char>& nodes);
+
+// Lists the `count` edges (as count_edges gives them) of every node marked
+// non-zero in `nodes`, of g->num entries, with their levels loaded. Throws
+// std::bad_alloc when memory runs out.
+edge_list list_edges(graph g, const std::vector<char>& nodes, std::size_t count);
+
+// Copies the listed edges' pheromone from the matrix into the list, and back.
+void load_levels(edge_list& list, graph g);
+void store_levels(const edge_list& list, graph g);
+
+// The nodes from which the food can be reached along pairs has_edge accepts.
+std::vector<char> nodes_reaching_food(graph g);
+
+// The choice rule of path_choice_for_draw, over a listed node's edges.
+int edge_list_choice_for_draw(graph g, const edge_list& edges, int noeud, double draw);
+
+// ---- the colony run: colony.cpp ---------------------------------------------
+
+// How the colony finds the edges of a node: from its list (unless the list
+// would take more memory than edge_list_budget), or by scanning its row.
+enum class choice_rule { automatic, edge_list, full_row };
+
+// The most memory the automatic rule gives an edge list: 8 MiB, or a
+// sixteenth of the two matrices when that is more.
+std::size_t edge_list_budget(int num);
+
+// launch_colonization with the choice rule given; adds the number of steps
+// taken to *steps when it is not null.
+int run_colony(graph g, int nb_fourmi, double rho, choice_rule rule, long long* steps,
+               const colony_progress& progress = nullptr);
+
+}  // namespace colony

@@ -1,0 +1,94 @@
+// The best path: the greedy walk along the strongest reinforced pheromone,
+// and its report on the console and in the result file.
+#include <cstdio>
+#include <limits>
+
+#include "graphe/graphe.h"
+#include "graphe/internal.h"
+#include "graphe/output_file.h"
+
+namespace colony {
+
+namespace {
+
+const char no_path_message[] = "Aucun chemin ne peut \u00eatre d\u00e9fini";
+
+int saturate_to_int(double v) {
+    if (fits_int(v)) {
+        return static_cast<int>(v);
+    }
+    return v < 0.0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+}
+
+// The column of the highest pheromone entry other than 1.0; 0 when none is positive.
+int strongest_reinforced(const double* row, int num) {
+    double bigger = 0.0;
+    int index = 0;
+    for (int i = 0; i < num; ++i) {
+        if (row[i] > bigger && row[i] != 1.0) {
+            bigger = row[i];
+            index = i;
+        }
+    }
+    return index;
+}
+
+}  // namespace
+
+void shortest_path(graph g, frmi f, int noeud) {
+    if (g == nullptr || f == nullptr || !valid_node(g, noeud)) {
+        return;
+    }
+    stack* path = f->path;
+    for (;;) {
+        --f->ttl;
+        if (noeud == g->nourriture || f->ttl <= 0) {
+            stack_push(path, noeud);
+            break;
+        }
+        const int index = strongest_reinforced(g->pheromone->data[noeud], g->num);
+        stack_push(path, noeud);
+        noeud = index;
+    }
+    // The lengths are added from the last move back to the first.
+    for (int k = path->top - 1; k >= 0; --k) {
+        const double length = g->edges->data[path->data[k]][path->data[k + 1]];
+        f->distance = saturate_to_int(static_cast<double>(f->distance) + length);
+    }
+}
+
+bool export_shortest_path(graph g1, const char* filename) {
+    output_file out(filename);
+    out.print("the shortest path is ");
+    frmi eclaireuse = g1 != nullptr ? create_fourmi(g1->num) : nullptr;
+    if (eclaireuse != nullptr) {
+        shortest_path(g1, eclaireuse, 0);
+    }
+    const stack* path = eclaireuse != nullptr ? eclaireuse->path : nullptr;
+    // The walk found a path when it ended on the food node.
+    const bool found =
+        path != nullptr && !stack_is_empty(*path) && path->data[path->top] == g1->nourriture;
+    if (!found) {
+        if (eclaireuse != nullptr) {
+            destroy_fourmi(eclaireuse);
+        }
+        std::puts(no_path_message);
+        return out.close();
+    }
+    std::fputs("shortest path is ", stdout);
+    print_stack(*eclaireuse->path);
+    std::printf("with a cost of %d\n", eclaireuse->distance);
+    int ecrit_chemin = 0;
+    while (!stack_is_empty(*eclaireuse->path)) {
+        int trash = 0;
+        stack_pop(eclaireuse->path, &trash);
+        out.print("[%d]", eclaireuse->path->data[ecrit_chemin]);
+        ++ecrit_chemin;
+    }
+    out.print(" with a cost of %d\n", eclaireuse->distance);
+    std::putchar('\n');
+    destroy_fourmi(eclaireuse);
+    return out.close();
+}
+
+}  // namespace colony
