@@ -172,8 +172,7 @@ int run_colony(graph g, int nb_fourmi, double rho, choice_rule rule, long long* 
         }
         if (rule != choice_rule::full_row) {
             const std::size_t count = count_edges(g, ctx.reaches_food);
-            if (rule == choice_rule::edge_list ||
-                edge_list_bytes(count) <= edge_list_budget(g->num)) {
+            if (rule == choice_rule::edge_list || edge_list_fits(count, g->num)) {
                 edges = list_edges(g, ctx.reaches_food, count);
                 rule = choice_rule::edge_list;
             } else {

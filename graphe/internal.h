@@ -80,6 +80,11 @@ enum class choice_rule { automatic, edge_list, full_row };
 // sixteenth of the two matrices when that is more.
 std::size_t edge_list_budget(int num);
 
+// True when a list of `count` edges stays within the budget of a graph of num nodes.
+inline bool edge_list_fits(std::size_t count, int num) {
+    return edge_list_bytes(count) <= edge_list_budget(num);
+}
+
 // launch_colonization with the choice rule given; adds the number of steps
 // taken to *steps when it is not null.
 int run_colony(graph g, int nb_fourmi, double rho, choice_rule rule, long long* steps,

@@ -88,13 +88,13 @@ class line_writer {
     }
     void number(int v) {
         reserve(16);
-        used_ += static_cast<std::size_t>(std::to_chars(buf_ + used_, buf_ + kSize, v).ptr -
+        used_ += static_cast<std::size_t>(std::to_chars(buf_ + used_, buf_ + buffer_size, v).ptr -
                                           (buf_ + used_));
     }
     // Exactly what "%0.2lf" prints, for every double.
     void cell(double v) {
-        reserve(kMaxCell);
-        char* end = write_fixed2(buf_ + used_, buf_ + kSize, v);
+        reserve(max_cell);
+        char* end = write_fixed2(buf_ + used_, buf_ + buffer_size, v);
         *end++ = ' ';
         used_ = static_cast<std::size_t>(end - buf_);
     }
@@ -106,11 +106,11 @@ class line_writer {
   private:
     // The longest fixed-point form of a double: 309 integer digits, a sign,
     // the point, two decimals and the blank.
-    static constexpr std::size_t kMaxCell = 320;
-    static constexpr std::size_t kSize = 1 << 14;
+    static constexpr std::size_t max_cell = 320;
+    static constexpr std::size_t buffer_size = 1 << 14;
 
     void reserve(std::size_t n) {
-        if (kSize - used_ < n) {
+        if (buffer_size - used_ < n) {
             flush();
         }
     }
@@ -124,7 +124,7 @@ class line_writer {
     std::FILE* out_;
     std::size_t used_ = 0;
     bool failed_ = false;
-    char buf_[kSize];
+    char buf_[buffer_size];
 };
 
 }  // namespace

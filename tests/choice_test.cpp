@@ -86,7 +86,7 @@ TEST(Choice, DrawsExactlyOnceAndFollowsTheDraw) {
     testing::graph_handle gr = make_graph(3, 2, {{0, 1, 2}, {0, 2, 4}});
     EXPECT_EQ(rand_calls_of_choice(gr, 0), 1);
     for (unsigned seed = 1; seed < 50; ++seed) {
-        const double draw = rand_after(seed, 0) / 2147483647.0;
+        const double draw = draw_value(rand_after(seed, 0));
         std::srand(seed);
         EXPECT_EQ(path_probability_taken(gr, 0), path_choice_for_draw(gr, 0, draw));
     }

@@ -18,7 +18,7 @@ std::vector<double> draws_after(unsigned seed, int n) {
     std::srand(seed);
     std::vector<double> d;
     for (int i = 0; i < n; ++i) {
-        d.push_back(std::rand() / 2147483647.0);
+        d.push_back(draw_value(std::rand()));
     }
     return d;
 }
@@ -66,43 +66,89 @@ TEST(Colony, ChainExampleReinforcesBothEdges) {
     expect_all_pheromone(gr, 1.0);
 }
 
-TEST(Colony, TotalIsTruncatedAfterEveryStep) {
-    testing::graph_handle gr = make_graph(3, 2, {{0, 1, 1.5}, {1, 2, 2.7}});
-    testing::ant_handle ant{create_fourmi(3)};
-    std::srand(seed_for(2, [](auto&) { return true; }));
-    EXPECT_EQ(random_path(gr, 0, 0.5, ant), 0);
-    EXPECT_EQ(ant->distance, 3);
-    EXPECT_EQ(ant->depose_pheromone, 1);
+// One walk from node 0 on draws chosen for its route: its result, its total
+// and the pheromone it leaves (every entry not listed stays 1.0).
+TEST(Colony, RandomPathWalks) {
+    using draws = std::vector<double>;
+    const auto any = [](const draws&) { return true; };
+    const struct {
+        const char* what;
+        int num;
+        int food;
+        std::vector<testing::edge_spec> edges;
+        int draws_needed;
+        std::function<bool(const draws&)> wanted;
+        int result;
+        int distance;
+        std::vector<std::pair<std::pair<int, int>, double>> pheromone;
+    } cases[] = {
+        {"the total is truncated after every step",
+         3,
+         2,
+         {{0, 1, 1.5}, {1, 2, 2.7}},
+         2,
+         any,
+         0,
+         3,
+         {{{0, 1}, 0.5 + 0.3333333333333333}, {{1, 2}, 0.5 + 0.3333333333333333}}},
+        // From node 1 the edges to 0 and 2 split the wheel in halves: the walk
+        // 0 1 0 1 2 needs a second draw of at most 0.5 and a fourth above it.
+        // Last step first: 1->2, 0->1, 1->0, then 0->1 again from 0.75.
+        {"an edge used twice is updated twice",
+         3,
+         2,
+         {{0, 1, 1}, {1, 0, 1}, {1, 2, 1}},
+         4,
+         [](const draws& d) { return d[1] <= 0.5 && d[3] > 0.5; },
+         0,
+         4,
+         {{{1, 2}, 0.75}, {{1, 0}, 0.75}, {{0, 1}, 0.625}}},
+        // 0 -> 1 -> 3, then the self-loop on 3 is drawn.
+        {"a lost ant leaves the pheromone untouched",
+         4,
+         2,
+         {{0, 1, 1}, {1, 2, 1}, {1, 3, 1}, {3, 3, 1}, {3, 2, 1}},
+         3,
+         [](const draws& d) { return d[1] > 0.5 && d[2] > 0.5; },
+         1,
+         2,
+         {}},
+        {"a total leaving the int range loses the ant",
+         3,
+         2,
+         {{0, 1, 2e9}, {1, 2, 2e9}},
+         2,
+         any,
+         1,
+         2000000000,
+         {}},
+        // Between 0 and 1 the ant almost never takes the long edge to the food.
+        {"the walk stops after the step cap",
+         3,
+         2,
+         {{0, 1, 1}, {1, 0, 1}, {1, 2, 1e300}},
+         0,
+         nullptr,
+         1,
+         max_walk_steps,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::graph_handle gr = make_graph(c.num, c.food, c.edges);
+        testing::ant_handle ant{create_fourmi(c.num)};
+        std::srand(c.wanted ? seed_for(c.draws_needed, c.wanted) : 3);
+        EXPECT_EQ(random_path(gr, 0, 0.5, ant), c.result);
+        EXPECT_EQ(ant->distance, c.distance);
+        EXPECT_EQ(ant->depose_pheromone, c.result == 0 ? 1 : 0);
+        EXPECT_TRUE(stack_is_empty(*ant->path));  // the colony walk never records its path
+        for (const auto& [at, level] : c.pheromone) {
+            EXPECT_EQ(gr->pheromone->data[at.first][at.second], level);
+            gr->pheromone->data[at.first][at.second] = 1.0;
+        }
+        expect_all_pheromone(gr, 1.0);
+    }
     EXPECT_EQ(pheromone_depose(3.0), 0.3333333333333333);
-    EXPECT_EQ(gr->pheromone->data[0][1], 0.5 + 0.3333333333333333);
-    EXPECT_EQ(gr->pheromone->data[1][2], 0.5 + 0.3333333333333333);
-    EXPECT_TRUE(stack_is_empty(*ant->path));  // the colony walk never records its path
-}
-
-TEST(Colony, EdgeUsedTwiceIsUpdatedTwice) {
-    // From node 1 the edges to 0 and 2 split the wheel in halves: the walk
-    // 0 1 0 1 2 needs a second draw of at most 0.5 and a fourth above it.
-    testing::graph_handle gr = make_graph(3, 2, {{0, 1, 1}, {1, 0, 1}, {1, 2, 1}});
-    testing::ant_handle ant{create_fourmi(3)};
-    std::srand(seed_for(4, [](auto& d) { return d[1] <= 0.5 && d[3] > 0.5; }));
-    EXPECT_EQ(random_path(gr, 0, 0.5, ant), 0);
-    EXPECT_EQ(ant->distance, 4);
-    // Last step first: 1->2, 0->1, 1->0, then 0->1 again from 0.75.
-    EXPECT_EQ(gr->pheromone->data[1][2], 0.75);
-    EXPECT_EQ(gr->pheromone->data[1][0], 0.75);
-    EXPECT_EQ(gr->pheromone->data[0][1], 0.625);
-}
-
-TEST(Colony, LostAntLeavesThePheromoneUntouched) {
-    // 0 -> 1 -> 3, then the self-loop on 3 is drawn: lost after two steps.
-    testing::graph_handle gr =
-        make_graph(4, 2, {{0, 1, 1}, {1, 2, 1}, {1, 3, 1}, {3, 3, 1}, {3, 2, 1}});
-    testing::ant_handle ant{create_fourmi(4)};
-    std::srand(seed_for(3, [](auto& d) { return d[1] > 0.5 && d[2] > 0.5; }));
-    EXPECT_EQ(random_path(gr, 0, 0.5, ant), 1);
-    EXPECT_EQ(ant->depose_pheromone, 0);
-    EXPECT_EQ(ant->distance, 2);
-    expect_all_pheromone(gr, 1.0);
 }
 
 TEST(Colony, RunsThatDrawNothing) {
@@ -150,25 +196,6 @@ TEST(Colony, AntsEnteringADeadEndAreLostAtOnce) {
     EXPECT_EQ(gr->pheromone->data[0][1], 1.0);
     EXPECT_EQ(gr->pheromone->data[1][2], 1.0);
     EXPECT_NE(gr->pheromone->data[0][3], 1.0);
-}
-
-TEST(Colony, TotalLeavingTheIntRangeLosesTheAnt) {
-    testing::graph_handle gr = make_graph(3, 2, {{0, 1, 2e9}, {1, 2, 2e9}});
-    testing::ant_handle ant{create_fourmi(3)};
-    std::srand(seed_for(2, [](auto&) { return true; }));
-    EXPECT_EQ(random_path(gr, 0, 0.5, ant), 1);
-    EXPECT_EQ(ant->distance, 2000000000);
-    expect_all_pheromone(gr, 1.0);
-}
-
-TEST(Colony, WalkStopsAfterTheStepCap) {
-    // Between 0 and 1 the ant almost never takes the long edge to the food.
-    testing::graph_handle gr = make_graph(3, 2, {{0, 1, 1}, {1, 0, 1}, {1, 2, 1e300}});
-    testing::ant_handle ant{create_fourmi(3)};
-    std::srand(3);
-    EXPECT_EQ(random_path(gr, 0, 0.5, ant), 1);
-    EXPECT_EQ(ant->distance, max_walk_steps);
-    expect_all_pheromone(gr, 1.0);
 }
 
 TEST(Colony, ZeroTotalGivesAnInfiniteDeposit) {

@@ -80,7 +80,7 @@ TEST(FastPath, ChoosesExactlyAsTheFullRowRule) {
                 draws.push_back(std::fmod(std::fabs(cumul), 1.0));
             }
             for (int i = 0; i < 8; ++i) {
-                draws.push_back(static_cast<double>(rng() % 2147483648ULL) / 2147483647.0);
+                draws.push_back(draw_value(static_cast<int>(rng() % 2147483648ULL)));
             }
             for (double draw : draws) {
                 for (double d : {draw, std::nextafter(draw, 0.0), std::nextafter(draw, 1.0)}) {
@@ -132,6 +132,10 @@ TEST(FastPath, ColonyRunsAreIdenticalToTheBit) {
 TEST(FastPath, AutomaticRuleFallsBackToRowsOnlyForHugeLists) {
     EXPECT_EQ(edge_list_budget(10), std::size_t{8} << 20);
     EXPECT_EQ(edge_list_budget(10000), (std::size_t{10000} * 10000 + 10000) * 16 / 16);
+    // 3024 nodes: a budget of 3024 * 3025 bytes, exactly 326,700 listed edges.
+    EXPECT_TRUE(edge_list_fits(326700, 3024));
+    EXPECT_FALSE(edge_list_fits(326701, 3024));
+    EXPECT_TRUE(edge_list_fits(0, 1));
 }
 
 TEST(MatrixPrint, MatchesPrintfOnRandomBitPatterns) {

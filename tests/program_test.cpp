@@ -241,28 +241,47 @@ TEST_F(Program, EndOfInputStopsBeforeTheColony) {
     }
 }
 
-TEST_F(Program, UnwritableResultFileIsReportedAndTheRunGoesOn) {
-    graph_file(kChain);
-    std::system(("mkdir '" + work("le_plus_court_chemin.txt") + "'").c_str());
-    const run_result r = run("1\n0.5\n");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "le_plus_court_chemin.txt: cannot write: Is a directory\n");
-    EXPECT_NE(r.out.find("shortest path is [0] [1] [2] \n"), std::string::npos);
-    EXPECT_EQ(read_file(work("test2.dot")), kChainDot);
-    EXPECT_TRUE(is_png(work("test2.dot.png")));
+// An output file that cannot be written (a directory stands in its place) is
+// reported and makes the exit status 1; the rest of the run goes on, but a
+// description that could not be written is not rendered.
+struct unwritable_case {
+    const char* blocked;
+    bool drawn;
+};
+
+void PrintTo(const unwritable_case& c, std::ostream* os) {
+    *os << c.blocked;
 }
 
-TEST_F(Program, UnwritableDotFileIsNotRendered) {
+class UnwritableOutput : public Program, public ::testing::WithParamInterface<unwritable_case> {};
+
+TEST_P(UnwritableOutput, IsReportedAndTheRunGoesOn) {
+    const unwritable_case& c = GetParam();
     graph_file(kChain);
-    std::system(("mkdir '" + work("test2.dot") + "'").c_str());
+    std::system(("mkdir '" + work(c.blocked) + "'").c_str());
     const run_result r = run("1\n0.5\n");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "test2.dot: cannot write: Is a directory\n");
-    EXPECT_EQ(read_file(work("le_plus_court_chemin.txt")),
-              "the shortest path is [0][1][2] with a cost of 5\n");
-    EXPECT_FALSE(file_exists(work("test2.dot.png")));
-    EXPECT_FALSE(file_exists(viewer_log()));
+    EXPECT_EQ(r.err, std::string(c.blocked) + ": cannot write: Is a directory\n");
+    EXPECT_NE(r.out.find("shortest path is [0] [1] [2] \n"), std::string::npos);
+    if (std::string(c.blocked) != "le_plus_court_chemin.txt") {
+        EXPECT_EQ(read_file(work("le_plus_court_chemin.txt")),
+                  "the shortest path is [0][1][2] with a cost of 5\n");
+    }
+    if (c.drawn) {
+        EXPECT_EQ(read_file(work("test2.dot")), kChainDot);
+        EXPECT_TRUE(is_png(work("test2.dot.png")));
+    } else {
+        EXPECT_FALSE(file_exists(work("test2.dot.png")));
+        EXPECT_FALSE(file_exists(viewer_log()));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Program, UnwritableOutput,
+                         ::testing::Values(unwritable_case{"le_plus_court_chemin.txt", true},
+                                           unwritable_case{"test2.dot", false}),
+                         [](const auto& info) {
+                             return std::string(info.param.drawn ? "result" : "dot");
+                         });
 
 TEST_F(Program, MissingGraphvizIsNotAFailure) {
     graph_file(kChain);

@@ -10,6 +10,10 @@
 namespace colony {
 namespace {
 
+const char header_message[] =
+    ": the first line must hold three integers: the node count, the anthill node and the food "
+    "node\n";
+
 using testing::graph_from_text;
 using testing::make_graph;
 
@@ -66,23 +70,56 @@ TEST(Reader, BlankLinesAreSkippedAnywhere) {
     EXPECT_EQ(length(gr, 1, 2), 3.0);
 }
 
-TEST(Reader, LongLineIsReadInPiecesOf99Characters) {
+// A line of more than 98 characters is read in pieces of 99, each scanned as
+// a line of its own but numbered as the line it belongs to.
+TEST(Reader, LongLinesAreReadInPiecesOf99Characters) {
     std::string first = "0 1 2";
     first.resize(99, ' ');
-    testing::graph_handle gr = graph_from_text("3 0 2\n" + first + "1 2 3\n");
-    ASSERT_NE(gr, nullptr);
-    EXPECT_EQ(length(gr, 0, 1), 2.0);
-    EXPECT_EQ(length(gr, 1, 2), 3.0);
+    const struct {
+        const char* what;
+        std::string rest;  // what follows the 99 characters on the same line
+        std::string diag;  // empty: the graph is accepted with both edges
+    } cases[] = {
+        {"the rest is a second edge", "1 2 3\n", ""},
+        {"the rest is a bad line of the same number", "oops\n9 9 9\n",
+         "graphe.csv:2: expected two node numbers and a length: \"oops\"\n"
+         "graphe.csv:3: node numbers must lie in 0 .. 2: \"9 9 9\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string diag;
+        testing::graph_handle gr = graph_from_text("3 0 2\n" + first + c.rest, &diag);
+        EXPECT_EQ(diag, c.diag);
+        if (c.diag.empty()) {
+            ASSERT_NE(gr, nullptr);
+            EXPECT_EQ(length(gr, 0, 1), 2.0);
+            EXPECT_EQ(length(gr, 1, 2), 3.0);
+        } else {
+            EXPECT_EQ(gr, nullptr);
+        }
+    }
 }
 
-TEST(Reader, PiecesOfALongLineKeepItsLineNumber) {
-    std::string first = "0 1 2";
-    first.resize(99, ' ');
+// The int limits themselves are numbers; one beyond them is not.
+TEST(Reader, IntLimitsInTheHeaderAndTheEdgeLines) {
+    testing::graph_handle gr = graph_from_text("3 -2147483648 2\n0 1 1\n");
+    ASSERT_NE(gr, nullptr);
+    EXPECT_EQ(gr->foumiliere, -2147483648);
+    gr = graph_from_text("3 2147483647 2\n");
+    ASSERT_NE(gr, nullptr);
+    EXPECT_EQ(gr->foumiliere, 2147483647);
+    for (const char* header : {"3 2147483648 2\n", "3 -2147483649 2\n"}) {
+        std::string diag;
+        EXPECT_EQ(graph_from_text(header, &diag), nullptr) << header;
+        EXPECT_EQ(diag, std::string("graphe.csv:1") + header_message) << header;
+    }
     std::string diag;
-    EXPECT_EQ(graph_from_text("3 0 2\n" + first + "oops\n9 9 9\n", &diag), nullptr);
+    EXPECT_EQ(graph_from_text("3 0 2\n0 2147483647 1\n0 -2147483648 1\n0 2147483648 1\n", &diag),
+              nullptr);
     EXPECT_EQ(diag,
-              "graphe.csv:2: expected two node numbers and a length: \"oops\"\n"
-              "graphe.csv:3: node numbers must lie in 0 .. 2: \"9 9 9\"\n");
+              "graphe.csv:2: node numbers must lie in 0 .. 2: \"0 2147483647 1\"\n"
+              "graphe.csv:3: node numbers must lie in 0 .. 2: \"0 -2147483648 1\"\n"
+              "graphe.csv:4: node numbers must lie in 0 .. 2: \"0 2147483648 1\"\n");
 }
 
 TEST(Reader, FoodOutsideTheGraphIsKeptWithAWarning) {
@@ -113,10 +150,6 @@ TEST_P(RefusedFile, IsReportedOnTheDiagnosticStream) {
     EXPECT_EQ(diag, GetParam().diag);
 }
 
-const char kHeaderMsg[] =
-    ": the first line must hold three integers: the node count, the anthill node and the food "
-    "node\n";
-
 INSTANTIATE_TEST_SUITE_P(
     Reader, RefusedFile,
     ::testing::Values(
@@ -127,10 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "graphe.csv:1: the file is empty: the first line must hold the node count, "
                      "the anthill node and the food node\n"},
         refused_case{"two_header_fields", "\n3 0\n0 1 2\n",
-                     std::string("graphe.csv:2") + kHeaderMsg},
-        refused_case{"header_word", "nodes 0 1\n", std::string("graphe.csv:1") + kHeaderMsg},
+                     std::string("graphe.csv:2") + header_message},
+        refused_case{"header_word", "nodes 0 1\n", std::string("graphe.csv:1") + header_message},
         refused_case{"header_overflow", "99999999999 0 1\n",
-                     std::string("graphe.csv:1") + kHeaderMsg},
+                     std::string("graphe.csv:1") + header_message},
         refused_case{"zero_nodes", "0 0 0\n",
                      "graphe.csv:1: the node count is 0; a graph needs at least 1 node\n"},
         refused_case{"negative_nodes", "-4 0 0\n",

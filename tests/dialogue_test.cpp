@@ -1,0 +1,63 @@
+// The console dialogue on given answers: what it reads, what it asks again.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "main.h"
+
+namespace colony {
+namespace {
+
+struct dialogue {
+    bool complete;
+    int ants;
+    double rate;
+    std::string shown;  // the prompts
+};
+
+dialogue answer(const std::string& typed) {
+    std::FILE* in = fmemopen(const_cast<char*>(typed.data()), typed.size(), "r");
+    char* buf = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&buf, &size);
+    dialogue d{false, -7, -7.0, ""};
+    d.complete = ask_answers(in, out, &d.ants, &d.rate);
+    std::fclose(out);
+    std::fclose(in);
+    d.shown.assign(buf, size);
+    std::free(buf);
+    return d;
+}
+
+const std::string ants_prompt = "number of ants : ";
+const std::string rate_prompt = "rate of evaporation [rate < 1 and rate > 0] : ";
+
+TEST(Dialogue, IntLimitsAreCountsAndOneBeyondIsAskedAgain) {
+    const struct {
+        const char* typed;
+        int ants;
+        int ant_prompts;
+    } cases[] = {
+        {"2147483647 0.5", 2147483647, 1},
+        {"-2147483648 0.5", -2147483648, 1},
+        {"2147483648\n5 0.5", 5, 2},
+        {"-2147483649\n5 0.5", 5, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const dialogue d = answer(c.typed);
+        EXPECT_TRUE(d.complete);
+        EXPECT_EQ(d.ants, c.ants);
+        EXPECT_EQ(d.rate, 0.5);
+        std::string shown;
+        for (int i = 0; i < c.ant_prompts; ++i) {
+            shown += ants_prompt;
+        }
+        EXPECT_EQ(d.shown, shown + rate_prompt);
+    }
+}
+
+}  // namespace
+}  // namespace colony
