@@ -7,10 +7,12 @@
 namespace colony {
 
 // Asks for the number of ants and the evaporation rate on `out`, reading the
-// answers from `in`. An answer that is not a number (or an ant count beyond
-// the int range) discards the rest of its line and is asked again; a rate is
-// asked again until it lies strictly between 0 and 1. False at the end of the
-// input before both answers were read. (driver/dialogue.cpp)
+// answers from `in`. An answer is a word: one that is not wholly a number (or
+// an ant count beyond the int range) discards the rest of its line and is
+// asked again, with a hint on standard error when it holds a comma; a rate is
+// asked again until it lies strictly between 0 and 1. False, with a message on
+// standard error, when the input ends or cannot be read before both answers
+// were given. (driver/dialogue.cpp)
 bool ask_answers(std::FILE* in, std::FILE* out, int* nb_fourmi, double* rho);
 
 // The whole run in the working directory; returns the exit status. (driver/run.cpp)

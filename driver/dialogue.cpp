@@ -1,7 +1,9 @@
 // The console dialogue: the number of ants and the evaporation rate, asked
 // again until they can be read.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "graphe/scan.h"
@@ -13,85 +15,98 @@ namespace {
 
 enum class answer { value, unreadable, end };
 
-// Reads answers the way formatted input does (several answers may share a
-// line), with the pushback that an unreadable answer needs.
+// Reads answers as words: a number must be followed by white space or the end
+// of the input, so that "1.5" is no count of ants and "0,5" no rate. Several
+// answers may share a line; an unreadable one discards the rest of its line.
 class answer_reader {
   public:
     explicit answer_reader(std::FILE* in) : in_(in) {}
 
-    // An int as "%d" reads it; a number beyond the int range is unreadable.
+    // An int as "%d" reads it, and nothing else in the word; a number beyond
+    // the int range is unreadable.
     answer read_int(int* out) {
-        if (!skip_space()) {
+        std::string word;
+        if (!read_word(word)) {
             return answer::end;
         }
-        if (scan_int(*this, *out) != scan::good) {
-            discard_line();
-            return answer::unreadable;
-        }
-        return answer::value;
-    }
-
-    // A double as "%lf" reads it: the longest start of the answer that is a number.
-    answer read_double(double* out) {
-        if (!skip_space()) {
-            return answer::end;
-        }
-        std::string token;
-        int c = get();
-        for (; c != EOF && !is_space(c) && token.size() < max_token; c = get()) {
-            token.push_back(static_cast<char>(c));
-        }
-        unget(c);
-        char* end = nullptr;
-        const double value = std::strtod(token.c_str(), &end);
-        const std::size_t used = static_cast<std::size_t>(end - token.c_str());
-        if (used == 0) {
-            discard_line();
-            return answer::unreadable;
-        }
-        for (std::size_t i = token.size(); i > used; --i) {
-            unget(static_cast<unsigned char>(token[i - 1]));
+        text_source source{word.c_str()};
+        int value = 0;
+        if (word.size() > max_word || scan_int(source, value) != scan::good ||
+            source.at != word.c_str() + word.size()) {
+            return unreadable(word);
         }
         *out = value;
         return answer::value;
     }
 
-    // The character source scan_int reads.
-    int get() {
-        if (!back_.empty()) {
-            const int c = static_cast<unsigned char>(back_.back());
-            back_.pop_back();
-            return c;
+    // A double in any form strtod takes, and nothing else in the word.
+    answer read_double(double* out) {
+        std::string word;
+        if (!read_word(word)) {
+            return answer::end;
         }
-        return std::getc(in_);
-    }
-    void unget(int c) {
-        if (c != EOF) {
-            back_.push_back(static_cast<char>(c));
+        char* end = nullptr;
+        const double value = std::strtod(word.c_str(), &end);
+        if (word.size() > max_word || end != word.c_str() + word.size() || word.empty()) {
+            return unreadable(word);
         }
+        *out = value;
+        return answer::value;
     }
+
+    // Why the input could not be read (0: it ended).
+    int read_error() const { return read_error_; }
 
   private:
-    static constexpr std::size_t max_token = 100;
+    // The longest word kept; a longer one is read to its end and is unreadable.
+    static constexpr std::size_t max_word = 4096;
 
-    // False at the end of the input.
-    bool skip_space() {
+    int get() {
+        const int c = std::getc(in_);
+        if (c == EOF && std::ferror(in_) && read_error_ == 0) {
+            read_error_ = errno != 0 ? errno : EIO;
+        }
+        return c;
+    }
+
+    // The next word, after any white space; false at the end of the input. The
+    // white space that ends the word stays unread.
+    bool read_word(std::string& word) {
         int c = get();
         while (is_space(c)) {
             c = get();
         }
-        unget(c);
-        return c != EOF;
+        if (c == EOF) {
+            return false;
+        }
+        for (; c != EOF && !is_space(c); c = get()) {
+            if (word.size() <= max_word) {
+                word.push_back(static_cast<char>(c));
+            }
+        }
+        if (c != EOF) {
+            std::ungetc(c, in_);
+        }
+        return true;
     }
-    void discard_line() {
+
+    answer unreadable(const std::string& word) {
+        if (word.find(',') != std::string::npos) {
+            std::fflush(stdout);
+            std::fputs(
+                "an answer was not understood: write numbers with a decimal point, not a "
+                "comma\n",
+                stderr);
+        }
         int c = get();
         while (c != EOF && c != '\n') {
             c = get();
         }
+        return answer::unreadable;
     }
 
     std::FILE* in_;
-    std::string back_;  // pushed-back characters, the next one last
+    int read_error_ = 0;
 };
 
 void prompt(std::FILE* out, const char* text) {
@@ -99,9 +114,15 @@ void prompt(std::FILE* out, const char* text) {
     flush_output(out);
 }
 
-void end_of_input(std::FILE* out, const char* what) {
+// The input ended, or could not be read, before the answer `what` was given.
+void no_answer(std::FILE* out, const answer_reader& reader, const char* what) {
     flush_output(out);
-    std::fprintf(stderr, "\nend of input: %s\n", what);
+    if (reader.read_error() != 0) {
+        std::fprintf(stderr, "standard input: cannot read: %s\n",
+                     std::strerror(reader.read_error()));
+    } else {
+        std::fprintf(stderr, "\nend of input: %s\n", what);
+    }
 }
 
 }  // namespace
@@ -112,7 +133,7 @@ bool ask_answers(std::FILE* in, std::FILE* out, int* nb_fourmi, double* rho) {
     for (;;) {
         const answer a = reader.read_int(nb_fourmi);
         if (a == answer::end) {
-            end_of_input(out, "the number of ants was not given");
+            no_answer(out, reader, "the number of ants was not given");
             return false;
         }
         if (a == answer::value) {
@@ -124,7 +145,7 @@ bool ask_answers(std::FILE* in, std::FILE* out, int* nb_fourmi, double* rho) {
     for (;;) {
         const answer a = reader.read_double(rho);
         if (a == answer::end) {
-            end_of_input(out, "no evaporation rate between 0 and 1 was given");
+            no_answer(out, reader, "no evaporation rate between 0 and 1 was given");
             return false;
         }
         if (a == answer::value && *rho > 0.0 && *rho < 1.0) {  // NaN fails both tests

@@ -1,4 +1,5 @@
 // The fixed run sequence: graph, dialogue, colony, matrices, best path, drawing.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +19,24 @@ namespace {
 // buffer is flushed, and the reason is gone by the end of the run).
 int stdout_error = 0;
 
+// Opens /dev/null on every standard descriptor that is closed, so that no file
+// the run opens takes its place. A closed standard output is remembered as a
+// write failure, reported at the end of the run.
+void reserve_standard_streams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
+            continue;
+        }
+        const int reserved = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (reserved != fd && reserved != -1) {
+            close(reserved);  // cannot happen: open takes the lowest free descriptor
+        }
+        if (fd == 1) {
+            stdout_error = EBADF;
+        }
+    }
+}
+
 }  // namespace
 
 void flush_output(std::FILE* out) {
@@ -28,6 +47,7 @@ void flush_output(std::FILE* out) {
 }
 
 int run_program() {
+    reserve_standard_streams();
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
     int nb_fourmi_perdu = 0;
     double rho = 0.0;

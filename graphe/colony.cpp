@@ -103,9 +103,13 @@ int walk(walk_context& ctx, int start, double rho, frmi ant, const Choose& choos
         return 1;
     }
     const double deposit = pheromone_depose(static_cast<double>(distance));
+    const auto num = static_cast<std::size_t>(g->num);
     for (std::size_t k = trail.size(); k-- > 0;) {
-        double& level = choose.level(k == 0 ? start : trail[k - 1].to, trail[k]);
+        const int from = k == 0 ? start : trail[k - 1].to;
+        double& level = choose.level(from, trail[k]);
         level = ((1.0 - rho) * level) + deposit;
+        g->reinforced[static_cast<std::size_t>(from) * num +
+                      static_cast<std::size_t>(trail[k].to)] = true;
     }
     return 0;
 }
@@ -147,7 +151,7 @@ double pheromone_depose(double distance) {
 }
 
 int random_path(graph g, int noeud, double rho, frmi f) {
-    if (g == nullptr || f == nullptr) {
+    if (g == nullptr || f == nullptr || !make_reinforced_marks(g)) {
         return 1;
     }
     walk_context ctx{g, nodes_reaching_food(g), {}};
@@ -163,6 +167,9 @@ int run_colony(graph g, int nb_fourmi, double rho, choice_rule rule, long long* 
     edge_list edges;
     try {
         ctx.reaches_food = nodes_reaching_food(g);
+        if (!make_reinforced_marks(g)) {
+            throw std::bad_alloc();
+        }
         // Ants that end at once, without a step or a draw, need not be sent one by one.
         if (g->nourriture == 0) {
             return 0;
@@ -180,7 +187,7 @@ int run_colony(graph g, int nb_fourmi, double rho, choice_rule rule, long long* 
             }
         }
     } catch (const std::bad_alloc&) {
-        if (ctx.reaches_food.empty()) {
+        if (ctx.reaches_food.empty() || g->reinforced.empty()) {
             std::fputs("colony: not enough memory to send the ants\n", stderr);
             return nb_fourmi;
         }

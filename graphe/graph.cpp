@@ -51,6 +51,26 @@ void add_edge(graph g, int from_node, int to_node, double distance) {
     g->edges->data[from_node][to_node] = distance;
 }
 
+bool make_reinforced_marks(graph g) {
+    if (!g->reinforced.empty()) {
+        return true;
+    }
+    try {
+        const auto n = static_cast<std::size_t>(g->num);
+        g->reinforced.assign(n * n, false);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void mark_reinforced(graph g, int from, int to) {
+    if (valid_node(g, from) && valid_node(g, to) && make_reinforced_marks(g)) {
+        g->reinforced[static_cast<std::size_t>(from) * static_cast<std::size_t>(g->num) +
+                      static_cast<std::size_t>(to)] = true;
+    }
+}
+
 std::uint64_t matrices_units(int num) {
     const auto n = static_cast<std::uint64_t>(num);
     return n * n + n;

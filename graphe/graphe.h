@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "fourmi/fourmi.h"
 #include "matrix/matrix.h"
@@ -20,6 +21,9 @@ struct _graph {
     matrix* pheromone;  // starts at exactly 1.0 everywhere
     int foumiliere;     // anthill node, stored as read
     int nourriture;     // food node: the walks end there
+    // The pairs whose pheromone a successful walk updated, entry from * num + to;
+    // empty until a colony runs. The best-path walk follows only these.
+    std::vector<bool> reinforced;
 };
 typedef struct _graph g;
 typedef struct _graph* graph;
@@ -98,7 +102,8 @@ int launch_colonization(graph g, int nb_fourmi, double rho,
 // ---- best path and result report: report.cpp --------------------------------
 
 // From `noeud`, moves each time to the node whose pheromone entry is the highest
-// of those other than 1.0 (node 0 when there is none), pushing every node it
+// of those a successful walk updated (node 0 when none is above 0.0; the lowest
+// node among equals), pushing every node it
 // arrives at on f's path, until the food or until ttl runs out. The cost is
 // added from the last move back to the first, truncated after every addition;
 // a cost beyond the int range stays at the nearest end of the range.
@@ -111,11 +116,26 @@ bool export_shortest_path(graph g1, const char* filename);
 
 // ---- drawing: drawing.cpp ---------------------------------------------------
 
-// Writes the lengths as the Graphviz description "test2.dot". False, with a
-// message on standard error, when the file could not be written.
+// Writes the lengths as the Graphviz description "test2.dot", after removing
+// the picture of an earlier run. A label that Graphviz would not read as a
+// number or a name ("-inf", "-nan") is quoted. False, with a message on
+// standard error, when the file could not be written.
 bool create_graph_vis(graph g);
 
-// Renders "test2.dot" to "test2.dot.png" with Graphviz and opens the picture.
-void display_graph_vis();
+// The renderer's time limit in seconds: 60, or the whole number of seconds
+// (at least 1) in the environment variable COLONY_RENDER_TIMEOUT.
+int render_time_limit();
+
+// How the pictures are rendered and shown.
+struct drawing_options {
+    const char* format = "png";     // the renderer's output format: png or svg
+    bool view = true;               // open the picture with xdg-open
+    bool output_to_stderr = false;  // what the renderer and viewer print goes to standard error
+    int time_limit = render_time_limit();  // seconds, after which the renderer is stopped
+};
+
+// Renders "test2.dot" to "test2.dot.png" with Graphviz (dot, or sfdp for a
+// large graph) and opens the picture.
+void display_graph_vis(const drawing_options& options = {});
 
 }  // namespace colony

@@ -27,6 +27,13 @@ inline bool valid_node(graph g, int noeud) {
 // row array each, in units of 16 bytes so that no product overflows.
 std::uint64_t matrices_units(int num);
 
+// Makes room for the marks of reinforced pairs (all clear) unless the graph has
+// them already. False when memory runs out.
+bool make_reinforced_marks(graph g);
+
+// Marks the pair as updated by a successful walk, as a colony run does.
+void mark_reinforced(graph g, int from, int to);
+
 // ---- edge lists: edge_list.cpp ----------------------------------------------
 
 // The edges that leave each listed node, as has_edge accepts them, in

@@ -20,12 +20,18 @@ int saturate_to_int(double v) {
     return v < 0.0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
 }
 
-// The column of the highest pheromone entry other than 1.0; 0 when none is positive.
-int strongest_reinforced(const double* row, int num) {
+// The column of the highest pheromone entry of those a successful walk updated;
+// 0 when none is positive.
+int strongest_reinforced(graph g, int noeud) {
+    const double* row = g->pheromone->data[noeud];
+    if (g->reinforced.empty()) {
+        return 0;  // no colony ran: nothing was reinforced
+    }
+    const std::size_t base = static_cast<std::size_t>(noeud) * static_cast<std::size_t>(g->num);
     double bigger = 0.0;
     int index = 0;
-    for (int i = 0; i < num; ++i) {
-        if (row[i] > bigger && row[i] != 1.0) {
+    for (int i = 0; i < g->num; ++i) {
+        if (row[i] > bigger && g->reinforced[base + static_cast<std::size_t>(i)]) {
             bigger = row[i];
             index = i;
         }
@@ -46,7 +52,7 @@ void shortest_path(graph g, frmi f, int noeud) {
             stack_push(path, noeud);
             break;
         }
-        const int index = strongest_reinforced(g->pheromone->data[noeud], g->num);
+        const int index = strongest_reinforced(g, noeud);
         stack_push(path, noeud);
         noeud = index;
     }

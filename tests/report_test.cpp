@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphe/graphe.h"
+#include "graphe/internal.h"
 #include "support.h"
 
 namespace colony {
@@ -18,6 +19,12 @@ using testing::make_graph;
 const std::string kNoPath =
     "Aucun chemin ne peut \xc3\xaatre d\xc3\xa9"
     "fini\n";
+
+// Sets a pheromone level as a successful walk leaves it: updated and marked.
+void reinforce(graph g, int from, int to, double level) {
+    g->pheromone->data[from][to] = level;
+    mark_reinforced(g, from, to);
+}
 
 std::vector<int> path_of(frmi ant) {
     return std::vector<int>(ant->path->data, ant->path->data + ant->path->top + 1);
@@ -52,13 +59,20 @@ TEST(BestPath, Walks) {
          {{{0, 1}, 0.6}, {{0, 2}, 0.6}, {{1, 3}, 0.5}, {{2, 3}, 0.5}},
          {0, 1, 3},
          2},
-        {"an entry of exactly 1.0 is passed over",
+        {"a reinforced entry of exactly 1.0 is taken like any other",
          4,
          3,
          {{0, 1, 1}, {0, 2, 1}, {1, 3, 1}, {2, 3, 7}},
-         {{{0, 1}, 1.0}, {{0, 2}, 0.3}, {{2, 3}, 0.5}},
-         {0, 2, 3},
-         8},
+         {{{0, 1}, 1.0}, {{0, 2}, 0.3}, {{1, 3}, 1.0}, {{2, 3}, 0.5}},
+         {0, 1, 3},
+         2},
+        {"entries of 0.0 or below and NaN are never taken",
+         4,
+         3,
+         {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}},
+         {{{0, 1}, 0.0}, {{0, 2}, -1.0}, {{0, 3}, std::nan("")}},
+         {0, 0, 0, 0},
+         0},
         {"truncated from the last move back",
          3,
          2,
@@ -88,13 +102,28 @@ TEST(BestPath, Walks) {
             add_edge(gr, e.from, e.to, e.length);
         }
         for (const auto& [at, level] : c.pheromone) {
-            gr->pheromone->data[at.first][at.second] = level;
+            reinforce(gr, at.first, at.second, level);
         }
         testing::ant_handle ant{create_fourmi(c.num)};
         shortest_path(gr, ant, 0);
         EXPECT_EQ(path_of(ant), c.path);
         EXPECT_EQ(ant->distance, c.cost);
     }
+}
+
+// The walk follows what successful walks updated, whatever the value: a
+// reinforcement that lands on exactly 1.0 counts, a level set otherwise does not.
+TEST(BestPath, FollowsTheEntriesTheColonyUpdated) {
+    testing::graph_handle gr = make_graph(3, 1, {{0, 1, 10}, {0, 2, 1}});
+    gr->pheromone->data[0][2] = 5.0;  // never updated by a walk
+    std::srand(1);
+    // Every ant goes 0 -> 1 or is lost at 2; each update is 0.9 * 1.0 + 1/10.
+    EXPECT_LT(launch_colonization(gr, 1000, 0.1), 1000);
+    EXPECT_EQ(gr->pheromone->data[0][1], 1.0);
+    testing::ant_handle ant{create_fourmi(3)};
+    shortest_path(gr, ant, 0);
+    EXPECT_EQ(path_of(ant), (std::vector<int>{0, 1}));
+    EXPECT_EQ(ant->distance, 10);
 }
 
 class Report : public ::testing::Test {
@@ -113,8 +142,8 @@ class Report : public ::testing::Test {
 
 TEST_F(Report, FoundPathOnConsoleAndInFile) {
     testing::graph_handle gr = make_graph(4, 3, {{0, 2, 2}, {2, 3, 5}, {0, 1, 1}});
-    gr->pheromone->data[0][2] = 0.4;
-    gr->pheromone->data[2][3] = 0.4;
+    reinforce(gr, 0, 2, 0.4);
+    reinforce(gr, 2, 3, 0.4);
     testing::write_file("result.txt", "an older and much longer result than this one\n");
     EXPECT_EQ(report(gr), "shortest path is [0] [2] [3] \nwith a cost of 7\n\n");
     EXPECT_EQ(testing::read_file("result.txt"),
@@ -125,8 +154,8 @@ TEST_F(Report, FoundPathOnConsoleAndInFile) {
 // lone node of a one-node graph whose food it is.
 TEST_F(Report, PathOfEveryNodeEndingOnTheFoodIsFound) {
     testing::graph_handle gr = make_graph(3, 2, {{0, 1, 2}, {1, 2, 3}});
-    gr->pheromone->data[0][1] = 0.7;
-    gr->pheromone->data[1][2] = 0.7;
+    reinforce(gr, 0, 1, 0.7);
+    reinforce(gr, 1, 2, 0.7);
     EXPECT_EQ(report(gr), "shortest path is [0] [1] [2] \nwith a cost of 5\n\n");
     EXPECT_EQ(testing::read_file("result.txt"),
               "the shortest path is [0][1][2] with a cost of 5\n");
