@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "graphe/graphe.h"
 #include "graphe/internal.h"
@@ -78,7 +81,84 @@ void print_quoted(std::FILE* diag, const char* piece, int len) {
 }
 
 bool holds_comma(const char* piece, int len) {
-    return std::memchr(piece, ',', len) != nullptr;
+    return std::memchr(piece, ',', static_cast<std::size_t>(len)) != nullptr;
+}
+
+const char comma_hint[] = " (fields are separated by blanks, not commas)";
+
+// What the reader accepts but a user would not expect, said as warnings: the
+// first few of each kind with their line numbers, then how many in all.
+enum oddity { self_loop, nan_length, infinite_length, short_length, repeated_pair, oddity_kinds };
+
+constexpr int max_reported_oddities = 3;
+
+class oddities {
+  public:
+    oddities(const char* name, std::FILE* diag) : name_(name), diag_(diag) {}
+
+    // Starts the warning "NAME:LINE: warning: " when this one is among the
+    // first few of its kind; the caller writes the rest. False otherwise.
+    bool begin(oddity kind, int line) {
+        if (++counts_[kind] > max_reported_oddities) {
+            return false;
+        }
+        std::fprintf(diag_, "%s:%d: warning: ", name_, line);
+        return true;
+    }
+
+    void summary() const {
+        static const char* const plural[oddity_kinds] = {
+            "self-loops", "NaN lengths", "infinite lengths", "lengths between -1 and 1",
+            "pairs given twice"};
+        for (int kind = 0; kind < oddity_kinds; ++kind) {
+            if (counts_[kind] > max_reported_oddities) {
+                std::fprintf(diag_, "%s: warning: %d %s in all, the first %d shown\n", name_,
+                             counts_[kind], plural[kind], max_reported_oddities);
+            }
+        }
+    }
+
+  private:
+    const char* name_;
+    std::FILE* diag_;
+    std::array<int, oddity_kinds> counts_{};
+};
+
+// Warns of a second length for a pair that already holds an edge.
+void note_repeated(int from, int to, double length, double before, int line, oddities& notes,
+                   std::FILE* diag) {
+    const bool same = before == length || (std::isnan(before) && std::isnan(length));
+    if (!same && notes.begin(repeated_pair, line)) {
+        std::fprintf(diag, "%d -> %d was given before with the length %g: the first stays\n", from,
+                     to, before);
+    }
+}
+
+// Warns of a stored length that will not do what it seems to.
+void note_edge(graph g, int from, int to, double length, int line, oddities& notes,
+               std::FILE* diag) {
+    if (std::isnan(length)) {
+        if (notes.begin(nan_length, line)) {
+            std::fprintf(diag,
+                         "the length of %d -> %d is NaN: every choice from node %d goes to "
+                         "node 0\n",
+                         from, to, from);
+        }
+    } else if (std::isinf(length)) {
+        if (notes.begin(infinite_length, line)) {
+            std::fprintf(diag, "the length of %d -> %d is infinite: no ant takes it\n", from, to);
+        }
+    } else if (length != 0.0 && has_edge(g, from, to) == 0) {
+        if (notes.begin(short_length, line)) {
+            std::fprintf(diag,
+                         "the length %g of %d -> %d lies between -1 and 1: it is stored and drawn, "
+                         "but no ant takes it\n",
+                         length, from, to);
+        }
+    }
+    if (from == to && has_edge(g, from, to) != 0 && notes.begin(self_loop, line)) {
+        std::fprintf(diag, "a self-loop on node %d: an ant that draws it is lost\n", from);
+    }
 }
 
 // The machine's physical memory in bytes, or 0 when unknown.
@@ -114,8 +194,9 @@ graph read_header(const char* piece, int line, const char* name, std::FILE* diag
         scan_int(p, food) != scan::good) {
         std::fprintf(diag,
                      "%s:%d: the first line must hold three integers: the node count, the "
-                     "anthill node and the food node\n",
-                     name, line);
+                     "anthill node and the food node%s\n",
+                     name, line,
+                     holds_comma(piece, static_cast<int>(std::strlen(piece))) ? comma_hint : "");
         return nullptr;
     }
     if (num < 1) {
@@ -137,12 +218,17 @@ graph read_header(const char* piece, int line, const char* name, std::FILE* diag
                      "%s:%d: warning: the food node %d is outside 0 .. %d: no ant can reach it\n",
                      name, line, food, num - 1);
     }
+    if (anthill != 0) {
+        std::fprintf(diag,
+                     "%s:%d: warning: the anthill node is %d, but the ants start from node 0\n",
+                     name, line, anthill);
+    }
     return g;
 }
 
 // One edge line. False (with a message) when the line is refused.
 bool read_edge(graph g, const char* piece, int len, int line, bool report, const char* name,
-               std::FILE* diag) {
+               std::FILE* diag, oddities& notes) {
     text_source p{piece};
     int from = 0;
     int to = 0;
@@ -155,7 +241,7 @@ bool read_edge(graph g, const char* piece, int len, int line, bool report, const
             std::fprintf(diag, "%s:%d: expected two node numbers and a length: ", name, line);
             print_quoted(diag, piece, len);
             if (holds_comma(piece, len)) {
-                std::fputs(" (fields are separated by blanks, not commas)", diag);
+                std::fputs(comma_hint, diag);
             }
             std::fputc('\n', diag);
         }
@@ -170,8 +256,31 @@ bool read_edge(graph g, const char* piece, int len, int line, bool report, const
         }
         return false;
     }
+    const bool held_edge = has_edge(g, from, to) != 0;
+    const double before = g->edges->data[from][to];
     add_edge(g, from, to, length);
+    if (held_edge) {
+        note_repeated(from, to, length, before, line, notes, diag);
+    } else {
+        note_edge(g, from, to, length, line, notes, diag);
+    }
     return true;
+}
+
+// Warns when the food lies in the graph but no walk from node 0 can reach it.
+void note_unreachable_food(graph g, const char* name, std::FILE* diag) {
+    if (!valid_node(g, g->nourriture) || g->nourriture == 0) {
+        return;
+    }
+    try {
+        if (nodes_reaching_food(g)[0] == 0) {
+            std::fprintf(diag,
+                         "%s: warning: the food node %d cannot be reached from node 0 along the "
+                         "edges: every ant will be lost\n",
+                         name, g->nourriture);
+        }
+    } catch (const std::bad_alloc&) {  // the warning is not worth the memory
+    }
 }
 
 }  // namespace
@@ -181,10 +290,18 @@ graph read_graph(std::FILE* in, const char* name, std::FILE* diag, std::uint64_t
     graph g = nullptr;
     int line = 1;  // counts the file's newlines: the pieces of a long line share its number
     int bad_lines = 0;
-    for (;;) {
-        const int len = read_piece(in, piece);
+    oddities notes(name, diag);
+    for (bool first = true;; first = false) {
+        int len = read_piece(in, piece);
         if (len == 0) {
             break;
+        }
+        if (first && len >= 3 && std::memcmp(piece, "\xEF\xBB\xBF", 3) == 0) {
+            std::memmove(piece, piece + 3, static_cast<std::size_t>(len - 3) + 1);  // a UTF-8 BOM
+            len -= 3;
+            if (len == 0) {
+                continue;
+            }
         }
         const int this_line = line;
         if (piece[len - 1] == '\n') {
@@ -200,7 +317,8 @@ graph read_graph(std::FILE* in, const char* name, std::FILE* diag, std::uint64_t
             }
             continue;
         }
-        if (!read_edge(g, piece, len, this_line, bad_lines < max_reported_lines, name, diag)) {
+        if (!read_edge(g, piece, len, this_line, bad_lines < max_reported_lines, name, diag,
+                       notes)) {
             ++bad_lines;
         }
     }
@@ -224,6 +342,8 @@ graph read_graph(std::FILE* in, const char* name, std::FILE* diag, std::uint64_t
         destroy_graph(g);
         return nullptr;
     }
+    notes.summary();
+    note_unreachable_food(g, name, diag);
     return g;
 }
 

@@ -81,9 +81,9 @@ namespace {
 
 const std::string kGraph = "4 0 3\n0 1 2\n1 3 3\n0 2 1\n2 3 4\n";
 
-// Reads kGraph with the given request refused; returns the graph and what the
+// Reads kGraph with the given request refused; returns whether a graph came and what the
 // reader said, and counts the requests and the blocks left over.
-graph read_failing_at(long fail_at, std::string* diag, long* requests, long* leftover) {
+bool read_failing_at(long fail_at, std::string* diag, long* requests, long* leftover) {
     std::FILE* in = std::tmpfile();
     std::fputs(kGraph.c_str(), in);
     std::rewind(in);
@@ -105,24 +105,32 @@ graph read_failing_at(long fail_at, std::string* diag, long* requests, long* lef
     destroy_graph(gr);
     g_counting = false;
     *leftover = g_outstanding;
-    return gr;
+    return gr != nullptr;
 }
 
 TEST(AllocationFailure, EveryRequestOfTheReaderCanFail) {
     std::string diag;
     long requests = 0;
     long leftover = 0;
-    ASSERT_NE(read_failing_at(0, &diag, &requests, &leftover), nullptr);
+    ASSERT_TRUE(read_failing_at(0, &diag, &requests, &leftover));
     EXPECT_EQ(diag, "");
     EXPECT_EQ(leftover, 0);
     ASSERT_GT(requests, 0);
+    // A refused request either refuses the graph with the message, or (the
+    // reachability check behind a warning) costs nothing but that check.
+    int refused = 0;
     for (long n = 1; n <= requests; ++n) {
         SCOPED_TRACE("request " + std::to_string(n) + " refused");
         long seen = 0;
-        EXPECT_EQ(read_failing_at(n, &diag, &seen, &leftover), nullptr);
-        EXPECT_EQ(diag, "graphe.csv:1: a graph of 4 nodes needs 1 MiB: not enough memory\n");
+        if (!read_failing_at(n, &diag, &seen, &leftover)) {
+            ++refused;
+            EXPECT_EQ(diag, "graphe.csv:1: a graph of 4 nodes needs 1 MiB: not enough memory\n");
+        } else {
+            EXPECT_EQ(diag, "");
+        }
         EXPECT_EQ(leftover, 0);  // everything obtained before the failure was released
     }
+    EXPECT_GT(refused, 0);
 }
 
 TEST(AllocationFailure, StackWithoutStorageHoldsNothing) {

@@ -59,5 +59,39 @@ TEST(Dialogue, IntLimitsAreCountsAndOneBeyondIsAskedAgain) {
     }
 }
 
+// A number must be the whole word; an answer that is not is discarded with
+// the rest of its line and asked again, once.
+TEST(Dialogue, AnAnswerIsAWholeWord) {
+    const std::string again = "[rate < 1 and rate > 0] : ";
+    const struct {
+        const char* typed;
+        int ants;
+        double rate;
+        std::string shown;
+        bool comma_hint;
+    } cases[] = {
+        {"1000 0.1", 1000, 0.1, ants_prompt + rate_prompt, false},
+        {"1.5\n3 0.5", 3, 0.5, ants_prompt + ants_prompt + rate_prompt, false},
+        {"1e3 0.2\n4\n0.5", 4, 0.5, ants_prompt + ants_prompt + rate_prompt, false},
+        {"1,000\n4 0.5", 4, 0.5, ants_prompt + ants_prompt + rate_prompt, true},
+        {"4 0,5\n0.25", 4, 0.25, ants_prompt + rate_prompt + again, true},
+        {"4 0.5x 0.3\n0.25", 4, 0.25, ants_prompt + rate_prompt + again, false},
+        {"4\t1e-1\r\n", 4, 0.1, ants_prompt + rate_prompt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ::testing::internal::CaptureStderr();
+        const dialogue d = answer(c.typed);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(d.complete);
+        EXPECT_EQ(d.ants, c.ants);
+        EXPECT_EQ(d.rate, c.rate);
+        EXPECT_EQ(d.shown, c.shown);
+        EXPECT_EQ(err, c.comma_hint ? "an answer was not understood: write numbers with a decimal "
+                                      "point, not a comma\n"
+                                    : "");
+    }
+}
+
 }  // namespace
 }  // namespace colony

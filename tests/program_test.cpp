@@ -11,55 +11,11 @@
 
 #include <string>
 
+#include "program_fixture.h"
 #include "support.h"
 
 namespace colony {
 namespace {
-
-using testing::file_exists;
-using testing::read_file;
-using testing::scratch_dir;
-using testing::write_file;
-
-struct run_result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-class Program : public ::testing::Test {
-  protected:
-    Program() {
-        const std::string bin = io_ / "bin";
-        std::system(("mkdir -p '" + bin + "'").c_str());
-        write_file(bin + "/xdg-open",
-                   "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + viewer_log() + "'\n");
-        std::system(("chmod +x '" + bin + "/xdg-open'").c_str());
-    }
-
-    std::string viewer_log() const { return io_ / "xdg-open.log"; }
-
-    // Runs the program in the work directory. `path` follows the stand-in
-    // viewer's directory (by default the real PATH); standard output goes to
-    // `out` when it is given.
-    run_result run(const std::string& answers, const std::string& path = "$PATH",
-                   const std::string& out = "") {
-        write_file(io_ / "stdin", answers);
-        const std::string out_file = out.empty() ? io_ / "stdout" : out;
-        const std::string cmd = "cd '" + work_.path() + "' && PATH='" + (io_ / "bin") +
-                                "':" + path + " '" COLONY_EXE "' < '" + (io_ / "stdin") + "' > '" +
-                                out_file + "' 2> '" + (io_ / "stderr") + "'";
-        const int raw = std::system(cmd.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out.empty() ? read_file(out_file) : "",
-                read_file(io_ / "stderr")};
-    }
-
-    std::string work(const std::string& name) const { return work_ / name; }
-    void graph_file(const std::string& text) { write_file(work("graphe.csv"), text); }
-
-    scratch_dir work_;
-    scratch_dir io_;
-};
 
 // A refused graph file stops the run before any question and leaves the
 // results of an earlier run as they were.
@@ -143,10 +99,6 @@ const std::string kAgain = "[rate < 1 and rate > 0] : ";
 const std::string kNoPath =
     "Aucun chemin ne peut \xc3\xaatre d\xc3\xa9"
     "fini\n";
-
-bool is_png(const std::string& path) {
-    return read_file(path).rfind("\x89PNG\r\n\x1a\n", 0) == 0;
-}
 
 // Every node has one leaving edge, so every ant takes the same walk.
 TEST_F(Program, CompleteRunOnAForcedGraph) {

@@ -129,7 +129,54 @@ TEST(Reader, FoodOutsideTheGraphIsKeptWithAWarning) {
     EXPECT_EQ(gr->nourriture, 5);
     EXPECT_EQ(gr->foumiliere, 7);
     EXPECT_EQ(diag,
-              "graphe.csv:1: warning: the food node 5 is outside 0 .. 2: no ant can reach it\n");
+              "graphe.csv:1: warning: the food node 5 is outside 0 .. 2: no ant can reach it\n"
+              "graphe.csv:1: warning: the anthill node is 7, but the ants start from node 0\n");
+}
+
+// What the reader accepts but a user would not expect is said on the
+// diagnostic stream, the first few of each kind with their line numbers.
+TEST(Reader, SurprisingInputIsPointedOut) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string diag;
+    } cases[] = {
+        {"the anthill is not node 0", "3 2 1\n0 1 1\n",
+         "graphe.csv:1: warning: the anthill node is 2, but the ants start from node 0\n"},
+        {"the food cannot be reached", "4 0 3\n0 1 1\n2 3 1\n",
+         "graphe.csv: warning: the food node 3 cannot be reached from node 0 along the edges: "
+         "every ant will be lost\n"},
+        {"a self-loop", "3 0 2\n0 1 1\n1 1 4\n1 2 1\n",
+         "graphe.csv:3: warning: a self-loop on node 1: an ant that draws it is lost\n"},
+        {"NaN and infinite lengths", "3 0 2\n0 1 nan\n0 2 inf\n1 2 -inf\n",
+         "graphe.csv:2: warning: the length of 0 -> 1 is NaN: every choice from node 0 goes to "
+         "node 0\n"
+         "graphe.csv:3: warning: the length of 0 -> 2 is infinite: no ant takes it\n"
+         "graphe.csv:4: warning: the length of 1 -> 2 is infinite: no ant takes it\n"},
+        {"lengths between -1 and 1", "2 0 1\n0 1 0.5\n1 0 -0.25\n0 1 0\n0 1 2\n",
+         "graphe.csv:2: warning: the length 0.5 of 0 -> 1 lies between -1 and 1: it is stored and "
+         "drawn, but no ant takes it\n"
+         "graphe.csv:3: warning: the length -0.25 of 1 -> 0 lies between -1 and 1: it is stored "
+         "and drawn, but no ant takes it\n"},
+        {"a pair given twice", "2 0 1\n0 1 3\n0 1 3\n0 1 5\n",
+         "graphe.csv:4: warning: 0 -> 1 was given before with the length 3: the first stays\n"},
+        {"many of one kind", "6 0 5\n0 5 1\n0 0 1\n1 1 1\n2 2 1\n3 3 1\n4 4 1\n",
+         "graphe.csv:3: warning: a self-loop on node 0: an ant that draws it is lost\n"
+         "graphe.csv:4: warning: a self-loop on node 1: an ant that draws it is lost\n"
+         "graphe.csv:5: warning: a self-loop on node 2: an ant that draws it is lost\n"
+         "graphe.csv: warning: 5 self-loops in all, the first 3 shown\n"},
+        {"a byte-order mark at the start",
+         "\xEF\xBB\xBF"
+         "2 0 1\n0 1 2\n",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string diag;
+        testing::graph_handle gr = graph_from_text(c.text, &diag);
+        EXPECT_NE(gr, nullptr);
+        EXPECT_EQ(diag, c.diag);
+    }
 }
 
 struct refused_case {
@@ -162,6 +209,10 @@ INSTANTIATE_TEST_SUITE_P(
         refused_case{"two_header_fields", "\n3 0\n0 1 2\n",
                      std::string("graphe.csv:2") + header_message},
         refused_case{"header_word", "nodes 0 1\n", std::string("graphe.csv:1") + header_message},
+        refused_case{"header_commas", "3,0,2\n",
+                     "graphe.csv:1: the first line must hold three integers: the node count, the "
+                     "anthill node and the food node (fields are separated by blanks, not "
+                     "commas)\n"},
         refused_case{"header_overflow", "99999999999 0 1\n",
                      std::string("graphe.csv:1") + header_message},
         refused_case{"zero_nodes", "0 0 0\n",

@@ -1,0 +1,97 @@
+// The fixture of the end-to-end tests: the real executable run in a scratch
+// directory, answers on standard input, a stand-in viewer first on PATH.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "support.h"
+
+namespace colony {
+
+using testing::file_exists;
+using testing::read_file;
+using testing::scratch_dir;
+using testing::write_file;
+
+struct run_result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class Program : public ::testing::Test {
+  protected:
+    Program() {
+        const std::string bin = io_ / "bin";
+        std::system(("mkdir -p '" + bin + "'").c_str());
+        write_file(bin + "/xdg-open",
+                   "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + viewer_log() + "'\n");
+        std::system(("chmod +x '" + bin + "/xdg-open'").c_str());
+    }
+
+    std::string viewer_log() const { return io_ / "xdg-open.log"; }
+
+    // Runs the program in the work directory. `path` follows the stand-in
+    // viewer's directory (by default the real PATH); standard output goes to
+    // `out` when it is given.
+    run_result run(const std::string& answers, const std::string& path = "$PATH",
+                   const std::string& out = "") {
+        return [&] {
+            how h;
+            h.answers = answers;
+            h.path = path;
+            h.out = out;
+            return run_with(h);
+        }();
+    }
+
+    struct how {
+        std::string answers;
+        std::string path = "$PATH";
+        std::string out;       // standard output's file (empty: captured)
+        std::string env;       // VAR=value ... for the program
+        std::string args;      // the command-line arguments, as the shell reads them
+        std::string redirect;  // replaces the standard redirections when not empty
+    };
+
+    run_result run_with(const how& h) {
+        write_file(io_ / "stdin", h.answers);
+        const std::string out_file = h.out.empty() ? io_ / "stdout" : h.out;
+        std::remove((io_ / "stderr").c_str());
+        const std::string redirect =
+            !h.redirect.empty()
+                ? h.redirect
+                : "< '" + (io_ / "stdin") + "' > '" + out_file + "' 2> '" + (io_ / "stderr") + "'";
+        const std::string cmd = "cd '" + work_.path() + "' && PATH='" + (io_ / "bin") +
+                                "':" + h.path + " " + h.env + " '" COLONY_EXE "' " + h.args + " " +
+                                redirect;
+        const int raw = std::system(cmd.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, h.out.empty() ? read_file(out_file) : "",
+                read_file(io_ / "stderr")};
+    }
+
+    // A stand-in command first on PATH, in place of the real one.
+    void stand_in(const std::string& name, const std::string& script) {
+        const std::string file = io_ / ("bin/" + name);
+        write_file(file, "#!/bin/sh\n" + script);
+        std::system(("chmod +x '" + file + "'").c_str());
+    }
+    std::string io(const std::string& name) const { return io_ / name; }
+
+    std::string work(const std::string& name) const { return work_ / name; }
+    void graph_file(const std::string& text) { write_file(work("graphe.csv"), text); }
+
+    scratch_dir work_;
+    scratch_dir io_;
+};
+
+inline bool is_png(const std::string& path) {
+    return read_file(path).rfind("\x89PNG\r\n\x1a\n", 0) == 0;
+}
+
+}  // namespace colony
