@@ -1,6 +1,6 @@
-// The program's entry: one run of the driver in the working directory.
+// The program's entry: the command line, then one run in the working directory.
 #include "main.h"
 
-int main() {
-    return colony::run_program();
+int main(int argc, char** argv) {
+    return colony::main_program(argc, argv);
 }

@@ -127,10 +127,13 @@ void no_answer(std::FILE* out, const answer_reader& reader, const char* what) {
 
 }  // namespace
 
-bool ask_answers(std::FILE* in, std::FILE* out, int* nb_fourmi, double* rho) {
+bool ask_answers(std::FILE* in, std::FILE* out, int* nb_fourmi, double* rho, bool ask_ants,
+                 bool ask_rate) {
     answer_reader reader(in);
-    prompt(out, "number of ants : ");
-    for (;;) {
+    if (ask_ants) {
+        prompt(out, "number of ants : ");
+    }
+    while (ask_ants) {
         const answer a = reader.read_int(nb_fourmi);
         if (a == answer::end) {
             no_answer(out, reader, "the number of ants was not given");
@@ -140,6 +143,9 @@ bool ask_answers(std::FILE* in, std::FILE* out, int* nb_fourmi, double* rho) {
             break;
         }
         prompt(out, "number of ants : ");
+    }
+    if (!ask_rate) {
+        return true;
     }
     prompt(out, "rate of evaporation [rate < 1 and rate > 0] : ");
     for (;;) {

@@ -1,13 +1,16 @@
-// The fixed run sequence: graph, dialogue, colony, matrices, best path, drawing.
+// The run sequence: graph, dialogue, colony, matrices, best path, exact path,
+// drawing, and the JSON document in place of the console report when asked.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include "driver/progress.h"
+#include "driver/report.h"
 #include "graphe/graphe.h"
 #include "main.h"
 
@@ -37,6 +40,20 @@ void reserve_standard_streams() {
     }
 }
 
+const char result_file[] = "le_plus_court_chemin.txt";
+
+// The colony run, with the progress line on a terminal; its wall time goes to *seconds.
+int run_colony_with_progress(graph g, int nb_fourmi, double rho, double* seconds) {
+    progress_meter progress(stderr, isatty(STDERR_FILENO) == 1, progress_meter::clock::now());
+    const auto start = std::chrono::steady_clock::now();
+    const int lost = launch_colonization(g, nb_fourmi, rho, [&](long long done, long long total) {
+        progress.update(done, total, progress_meter::clock::now());
+    });
+    *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    progress.finish();
+    return lost;
+}
+
 }  // namespace
 
 void flush_output(std::FILE* out) {
@@ -46,35 +63,71 @@ void flush_output(std::FILE* out) {
     }
 }
 
-int run_program() {
+int run_program(const run_options& options) {
     reserve_standard_streams();
-    std::srand(static_cast<unsigned int>(std::time(nullptr)));
+    const unsigned seed = options.seed.value_or(static_cast<unsigned int>(std::time(nullptr)));
+    std::srand(seed);
     int nb_fourmi_perdu = 0;
-    double rho = 0.0;
-    int nb_fourmi = 0;
-    graph g1 = main_create_graph("graphe.csv");
+    double rho = options.rate.value_or(0.0);
+    int nb_fourmi = options.ants.value_or(0);
+    graph g1 = load_graph_file(options.graph_file.c_str(), options.json ? nullptr : stdout);
     if (g1 == nullptr) {
         return 1;
     }
-    if (!ask_answers(stdin, stdout, &nb_fourmi, &rho)) {
+    // With --json, standard output holds the document alone: questions go to standard error.
+    std::FILE* questions = options.json ? stderr : stdout;
+    if ((!options.ants || !options.rate) &&
+        !ask_answers(stdin, questions, &nb_fourmi, &rho, !options.ants, !options.rate)) {
         destroy_graph(g1);
         return 1;
     }
-    progress_meter progress(stderr, isatty(STDERR_FILENO) == 1, progress_meter::clock::now());
-    nb_fourmi_perdu = launch_colonization(g1, nb_fourmi, rho, [&](long long done, long long total) {
-        progress.update(done, total, progress_meter::clock::now());
-    });
-    progress.finish();
-    std::puts("\n length path matrix ");
-    matrix_print(*g1->edges);
-    std::puts("\npheromone matrix ");
-    matrix_print(*g1->pheromone);
-    std::printf("number of ants lost : %d\n", nb_fourmi_perdu);
-    bool written = export_shortest_path(g1, "le_plus_court_chemin.txt");
-    if (create_graph_vis(g1)) {
-        display_graph_vis();
-    } else {
-        written = false;  // no picture of a stale description
+    double seconds = 0.0;
+    nb_fourmi_perdu = run_colony_with_progress(g1, nb_fourmi, rho, &seconds);
+    if (!options.json) {
+        if (options.matrices) {
+            std::puts("\n length path matrix ");
+            matrix_print(*g1->edges);
+            std::puts("\npheromone matrix ");
+            matrix_print(*g1->pheromone);
+        }
+        std::printf("number of ants lost : %d\n", nb_fourmi_perdu);
+    }
+    const best_path path = find_best_path(g1);
+    if (!options.json) {
+        print_best_path(path);
+    }
+    std::vector<std::string> files;
+    bool written = write_best_path(path, result_file);
+    if (written) {
+        files.emplace_back(result_file);
+    }
+    exact_path exact;
+    if (options.exact) {
+        exact = find_exact_path(g1);
+        if (!options.json) {
+            print_exact(g1, path, exact);
+        }
+    }
+    if (options.draw) {
+        if (create_graph_vis(g1)) {
+            files.emplace_back("test2.dot");
+            drawing_options drawing;
+            drawing.view = options.view;
+            drawing.output_to_stderr = options.json;
+            if (display_graph_vis(drawing)) {
+                files.emplace_back("test2.dot.png");
+            }
+        } else {
+            written = false;  // no picture of a stale description
+        }
+    }
+    if (options.json) {
+        const run_record record{&options,  g1,
+                                nb_fourmi, rho,
+                                seed,      nb_fourmi_perdu,
+                                path,      options.exact ? &exact : nullptr,
+                                files,     seconds};
+        std::puts(run_json(record).dump().c_str());
     }
     destroy_graph(g1);
     flush_output(stdout);
@@ -84,6 +137,20 @@ int run_program() {
         return 1;
     }
     return written ? 0 : 1;
+}
+
+int main_program(int argc, const char* const* argv) {
+    run_options options;
+    const parsed_command_line parsed = parse_command_line(argc, argv, options, stdout, stderr);
+    if (!parsed.run) {
+        return parsed.status;
+    }
+    if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) {
+        std::fprintf(stderr, "colony: --directory: cannot change to '%s': %s\n",
+                     options.directory.c_str(), std::strerror(errno));
+        return 2;
+    }
+    return run_program(options);
 }
 
 }  // namespace colony

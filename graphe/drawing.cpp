@@ -41,8 +41,8 @@ bool create_graph_vis(graph g) {
     return out.close();
 }
 
-void display_graph_vis(const drawing_options& options) {
-    render_picture(dot_file, options);
+bool display_graph_vis(const drawing_options& options) {
+    return render_picture(dot_file, options);
 }
 
 }  // namespace colony

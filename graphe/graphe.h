@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "fourmi/fourmi.h"
@@ -49,6 +50,9 @@ void add_edge(graph g, int from_node, int to_node, double distance);
 // Reads the graph file. Prints "non ouvert" on standard output when it cannot be
 // opened; every problem is described on standard error. Null when the file is refused.
 graph main_create_graph(const char* filename);
+
+// The same, with "non ouvert" written to `console` (nowhere when null).
+graph load_graph_file(const char* filename, std::FILE* console);
 
 // The reader proper: `name` is used in the messages written to `diag`. A node
 // count whose two matrices need more than `memory_limit` bytes (0: the
@@ -114,6 +118,32 @@ void shortest_path(graph g, frmi f, int noeud);
 // error, when the file could not be written.
 bool export_shortest_path(graph g1, const char* filename);
 
+// The best path as the report finds it: the scout ant's walk from node 0.
+struct best_path {
+    bool found = false;      // the walk ended on the food node
+    std::vector<int> nodes;  // the nodes visited, in order (empty when not found)
+    int cost = 0;            // the scout ant's distance
+};
+best_path find_best_path(graph g);
+
+// The console lines of export_shortest_path, and its result file (false, with
+// a message on standard error, when the file could not be written).
+void print_best_path(const best_path& path);
+bool write_best_path(const best_path& path, const char* filename);
+
+// ---- the exact shortest path: exact.cpp -------------------------------------
+
+// The shortest path from node 0 to the food along the edges the ants can take
+// (has_edge, finite lengths), the lexicographically smallest among equals; by
+// Dijkstra, or Bellman-Ford when a length is negative.
+struct exact_path {
+    bool found = false;
+    std::vector<int> nodes;
+    double cost = 0.0;   // the sum of the lengths, in path order
+    std::string reason;  // when not found: "the food cannot be reached", ...
+};
+exact_path find_exact_path(graph g);
+
 // ---- drawing: drawing.cpp ---------------------------------------------------
 
 // Writes the lengths as the Graphviz description "test2.dot", after removing
@@ -135,7 +165,7 @@ struct drawing_options {
 };
 
 // Renders "test2.dot" to "test2.dot.png" with Graphviz (dot, or sfdp for a
-// large graph) and opens the picture.
-void display_graph_vis(const drawing_options& options = {});
+// large graph) and opens the picture. True when the picture was made.
+bool display_graph_vis(const drawing_options& options = {});
 
 }  // namespace colony

@@ -348,6 +348,10 @@ graph read_graph(std::FILE* in, const char* name, std::FILE* diag, std::uint64_t
 }
 
 graph main_create_graph(const char* filename) {
+    return load_graph_file(filename, stdout);
+}
+
+graph load_graph_file(const char* filename, std::FILE* console) {
     std::FILE* in = std::fopen(filename, "r");
     int open_error = in == nullptr ? errno : 0;
     struct stat st {};
@@ -357,8 +361,10 @@ graph main_create_graph(const char* filename) {
         open_error = EISDIR;
     }
     if (in == nullptr) {
-        std::puts("non ouvert");
-        std::fflush(stdout);
+        if (console != nullptr) {
+            std::fputs("non ouvert\n", console);
+            std::fflush(console);
+        }
         std::fprintf(stderr, "%s: cannot open: %s\n", filename, std::strerror(open_error));
         return nullptr;
     }

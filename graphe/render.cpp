@@ -178,7 +178,7 @@ void remove_pictures(const char* dot_file) {
     }
 }
 
-void render_picture(const char* dot_file, const drawing_options& options) {
+bool render_picture(const char* dot_file, const drawing_options& options) {
     // What the outside commands print comes after everything printed so far.
     std::fflush(stdout);
     const std::string picture = std::string(dot_file) + "." + options.format;
@@ -187,7 +187,7 @@ void render_picture(const char* dot_file, const drawing_options& options) {
     if (!on_path(engine)) {
         std::fprintf(stderr, "%s: not drawn: Graphviz (%s) is needed for the picture\n",
                      picture.c_str(), engine);
-        return;
+        return false;
     }
     if (edges > dot_edge_limit) {
         std::fprintf(stderr,
@@ -202,19 +202,23 @@ void render_picture(const char* dot_file, const drawing_options& options) {
                      "%s: not drawn: %s took more than %d s and was stopped; %s is written\n",
                      picture.c_str(), engine, options.time_limit, dot_file);
         std::remove(picture.c_str());  // whatever part of it was written
-        return;
+        return false;
     }
     // The picture is opened only when it is this run's.
-    if (rendered != outcome::succeeded || !options.view) {
-        return;
+    if (rendered != outcome::succeeded) {
+        return false;
+    }
+    if (!options.view) {
+        return true;
     }
     std::fflush(stdout);
     if (!on_path("xdg-open")) {
         std::fprintf(stderr, "%s: not opened: xdg-open (xdg-utils) is needed to show it\n",
                      picture.c_str());
-        return;
+        return true;
     }
     run_child({"xdg-open", picture.c_str()}, options.output_to_stderr, 0);
+    return true;
 }
 
 }  // namespace colony

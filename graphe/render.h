@@ -19,8 +19,9 @@ std::size_t count_dot_edges(const char* dot_file);
 // Renders `dot_file` into `dot_file`.FORMAT with "ENGINE -TFORMAT -O dot_file"
 // and, when asked and the picture is this run's, opens it with
 // "xdg-open dot_file.FORMAT". Everything that goes wrong is said on standard
-// error in one line; nothing is a failure of the run.
-void render_picture(const char* dot_file, const drawing_options& options);
+// error in one line; nothing is a failure of the run. True when the picture
+// was made.
+bool render_picture(const char* dot_file, const drawing_options& options);
 
 // Removes the pictures an earlier description of `dot_file` left behind.
 void remove_pictures(const char* dot_file);

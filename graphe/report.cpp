@@ -63,38 +63,52 @@ void shortest_path(graph g, frmi f, int noeud) {
     }
 }
 
-bool export_shortest_path(graph g1, const char* filename) {
-    output_file out(filename);
-    out.print("the shortest path is ");
-    frmi eclaireuse = g1 != nullptr ? create_fourmi(g1->num) : nullptr;
-    if (eclaireuse != nullptr) {
-        shortest_path(g1, eclaireuse, 0);
+best_path find_best_path(graph g) {
+    best_path result;
+    frmi eclaireuse = g != nullptr ? create_fourmi(g->num) : nullptr;
+    if (eclaireuse == nullptr) {
+        return result;
     }
-    const stack* path = eclaireuse != nullptr ? eclaireuse->path : nullptr;
+    shortest_path(g, eclaireuse, 0);
+    const stack* path = eclaireuse->path;
     // The walk found a path when it ended on the food node.
-    const bool found =
-        path != nullptr && !stack_is_empty(*path) && path->data[path->top] == g1->nourriture;
-    if (!found) {
-        if (eclaireuse != nullptr) {
-            destroy_fourmi(eclaireuse);
-        }
+    result.found = !stack_is_empty(*path) && path->data[path->top] == g->nourriture;
+    if (result.found) {
+        result.nodes.assign(path->data, path->data + path->top + 1);
+        result.cost = eclaireuse->distance;
+    }
+    destroy_fourmi(eclaireuse);
+    return result;
+}
+
+void print_best_path(const best_path& path) {
+    if (!path.found) {
         std::puts(no_path_message);
-        return out.close();
+        return;
     }
     std::fputs("shortest path is ", stdout);
-    print_stack(*eclaireuse->path);
-    std::printf("with a cost of %d\n", eclaireuse->distance);
-    int ecrit_chemin = 0;
-    while (!stack_is_empty(*eclaireuse->path)) {
-        int trash = 0;
-        stack_pop(eclaireuse->path, &trash);
-        out.print("[%d]", eclaireuse->path->data[ecrit_chemin]);
-        ++ecrit_chemin;
+    for (const int node : path.nodes) {
+        std::printf("[%d] ", node);
     }
-    out.print(" with a cost of %d\n", eclaireuse->distance);
-    std::putchar('\n');
-    destroy_fourmi(eclaireuse);
+    std::printf("\nwith a cost of %d\n\n", path.cost);
+}
+
+bool write_best_path(const best_path& path, const char* filename) {
+    output_file out(filename);
+    out.print("the shortest path is ");
+    if (path.found) {
+        for (const int node : path.nodes) {
+            out.print("[%d]", node);
+        }
+        out.print(" with a cost of %d\n", path.cost);
+    }
     return out.close();
+}
+
+bool export_shortest_path(graph g1, const char* filename) {
+    const best_path path = find_best_path(g1);
+    print_best_path(path);
+    return write_best_path(path, filename);
 }
 
 }  // namespace colony

@@ -13,6 +13,10 @@ for group in "$@"; do
         need_cmd g++ g++
         need_cmd cmake cmake
         need_cmd make make
+        need_file /usr/include/CLI/CLI.hpp libcli11-dev
+        need_file /usr/include/nlohmann/json.hpp nlohmann-json3-dev
+        need_file /usr/include/boost/graph/dijkstra_shortest_paths.hpp libboost-graph-dev
+        need_cmd help2man help2man
         ;;
     test)
         need_file /usr/include/gtest/gtest.h libgtest-dev

@@ -1,0 +1,167 @@
+// Reading the command line with CLI11: the options, their values under the
+// same whole-word rule as typed answers, and the usage errors.
+#include "driver/options.h"
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "graphe/scan.h"
+
+#ifndef COLONY_VERSION
+#error "COLONY_VERSION must be defined by the build"
+#endif
+
+namespace colony {
+
+namespace {
+
+// A usage error: the message names the option.
+struct usage_error {
+    std::string message;
+};
+
+int ants_value(const std::string& text) {
+    text_source source{text.c_str()};
+    int value = 0;
+    const scan s = scan_int(source, value);
+    if (s == scan::out_of_range) {
+        throw usage_error{"--ants: '" + text + "' is beyond the range of a count (" +
+                          std::to_string(std::numeric_limits<int>::min()) + " .. " +
+                          std::to_string(std::numeric_limits<int>::max()) + ")"};
+    }
+    if (s != scan::good || source.at != text.c_str() + text.size() || is_space(text[0])) {
+        throw usage_error{"--ants: '" + text + "' is not a whole number"};
+    }
+    return value;
+}
+
+double rate_value(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || is_space(text[0])) {
+        throw usage_error{"--rate: '" + text + "' is not a number"};
+    }
+    if (!(value > 0.0 && value < 1.0)) {
+        throw usage_error{"--rate: '" + text + "' is not strictly between 0 and 1"};
+    }
+    return value;
+}
+
+unsigned seed_value(const std::string& text) {
+    unsigned long long value = 0;
+    bool digits = !text.empty();
+    for (const char c : text) {
+        digits = digits && is_digit(c);
+        if (digits) {
+            value = value * 10 + static_cast<unsigned>(c - '0');
+            digits = value <= std::numeric_limits<unsigned>::max();
+        }
+    }
+    if (!digits) {
+        throw usage_error{"--seed: '" + text + "' is not a seed (0 .. " +
+                          std::to_string(std::numeric_limits<unsigned>::max()) + ")"};
+    }
+    return static_cast<unsigned>(value);
+}
+
+}  // namespace
+
+const char* usage_text() {
+    return "Usage: colony [OPTION]... [GRAPH]\n"
+           "Look for a short path from node 0 to the food node of a weighted directed graph\n"
+           "with an ant colony. Reads GRAPH (by default graphe.csv), asks for the number of\n"
+           "ants and the evaporation rate unless they are given, prints the length and\n"
+           "pheromone matrices and the best path, writes le_plus_court_chemin.txt and draws\n"
+           "the graph as test2.dot and test2.dot.png.\n"
+           "\n"
+           "  -C, --directory=DIR   change to DIR before anything else; the output files\n"
+           "                        land there\n"
+           "  -n, --ants=N          the number of ants (not asked)\n"
+           "  -r, --rate=R          the evaporation rate, strictly between 0 and 1 (not asked)\n"
+           "  -s, --seed=S          seed the generator with S (0 .. 4294967295) instead of\n"
+           "                        the clock: the run is the one whose clock read S\n"
+           "      --no-matrices     do not print the two matrices\n"
+           "      --no-draw         write no test2.dot, render and open nothing\n"
+           "      --no-view         render the picture but do not open it\n"
+           "      --exact           also give the exact shortest path and how far the\n"
+           "                        colony's path is from it\n"
+           "      --json            print one JSON document on standard output instead of\n"
+           "                        the console report; questions go to standard error\n"
+           "  -h, --help            show this help and exit\n"
+           "  -V, --version         show the version and exit\n"
+           "\n"
+           "With no option the program runs its interactive dialogue on graphe.csv.\n"
+           "Exit status: 0 when the run went through, 1 when the graph was refused, the\n"
+           "answers ended or a file could not be written, 2 for a usage error.\n"
+           "\n"
+           "Environment: COLONY_RENDER_TIMEOUT, the seconds the renderer may take (60).\n";
+}
+
+parsed_command_line parse_command_line(int argc, const char* const* argv, run_options& options,
+                                       std::FILE* out, std::FILE* err) {
+    CLI::App app{"colony", "colony"};
+    app.set_help_flag();  // help and version are this program's own texts
+    bool help = false;
+    bool version = false;
+    std::string ants;
+    std::string rate;
+    std::string seed;
+    std::vector<std::string> graphs;
+    bool no_matrices = false;
+    bool no_draw = false;
+    bool no_view = false;
+    app.add_flag("-h,--help", help);
+    app.add_flag("-V,--version", version);
+    app.add_option("-C,--directory", options.directory);
+    app.add_option("-n,--ants", ants);
+    app.add_option("-r,--rate", rate);
+    app.add_option("-s,--seed", seed);
+    app.add_flag("--no-matrices", no_matrices);
+    app.add_flag("--no-draw", no_draw);
+    app.add_flag("--no-view", no_view);
+    app.add_flag("--exact", options.exact);
+    app.add_flag("--json", options.json);
+    app.add_option("graph", graphs);
+    try {
+        app.parse(argc, argv);
+        if (help) {
+            std::fputs(usage_text(), out);
+            return {false, 0};
+        }
+        if (version) {
+            std::fputs("colony " COLONY_VERSION "\n", out);
+            return {false, 0};
+        }
+        if (graphs.size() > 1) {
+            throw usage_error{"'" + graphs[1] + "': only one graph file can be given"};
+        }
+        if (!graphs.empty()) {
+            options.graph_file = graphs[0];
+        }
+        if (app.count("--ants") > 0) {
+            options.ants = ants_value(ants);
+        }
+        if (app.count("--rate") > 0) {
+            options.rate = rate_value(rate);
+        }
+        if (app.count("--seed") > 0) {
+            options.seed = seed_value(seed);
+        }
+        options.matrices = !no_matrices;
+        options.draw = !no_draw;
+        options.view = !no_view;
+    } catch (const usage_error& e) {
+        std::fprintf(err, "colony: %s\nTry 'colony --help'.\n", e.message.c_str());
+        return {false, 2};
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(err, "colony: %s\nTry 'colony --help'.\n", e.what());
+        return {false, 2};
+    }
+    return {true, 0};
+}
+
+}  // namespace colony

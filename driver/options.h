@@ -1,0 +1,38 @@
+// The command line: what a run is asked to do beyond the dialogue.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace colony {
+
+struct run_options {
+    std::string graph_file = "graphe.csv";  // as given: messages name it so
+    std::string directory;                  // changed to before anything else, when given
+    std::optional<int> ants;                // the question is not asked when given
+    std::optional<double> rate;             // likewise; strictly between 0 and 1
+    std::optional<unsigned> seed;           // instead of the clock
+    bool matrices = true;
+    bool draw = true;
+    bool view = true;
+    bool exact = false;
+    bool json = false;
+};
+
+// The outcome of reading the command line: go on with the run, or stop with
+// this exit status (0 after --help or --version, 2 after a usage error).
+struct parsed_command_line {
+    bool run = true;
+    int status = 0;
+};
+
+// Reads argv into `options`. Help and the version go to `out`; a usage error
+// is one line naming the option, then "Try 'colony --help'.", on `err`.
+parsed_command_line parse_command_line(int argc, const char* const* argv, run_options& options,
+                                       std::FILE* out, std::FILE* err);
+
+// The text of --help.
+const char* usage_text();
+
+}  // namespace colony

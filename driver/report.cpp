@@ -1,0 +1,93 @@
+// The exact path's console lines and the JSON document of a run.
+#include "driver/report.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace colony {
+
+namespace {
+
+// The sum of the lengths along `nodes`, in path order.
+double length_of(graph g, const std::vector<int>& nodes) {
+    double sum = 0.0;
+    for (std::size_t k = 1; k < nodes.size(); ++k) {
+        sum = sum + g->edges->data[nodes[k - 1]][nodes[k]];
+    }
+    return sum;
+}
+
+int edge_count(graph g) {
+    int count = 0;
+    for (int from = 0; from < g->num; ++from) {
+        for (int to = 0; to < g->num; ++to) {
+            count += has_edge(g, from, to) != 0 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+void print_exact(graph g, const best_path& colony_path, const exact_path& exact) {
+    if (!exact.found) {
+        std::printf("exact shortest path: none, %s\n", exact.reason.c_str());
+        return;
+    }
+    std::fputs("exact shortest path is ", stdout);
+    for (const int node : exact.nodes) {
+        std::printf("[%d] ", node);
+    }
+    std::printf("\nwith a cost of %.10g\n", exact.cost);
+    if (!colony_path.found) {
+        std::puts("the colony found no path");
+        return;
+    }
+    const double colony_cost = length_of(g, colony_path.nodes);
+    if (colony_cost == exact.cost) {
+        std::puts("the colony's path is optimal");
+    } else if (colony_cost < exact.cost) {
+        std::printf(
+            "the colony's path costs %.10g, less than the shortest: it takes pairs that "
+            "are no edges\n",
+            colony_cost);
+    } else if (exact.cost > 0.0) {
+        std::printf("the colony's path costs %.10g, %.0f%% more than the shortest\n", colony_cost,
+                    std::round((colony_cost - exact.cost) / exact.cost * 100.0));
+    } else {
+        std::printf("the colony's path costs %.10g, %.10g more than the shortest\n", colony_cost,
+                    colony_cost - exact.cost);
+    }
+}
+
+nlohmann::json run_json(const run_record& run, bool with_files) {
+    using nlohmann::json;
+    json doc;
+    doc["graph"] = run.options->graph_file;
+    doc["nodes"] = run.g->num;
+    doc["edges"] = edge_count(run.g);
+    doc["food"] = run.g->nourriture;
+    doc["ants"] = run.ants;
+    doc["rate"] = run.rate;
+    doc["seed"] = run.seed;
+    doc["lost"] = run.lost;
+    doc["best_path"] = {{"found", run.path.found},
+                        {"nodes", run.path.nodes},
+                        {"cost", run.path.found ? json(run.path.cost) : json(nullptr)}};
+    if (run.exact != nullptr) {
+        json exact = {{"found", run.exact->found},
+                      {"nodes", run.exact->nodes},
+                      {"cost", run.exact->found ? json(run.exact->cost) : json(nullptr)}};
+        if (!run.exact->found) {
+            exact["reason"] = run.exact->reason;
+        }
+        doc["exact"] = exact;
+    }
+    if (with_files) {
+        doc["files"] = run.files;
+    }
+    doc["seconds"] = run.seconds;
+    return doc;
+}
+
+}  // namespace colony

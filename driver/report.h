@@ -1,0 +1,35 @@
+// The run's report beyond the console lines of the graph module: the exact
+// path and its comparison, and the JSON document.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "driver/options.h"
+#include "graphe/graphe.h"
+
+namespace colony {
+
+// Prints the exact shortest path and how the colony's path compares with it.
+void print_exact(graph g, const best_path& colony_path, const exact_path& exact);
+
+// What a run found, for the JSON document.
+struct run_record {
+    const run_options* options;
+    graph g;
+    int ants;
+    double rate;
+    unsigned seed;
+    int lost;
+    best_path path;
+    const exact_path* exact;  // null unless asked
+    std::vector<std::string> files;
+    double seconds;
+};
+
+// The JSON document of a run: graph, nodes, edges, food, ants, rate, seed,
+// lost, best_path, exact (when asked), files (unless without_files), seconds.
+nlohmann::json run_json(const run_record& run, bool with_files = true);
+
+}  // namespace colony

@@ -1,0 +1,238 @@
+// The command line through the real executable: help and version, usage
+// errors, the graph argument and -C, the options that skip parts of the run,
+// --exact and --json.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "program_fixture.h"
+
+namespace colony {
+namespace {
+
+const std::string chain = "3 0 2\n0 1 2\n1 2 3\n";
+
+class CommandLine : public Program {
+  protected:
+    // A run with these arguments, as the shell reads them, and answers.
+    run_result with(const std::string& args, const std::string& answers = "") {
+        how h;
+        h.args = args;
+        h.answers = answers;
+        return run_with(h);
+    }
+};
+
+TEST_F(CommandLine, HelpAndVersion) {
+    for (const char* args : {"-h", "--help"}) {
+        const run_result r = with(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out.rfind("Usage: colony [OPTION]... [GRAPH]\n", 0), 0u);
+        EXPECT_NE(r.out.find("--ants=N"), std::string::npos);
+        EXPECT_EQ(r.err, "");
+    }
+    for (const char* args : {"-V", "--version"}) {
+        const run_result r = with(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "colony " COLONY_VERSION "\n");
+    }
+}
+
+// A usage error is one line naming the option and a pointer to the help,
+// exit status 2, before anything is read or written.
+TEST_F(CommandLine, UsageErrorsStopBeforeAnything) {
+    const struct {
+        const char* args;
+        const char* first_line;
+    } cases[] = {
+        {"--bogus", "colony: The following argument was not expected: --bogus"},
+        {"--ants 1.5", "colony: --ants: '1.5' is not a whole number"},
+        {"--ants=1e3", "colony: --ants: '1e3' is not a whole number"},
+        {"-n 2147483648",
+         "colony: --ants: '2147483648' is beyond the range of a count (-2147483648 .. "
+         "2147483647)"},
+        {"--ants", "colony: --ants: 1 required TEXT missing"},
+        {"--rate 0", "colony: --rate: '0' is not strictly between 0 and 1"},
+        {"-r 1", "colony: --rate: '1' is not strictly between 0 and 1"},
+        {"--rate=0,5", "colony: --rate: '0,5' is not a number"},
+        {"--rate nan", "colony: --rate: 'nan' is not strictly between 0 and 1"},
+        {"--seed 4294967296", "colony: --seed: '4294967296' is not a seed (0 .. 4294967295)"},
+        {"--seed=-1", "colony: --seed: '-1' is not a seed (0 .. 4294967295)"},
+        {"a.csv b.csv", "colony: 'b.csv': only one graph file can be given"},
+    };
+    graph_file(chain);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const run_result r = with(c.args, "1\n0.5\n");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string(c.first_line) + "\nTry 'colony --help'.\n");
+        EXPECT_FALSE(file_exists(work("le_plus_court_chemin.txt")));
+        EXPECT_FALSE(file_exists(work("test2.dot")));
+    }
+}
+
+// --seed S --ants N --rate R is the interactive run whose clock read S, with
+// answers N and R, minus the two prompts, and writes the same files.
+TEST_F(CommandLine, SeededRunIsTheInteractiveRunOfThatSecond) {
+    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const std::time_t before = std::time(nullptr);
+        const run_result typed = run("300\n0.2\n");
+        const std::time_t after = std::time(nullptr);
+        if (before != after) {
+            continue;  // the second changed during the run: its seed is unknown
+        }
+        const std::string files =
+            read_file(work("le_plus_court_chemin.txt")) + read_file(work("test2.dot"));
+        const run_result seeded =
+            with("--seed " + std::to_string(before) + " --ants 300 --rate 0.2");
+        EXPECT_EQ(typed.status, 0);
+        EXPECT_EQ(seeded.status, 0);
+        const std::string prompts =
+            "number of ants : rate of evaporation [rate < 1 and rate > 0] : ";
+        ASSERT_EQ(typed.out.rfind(prompts, 0), 0u);
+        EXPECT_EQ(typed.out.substr(prompts.size()), seeded.out);
+        EXPECT_EQ(read_file(work("le_plus_court_chemin.txt")) + read_file(work("test2.dot")),
+                  files);
+        return;
+    }
+    FAIL() << "no run fitted within one second";
+}
+
+TEST_F(CommandLine, OnlyTheQuestionsNotAnsweredAreAsked) {
+    graph_file(chain);
+    const run_result r = with("-s 1 -r 0.5 --no-draw --no-matrices", "1\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "number of ants : number of ants lost : 0\n"
+              "shortest path is [0] [1] [2] \nwith a cost of 5\n\n");
+    const run_result rate_only = with("-s 1 -n 1 --no-draw --no-matrices", "2\n0.5\n");
+    EXPECT_EQ(rate_only.out.rfind("rate of evaporation [rate < 1 and rate > 0] : "
+                                  "[rate < 1 and rate > 0] : number of ants lost : 0\n",
+                                  0),
+              0u);
+}
+
+TEST_F(CommandLine, AGraphFileNamedAsGivenAndADirectory) {
+    std::system(("mkdir -p '" + work("sub") + "'").c_str());
+    write_file(work("sub/my graph.csv"), chain);
+    // The graph is read from where it is named; the files land in the working directory.
+    run_result r = with("-s 1 -n 1 -r 0.5 --no-view 'sub/my graph.csv'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read_file(work("le_plus_court_chemin.txt")),
+              "the shortest path is [0][1][2] with a cost of 5\n");
+    EXPECT_TRUE(file_exists(work("test2.dot")));
+    EXPECT_FALSE(file_exists(work("sub/test2.dot")));
+    r = with("-n 1 -r 0.5 sub/none.csv");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "non ouvert\n");
+    EXPECT_EQ(r.err, "sub/none.csv: cannot open: No such file or directory\n");
+    // -C changes the directory first: the graph and the files are there.
+    how h;
+    h.args = "-C '" + work("sub") + "' -s 1 -n 1 -r 0.5 --no-draw 'my graph.csv'";
+    r = run_with(h);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(file_exists(work("sub/le_plus_court_chemin.txt")));
+    h.args = "-C '" + work("none") + "'";
+    r = run_with(h);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "colony: --directory: cannot change to '" + work("none") +
+                         "': No such file or directory\n");
+}
+
+TEST_F(CommandLine, PartsOfTheRunCanBeLeftOut) {
+    graph_file(chain);
+    run_result r = with("-s 1 -n 1 -r 0.5 --no-matrices --no-view");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "number of ants lost : 0\nshortest path is [0] [1] [2] \nwith a cost of 5\n\n");
+    EXPECT_TRUE(is_png(work("test2.dot.png")));
+    EXPECT_FALSE(file_exists(viewer_log()));
+    std::remove(work("test2.dot").c_str());
+    r = with("-s 1 -n 1 -r 0.5 --no-draw");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("pheromone matrix"), std::string::npos);
+    EXPECT_FALSE(file_exists(work("test2.dot")));
+    EXPECT_FALSE(file_exists(viewer_log()));
+}
+
+TEST_F(CommandLine, ExactShortestPathAndTheComparison) {
+    const struct {
+        const char* what;
+        std::string graph;
+        std::string lines;
+    } cases[] = {
+        {"optimal", chain,
+         "exact shortest path is [0] [1] [2] \nwith a cost of 5\nthe colony's path is optimal\n"},
+        {"no colony path", "3 0 2\n0 1 1\n1 0 1\n0 2 1e300\n",
+         "exact shortest path is [0] [2] \nwith a cost of 1e+300\nthe colony found no path\n"},
+        {"unreachable", "3 0 2\n0 1 1\n",
+         "exact shortest path: none, the food cannot be reached\n"},
+        {"negative cycle", "3 0 2\n0 1 1\n1 0 -2\n1 2 1\n",
+         "exact shortest path: none, a negative cycle can be reached\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        graph_file(c.graph);
+        const run_result r = with("-s 1 -n 1 -r 0.5 --no-matrices --no-draw --exact");
+        EXPECT_EQ(r.status, 0);
+        const std::size_t at = r.out.find("exact shortest path");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        EXPECT_EQ(r.out.substr(at), c.lines);
+    }
+    // A longer route: 0 -> 1 -> 3 costs 9, 0 -> 2 -> 3 costs 6; one ant on
+    // a seed that takes the longer one.
+    graph_file("4 0 3\n0 1 1\n1 3 8\n0 2 5\n2 3 1\n");
+    for (unsigned seed = 1; seed < 50; ++seed) {
+        const run_result r =
+            with("-s " + std::to_string(seed) + " -n 1 -r 0.5 --no-matrices --no-draw --exact");
+        if (r.out.find("[0] [1] [3]") != std::string::npos) {
+            EXPECT_NE(r.out.find("exact shortest path is [0] [2] [3] \nwith a cost of 6\n"
+                                 "the colony's path costs 9, 50% more than the shortest\n"),
+                      std::string::npos)
+                << r.out;
+            return;
+        }
+    }
+    FAIL() << "no seed sent the ant the long way";
+}
+
+TEST_F(CommandLine, JsonIsTheOnlyThingOnStandardOutput) {
+    graph_file(chain);
+    stand_in("xdg-open", "echo 'the viewer talks'\n");
+    const run_result r = with("--json --exact -s 1 -r 0.5", "2\n");
+    EXPECT_EQ(r.status, 0);
+    // The question and what the viewer printed, on standard error.
+    EXPECT_EQ(r.err, "number of ants : the viewer talks\n");
+    const nlohmann::json doc = nlohmann::json::parse(r.out);
+    EXPECT_EQ(doc["graph"], "graphe.csv");
+    EXPECT_EQ(doc["nodes"], 3);
+    EXPECT_EQ(doc["edges"], 2);
+    EXPECT_EQ(doc["food"], 2);
+    EXPECT_EQ(doc["ants"], 2);
+    EXPECT_EQ(doc["rate"], 0.5);
+    EXPECT_EQ(doc["seed"], 1);
+    EXPECT_EQ(doc["lost"], 0);
+    EXPECT_EQ(doc["best_path"],
+              nlohmann::json::parse(R"({"found": true, "nodes": [0, 1, 2], "cost": 5})"));
+    EXPECT_EQ(doc["exact"],
+              nlohmann::json::parse(R"({"found": true, "nodes": [0, 1, 2], "cost": 5.0})"));
+    EXPECT_EQ(doc["files"], nlohmann::json::parse(
+                                R"(["le_plus_court_chemin.txt", "test2.dot", "test2.dot.png"])"));
+    EXPECT_GE(doc["seconds"].get<double>(), 0.0);
+    EXPECT_EQ(r.out.back(), '\n');
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);  // one line
+    graph_file("3 0 2\n0 1 1\n");
+    const nlohmann::json none =
+        nlohmann::json::parse(with("--json --exact --no-draw -s 1 -n 1 -r 0.5").out);
+    EXPECT_EQ(none["best_path"]["found"], false);
+    EXPECT_EQ(none["best_path"]["cost"], nullptr);
+    EXPECT_EQ(none["exact"]["reason"], "the food cannot be reached");
+    EXPECT_EQ(none["files"], nlohmann::json::parse(R"(["le_plus_court_chemin.txt"])"));
+}
+
+}  // namespace
+}  // namespace colony
