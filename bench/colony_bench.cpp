@@ -52,6 +52,17 @@ void BM_rand(benchmark::State& state) {
 }
 BENCHMARK(BM_rand);
 
+void BM_random_source(benchmark::State& state) {
+    random_source random(1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(random());
+    }
+    state.counters["ns_per_draw"] =
+        benchmark::Counter(static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_random_source);
+
 // Colony runs on one graph whose pheromone keeps building up; reports the
 // time per step taken, the run's own setup (reachability, edge lists) and the
 // ants' records included. Enough ants per run that the setup weighs little.
@@ -63,10 +74,14 @@ constexpr int ants_for(choice_rule rule) {
 template <graph (*Make)(), choice_rule Rule>
 void BM_colony_step(benchmark::State& state) {
     graph g = Make();
-    std::srand(1);
+    random_source random(1);
     long long steps = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(run_colony(g, ants_for(Rule), 0.1, Rule, &steps));
+        colony_run_options how;
+        how.rule = Rule;
+        how.steps = &steps;
+        how.random = &random;
+        benchmark::DoNotOptimize(run_colony(g, ants_for(Rule), 0.1, how));
     }
     state.counters["ns_per_step"] = benchmark::Counter(
         static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -48,6 +48,7 @@ int run_colony_with_progress(graph g, int nb_fourmi, double rho, double* seconds
     const auto start = std::chrono::steady_clock::now();
     const int lost = launch_colonization(g, nb_fourmi, rho, [&](long long done, long long total) {
         progress.update(done, total, progress_meter::clock::now());
+        return true;
     });
     *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     progress.finish();
@@ -66,7 +67,7 @@ void flush_output(std::FILE* out) {
 int run_program(const run_options& options) {
     reserve_standard_streams();
     const unsigned seed = options.seed.value_or(static_cast<unsigned int>(std::time(nullptr)));
-    std::srand(seed);
+    program_random().seed(seed);
     int nb_fourmi_perdu = 0;
     double rho = options.rate.value_or(0.0);
     int nb_fourmi = options.ants.value_or(0);

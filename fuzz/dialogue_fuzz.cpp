@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         add_edge(gr, 2, 3, 1);
         add_edge(gr, 3, 2, 1);
         add_edge(gr, 3, 4, 5);
-        std::srand(static_cast<unsigned>(size));
+        program_random().seed(static_cast<unsigned>(size));
         launch_colonization(gr, std::min(nb_fourmi, 50), rho);
         destroy_graph(gr);
     }

@@ -12,10 +12,14 @@ double ph_x_dist(graph g, int from, int to) {
 }
 
 int path_probability_taken(graph g, int noeud) {
+    return path_choice_from(g, noeud, program_random());
+}
+
+int path_choice_from(graph g, int noeud, random_source& random) {
     if (!valid_node(g, noeud)) {
         return noeud;
     }
-    return roulette(row_edges(g, noeud), noeud, standard_draw);
+    return roulette(row_edges(g, noeud), noeud, draw_from{&random});
 }
 
 int path_choice_for_draw(graph g, int noeud, double draw) {

@@ -26,8 +26,9 @@ struct choice {
 // The choice by scanning the node's row: every pheromone level is in the matrix.
 struct full_row_choice {
     graph g;
+    random_source* random;
     choice operator()(int at) const {
-        const int next = path_probability_taken(g, at);
+        const int next = path_choice_from(g, at, *random);
         return {{next, -1}, g->edges->data[at][next]};
     }
     double& level(int from, const step& s) const { return g->pheromone->data[from][s.to]; }
@@ -38,10 +39,11 @@ struct full_row_choice {
 struct listed_choice {
     graph g;
     edge_list* edges;
+    random_source* random;
     choice operator()(int at) const {
         out_edge taken{};
         taken.slot = -1;
-        const int next = roulette(listed_edges(*edges, at), at, standard_draw, &taken);
+        const int next = roulette(listed_edges(*edges, at), at, draw_from{random}, &taken);
         if (taken.slot >= 0) {
             return {{next, taken.slot}, taken.length};
         }
@@ -138,7 +140,9 @@ int colony_loop(walk_context& ctx, int nb_fourmi, double rho, long long* steps,
         }
         if (unreported >= 4096 && progress) {
             unreported = 0;
-            progress(i + 1, nb_fourmi);
+            if (!progress(i + 1, nb_fourmi)) {
+                break;
+            }
         }
     }
     return nb_fourmi_perdue;
@@ -155,14 +159,15 @@ int random_path(graph g, int noeud, double rho, frmi f) {
         return 1;
     }
     walk_context ctx{g, nodes_reaching_food(g), {}};
-    return walk(ctx, noeud, rho, f, full_row_choice{g});
+    return walk(ctx, noeud, rho, f, full_row_choice{g, &program_random()});
 }
 
-int run_colony(graph g, int nb_fourmi, double rho, choice_rule rule, long long* steps,
-               const colony_progress& progress) {
+int run_colony(graph g, int nb_fourmi, double rho, const colony_run_options& how) {
     if (g == nullptr || nb_fourmi <= 0) {
         return 0;
     }
+    choice_rule rule = how.rule;
+    random_source* random = how.random != nullptr ? how.random : &program_random();
     walk_context ctx{g, {}, {}};
     edge_list edges;
     try {
@@ -194,16 +199,18 @@ int run_colony(graph g, int nb_fourmi, double rho, choice_rule rule, long long* 
         rule = choice_rule::full_row;  // the edge list did not fit: scan the rows
     }
     if (rule == choice_rule::edge_list) {
-        const int lost =
-            colony_loop(ctx, nb_fourmi, rho, steps, progress, listed_choice{g, &edges});
+        const int lost = colony_loop(ctx, nb_fourmi, rho, how.steps, how.progress,
+                                     listed_choice{g, &edges, random});
         store_levels(edges, g);
         return lost;
     }
-    return colony_loop(ctx, nb_fourmi, rho, steps, progress, full_row_choice{g});
+    return colony_loop(ctx, nb_fourmi, rho, how.steps, how.progress, full_row_choice{g, random});
 }
 
 int launch_colonization(graph g, int nb_fourmi, double rho, const colony_progress& progress) {
-    return run_colony(g, nb_fourmi, rho, choice_rule::automatic, nullptr, progress);
+    colony_run_options how;
+    how.progress = progress;
+    return run_colony(g, nb_fourmi, rho, how);
 }
 
 }  // namespace colony

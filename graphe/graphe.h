@@ -62,16 +62,47 @@ graph read_graph(std::FILE* in, const char* name, std::FILE* diag, std::uint64_t
 // Bad edge lines reported before the reader stops describing them.
 constexpr int max_reported_lines = 20;
 
+// ---- the random generator: random.cpp ---------------------------------------
+
+// The colony's generator: exactly the C library's rand() sequence after
+// srand(seed), for every seed (glibc's additive feedback generator, TYPE_3,
+// degree 31), with a state of its own, so that colonies can run side by side.
+class random_source {
+  public:
+    explicit random_source(unsigned seed = 1) { this->seed(seed); }
+    void seed(unsigned seed);
+    // The next value, 0 .. 2147483647, as rand() gives it.
+    int operator()() {
+        const std::uint32_t value = state_[front_] += state_[rear_];
+        front_ = front_ == 30 ? 0 : front_ + 1;
+        rear_ = rear_ == 30 ? 0 : rear_ + 1;
+        return static_cast<int>(value >> 1);
+    }
+
+  private:
+    std::uint32_t state_[31] = {};
+    int front_ = 3;
+    int rear_ = 0;
+};
+
+// The program's generator: path_probability_taken, random_path and
+// launch_colonization draw from it, and the driver seeds it once.
+random_source& program_random();
+
 // ---- next-node choice: choice.cpp -------------------------------------------
 
 // (1.0 / length) * pheromone of the pair; the pair must lie within the graph.
 double ph_x_dist(graph g, int from, int to);
 
-// The node an ant at `noeud` moves to, drawn with one rand() call unless the
-// node's attractiveness sums to zero (then `noeud` itself, without a draw).
+// The node an ant at `noeud` moves to, drawn with one value of the program's
+// generator unless the node's attractiveness sums to zero (then `noeud`
+// itself, without a draw).
 int path_probability_taken(graph g, int noeud);
 
-// The same rule on a given draw in [0, 1] instead of draw_value(rand()).
+// The same rule, drawing from `random`.
+int path_choice_from(graph g, int noeud, random_source& random);
+
+// The same rule on a given draw in [0, 1] instead of draw_value(random()).
 int path_choice_for_draw(graph g, int noeud, double draw);
 
 // The draw a generator result r gives: r / 2147483647.0, in [0, 1].
@@ -96,8 +127,8 @@ double pheromone_depose(double distance);
 int random_path(graph g, int noeud, double rho, frmi f);
 
 // Told how many of the ants have walked, every few thousand steps; the colony
-// itself shows nothing.
-using colony_progress = std::function<void(long long done, long long total)>;
+// itself shows nothing. Returning false stops the run before the next ant.
+using colony_progress = std::function<bool(long long done, long long total)>;
 
 // Sends nb_fourmi ants, one after another, from node 0; returns how many were lost.
 int launch_colonization(graph g, int nb_fourmi, double rho,

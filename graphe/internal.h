@@ -92,9 +92,15 @@ inline bool edge_list_fits(std::size_t count, int num) {
     return edge_list_bytes(count) <= edge_list_budget(num);
 }
 
-// launch_colonization with the choice rule given; adds the number of steps
-// taken to *steps when it is not null.
-int run_colony(graph g, int nb_fourmi, double rho, choice_rule rule, long long* steps,
-               const colony_progress& progress = nullptr);
+// How a colony run goes beyond launch_colonization's arguments.
+struct colony_run_options {
+    choice_rule rule = choice_rule::automatic;
+    long long* steps = nullptr;       // the steps taken are added here when not null
+    colony_progress progress = nullptr;
+    random_source* random = nullptr;  // null: the program's generator
+};
+
+// launch_colonization as `how` says.
+int run_colony(graph g, int nb_fourmi, double rho, const colony_run_options& how);
 
 }  // namespace colony

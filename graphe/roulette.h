@@ -2,8 +2,6 @@
 // a node as its matrix row or its edge list gives them.
 #pragma once
 
-#include <cstdlib>
-
 #include "graphe/graphe.h"
 #include "graphe/internal.h"
 
@@ -134,9 +132,10 @@ class listed_edges {
     int end_;
 };
 
-// The draw of the C library's generator.
-inline double standard_draw() {
-    return draw_value(std::rand());
-}
+// The draw a generator gives, for the roulette.
+struct draw_from {
+    random_source* random;
+    double operator()() const { return draw_value((*random)()); }
+};
 
 }  // namespace colony

@@ -164,7 +164,7 @@ TEST(AllocationFailure, AntAndColonyWithoutMemory) {
     // A colony run goes on, or ends at once, whichever request is refused:
     // an ant without memory is lost, and an edge list that cannot be had gives
     // way to scanning the rows. Nothing is left behind.
-    std::srand(1);
+    program_random().seed(1);
     g_requests = 0;
     g_fail_at = 0;
     g_counting = true;
@@ -174,7 +174,7 @@ TEST(AllocationFailure, AntAndColonyWithoutMemory) {
     EXPECT_GT(requests, 9);  // the run's own storage and three ants of three blocks
     for (long n = 1; n <= requests; ++n) {
         SCOPED_TRACE("request " + std::to_string(n) + " refused");
-        std::srand(1);
+        program_random().seed(1);
         ::testing::internal::CaptureStderr();
         g_requests = 0;
         g_outstanding = 0;

@@ -14,21 +14,21 @@ using testing::make_graph;
 
 const double kInf = std::numeric_limits<double>::infinity();
 
-// The next value rand() gives after `calls` calls from `seed`.
+// The next value the generator gives after `calls` calls from `seed`.
 int rand_after(unsigned seed, int calls) {
-    std::srand(seed);
+    program_random().seed(seed);
     for (int i = 0; i < calls; ++i) {
-        std::rand();
+        program_random()();
     }
-    return std::rand();
+    return program_random()();
 }
 
-// How many times path_probability_taken called rand(): compares the generator's
+// How many values path_probability_taken drew: compares the generator's
 // next value with the sequence from the same seed.
 int rand_calls_of_choice(graph gr, int noeud) {
-    std::srand(1234);
+    program_random().seed(1234);
     path_probability_taken(gr, noeud);
-    const int next = std::rand();
+    const int next = program_random()();
     for (int calls = 0; calls < 3; ++calls) {
         if (rand_after(1234, calls) == next) {
             return calls;
@@ -87,7 +87,7 @@ TEST(Choice, DrawsExactlyOnceAndFollowsTheDraw) {
     EXPECT_EQ(rand_calls_of_choice(gr, 0), 1);
     for (unsigned seed = 1; seed < 50; ++seed) {
         const double draw = draw_value(rand_after(seed, 0));
-        std::srand(seed);
+        program_random().seed(seed);
         EXPECT_EQ(path_probability_taken(gr, 0), path_choice_for_draw(gr, 0, draw));
     }
 }

@@ -15,10 +15,10 @@ using testing::make_graph;
 
 // The first n draws the generator gives after srand(seed), as the choice sees them.
 std::vector<double> draws_after(unsigned seed, int n) {
-    std::srand(seed);
+    program_random().seed(seed);
     std::vector<double> d;
     for (int i = 0; i < n; ++i) {
-        d.push_back(draw_value(std::rand()));
+        d.push_back(draw_value(program_random()()));
     }
     return d;
 }
@@ -39,9 +39,9 @@ unsigned seed_for(int n, const std::function<bool(const std::vector<double>&)>& 
 
 // True when nothing was drawn since srand(seed).
 bool nothing_drawn_since(unsigned seed) {
-    const int next = std::rand();
-    std::srand(seed);
-    return std::rand() == next;
+    const int next = program_random()();
+    program_random().seed(seed);
+    return program_random()() == next;
 }
 
 void expect_all_pheromone(graph gr, double level) {
@@ -54,11 +54,11 @@ void expect_all_pheromone(graph gr, double level) {
 
 TEST(Colony, ChainExampleReinforcesBothEdges) {
     testing::graph_handle gr = make_graph(3, 2, {{0, 1, 2}, {1, 2, 3}});
-    std::srand(seed_for(2, [](auto&) { return true; }));
+    program_random().seed(seed_for(2, [](auto&) { return true; }));
     EXPECT_EQ(launch_colonization(gr, 1, 0.5), 0);
     EXPECT_EQ(gr->pheromone->data[0][1], 0.7);
     EXPECT_EQ(gr->pheromone->data[1][2], 0.7);
-    std::srand(seed_for(2, [](auto&) { return true; }));
+    program_random().seed(seed_for(2, [](auto&) { return true; }));
     EXPECT_EQ(launch_colonization(gr, 1, 0.5), 0);
     EXPECT_EQ(gr->pheromone->data[0][1], 0.55);
     EXPECT_EQ(gr->pheromone->data[1][2], 0.55);
@@ -137,7 +137,7 @@ TEST(Colony, RandomPathWalks) {
         SCOPED_TRACE(c.what);
         testing::graph_handle gr = make_graph(c.num, c.food, c.edges);
         testing::ant_handle ant{create_fourmi(c.num)};
-        std::srand(c.wanted ? seed_for(c.draws_needed, c.wanted) : 3);
+        program_random().seed(c.wanted ? seed_for(c.draws_needed, c.wanted) : 3);
         EXPECT_EQ(random_path(gr, 0, 0.5, ant), c.result);
         EXPECT_EQ(ant->distance, c.distance);
         EXPECT_EQ(ant->depose_pheromone, c.result == 0 ? 1 : 0);
@@ -179,7 +179,7 @@ TEST(Colony, RunsThatDrawNothing) {
         for (const auto& e : c.edges) {
             add_edge(gr, e.from, e.to, e.length);
         }
-        std::srand(77);
+        program_random().seed(77);
         EXPECT_EQ(launch_colonization(gr, c.ants, 0.5), c.lost);
         EXPECT_TRUE(nothing_drawn_since(77));
         expect_all_pheromone(gr, 1.0);
@@ -189,7 +189,7 @@ TEST(Colony, RunsThatDrawNothing) {
 TEST(Colony, AntsEnteringADeadEndAreLostAtOnce) {
     // From 0 half the ants go to the food, half into the cycle 1 <-> 2.
     testing::graph_handle gr = make_graph(4, 3, {{0, 3, 1}, {0, 1, 1}, {1, 2, 1}, {2, 1, 1}});
-    std::srand(5);
+    program_random().seed(5);
     const int lost = launch_colonization(gr, 10000, 0.1);
     EXPECT_GT(lost, 0);
     EXPECT_LT(lost, 10000);
@@ -200,7 +200,7 @@ TEST(Colony, AntsEnteringADeadEndAreLostAtOnce) {
 
 TEST(Colony, ZeroTotalGivesAnInfiniteDeposit) {
     testing::graph_handle gr = make_graph(3, 2, {{0, 1, 2}, {1, 2, -2}});
-    std::srand(seed_for(2, [](auto&) { return true; }));
+    program_random().seed(seed_for(2, [](auto&) { return true; }));
     EXPECT_EQ(launch_colonization(gr, 1, 0.5), 0);
     EXPECT_EQ(gr->pheromone->data[0][1], HUGE_VAL);
     EXPECT_EQ(gr->pheromone->data[1][2], HUGE_VAL);

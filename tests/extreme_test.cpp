@@ -14,7 +14,7 @@ namespace {
 
 TEST(Extreme, TenMillionAntsOnASmallGraph) {
     testing::graph_handle gr = testing::make_graph(2, 1, {{0, 1, 4}});
-    std::srand(1);
+    program_random().seed(1);
     EXPECT_EQ(launch_colonization(gr, 10000000, 0.5), 0);
     // x -> 0.5 x + 0.25 settles on its fixed point 0.5.
     EXPECT_EQ(gr->pheromone->data[0][1], 0.5);
@@ -23,7 +23,7 @@ TEST(Extreme, TenMillionAntsOnASmallGraph) {
 TEST(Extreme, RatesAtBothEndsKeepThePheromoneFinite) {
     for (double rho : {1e-9, 0.999999}) {
         testing::graph_handle gr = testing::make_graph(3, 2, {{0, 1, 2}, {1, 2, 3}, {0, 2, 9}});
-        std::srand(2);
+        program_random().seed(2);
         EXPECT_LT(launch_colonization(gr, 100000, rho), 100000);
         for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < 3; ++c) {
@@ -50,7 +50,7 @@ TEST(Extreme, ThreeThousandNodes) {
     std::string diag;
     testing::graph_handle gr = testing::graph_from_text(text, &diag);
     ASSERT_NE(gr, nullptr) << diag;
-    std::srand(4);
+    program_random().seed(4);
     EXPECT_EQ(launch_colonization(gr, 500, 0.1), 0);  // every node reaches the food
     testing::ant_handle scout{create_fourmi(gr->num)};
     shortest_path(gr, scout, 0);

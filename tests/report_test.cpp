@@ -116,7 +116,7 @@ TEST(BestPath, Walks) {
 TEST(BestPath, FollowsTheEntriesTheColonyUpdated) {
     testing::graph_handle gr = make_graph(3, 1, {{0, 1, 10}, {0, 2, 1}});
     gr->pheromone->data[0][2] = 5.0;  // never updated by a walk
-    std::srand(1);
+    program_random().seed(1);
     // Every ant goes 0 -> 1 or is lost at 2; each update is 0.9 * 1.0 + 1/10.
     EXPECT_LT(launch_colonization(gr, 1000, 0.1), 1000);
     EXPECT_EQ(gr->pheromone->data[0][1], 1.0);
