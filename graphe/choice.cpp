@@ -33,7 +33,7 @@ int edge_list_choice_for_draw(graph g, const edge_list& edges, int noeud, double
     if (!valid_node(g, noeud)) {
         return noeud;
     }
-    return roulette(listed_edges(edges, noeud), noeud, [draw] { return draw; });
+    return pick_listed(edges, noeud, given_draw{draw}).next;
 }
 
 }  // namespace colony

@@ -41,11 +41,10 @@ struct listed_choice {
     edge_list* edges;
     random_source* random;
     choice operator()(int at) const {
-        out_edge taken{};
-        taken.slot = -1;
-        const int next = roulette(listed_edges(*edges, at), at, draw_from{random}, &taken);
-        if (taken.slot >= 0) {
-            return {{next, taken.slot}, taken.length};
+        const listed_pick pick = pick_listed(*edges, at, draw_from{random});
+        const int next = pick.next;
+        if (pick.slot >= 0) {
+            return {{next, pick.slot}, edges->length[static_cast<std::size_t>(pick.slot)]};
         }
         // A boundary draw moves to node 0, along an edge only if one leads there.
         const int first = edges->first[static_cast<std::size_t>(at)];

@@ -42,12 +42,6 @@ std::vector<char> reach(graph g, int start, bool forward) {
 }
 
 // Bellman-Ford from `source`; false when a negative cycle can be reached.
-// GCC 12 sees Boost 1.74's default-constructed edge iterators as maybe
-// uninitialized here, wrongly; the warning is silenced for this call alone.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
 bool bellman_ford(const weighted_graph& g, std::size_t source, std::vector<double>& distance) {
     const double infinity = std::numeric_limits<double>::infinity();
     distance[source] = 0.0;
@@ -55,9 +49,6 @@ bool bellman_ford(const weighted_graph& g, std::size_t source, std::vector<doubl
         g, static_cast<int>(boost::num_vertices(g)),
         boost::distance_map(distance.data()).root_vertex(source).distance_inf(infinity));
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 }  // namespace
 

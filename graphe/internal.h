@@ -45,6 +45,7 @@ void mark_reinforced(graph g, int from, int to);
 // While a colony runs, the list is the one home of its edges' pheromone:
 // load_levels takes it from the matrix, store_levels puts it back, and in
 // between the matrix entries of listed edges are not read or written.
+
 struct _edge_list {
     std::vector<int> first;
     std::vector<int> to;

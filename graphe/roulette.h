@@ -132,10 +132,94 @@ class listed_edges {
     int end_;
 };
 
-// The draw a generator gives, for the roulette.
+// The draw a generator gives. The roulette takes it with operator(); the
+// listed choice takes a close value first, without the division, with
+// near(), and the exact one of the same value later, if at all, with exact().
 struct draw_from {
     random_source* random;
-    double operator()() const { return draw_value((*random)()); }
+    int value = 0;
+    double operator()() {
+        value = (*random)();
+        return draw_value(value);
+    }
+    double near() {
+        value = (*random)();
+        return static_cast<double>(value) * (1.0 / 2147483647.0);
+    }
+    double exact() const { return draw_value(value); }
 };
+
+// A draw given in advance, for the choice rule on a given draw.
+struct given_draw {
+    double value;
+    double operator()() const { return value; }
+    double near() const { return value; }
+    double exact() const { return value; }
+};
+
+// A choice over a listed node's edges: the next node and, when it was reached
+// along one of the node's edges, that edge's slot (else -1).
+struct listed_pick {
+    int next;
+    int slot;
+};
+
+// The roulette over a listed node's edges, decided where that is certain by
+// comparing the running sums of the attractiveness with draw * sum, which
+// spares the divisions. Those sums lie within a few units in the last place
+// of the roulette's cumulative values times the sum, far inside 2^-40, as
+// long as every attractiveness is finite and non-negative, the node has at
+// most 64 edges and the sum is neither tiny nor infinite; the draw is then
+// taken without its division, within an ulp. A draw that falls within 2^-40
+// of a boundary, a draw of 0.0, and every other node, go to the roulette
+// itself, with the same exact draw: the result is the roulette's, always.
+template <class Draw>
+listed_pick pick_listed(const edge_list& list, int noeud, Draw&& draw) {
+    const int begin = list.first[static_cast<std::size_t>(noeud)];
+    const int degree = list.first[static_cast<std::size_t>(noeud) + 1] - begin;
+    const int* to = list.to.data() + begin;
+    const double* inv = list.inv_length.data() + begin;
+    const double* level = list.level.data() + begin;
+    double chemin_probabiliste = -1.0;  // not drawn yet
+    if (degree > 0 && degree <= 64) {
+        double running_sum[64];
+        double sum = 0.0;
+        bool tame = true;
+        for (int k = 0; k < degree; ++k) {
+            const double attractiveness = inv[k] * level[k];
+            tame = tame & (attractiveness >= 0.0);  // false for NaN
+            sum = sum + attractiveness;
+            running_sum[k] = sum;
+        }
+        if (sum == 0.0) {
+            return {noeud, -1};
+        }
+        if (tame && sum > 1e-290 && sum < 1e290) {
+            const double near = draw.near();
+            const double target = near * sum;
+            const double below = target * (1.0 - 0x1p-40);
+            const double above = target * (1.0 + 0x1p-40);
+            for (int k = 0; near > 0.0 && k < degree; ++k) {
+                if (running_sum[k] > above) {
+                    return {to[k], begin + k};
+                }
+                if (!(running_sum[k] < below)) {
+                    break;  // too close to call
+                }
+            }
+            chemin_probabiliste = draw.exact();
+        }
+    }
+    out_edge taken{};
+    taken.slot = -1;
+    int next = 0;
+    if (chemin_probabiliste >= 0.0) {
+        const double drawn = chemin_probabiliste;
+        next = roulette(listed_edges(list, noeud), noeud, [drawn] { return drawn; }, &taken);
+    } else {
+        next = roulette(listed_edges(list, noeud), noeud, draw, &taken);
+    }
+    return {next, taken.slot};
+}
 
 }  // namespace colony

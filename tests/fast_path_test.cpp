@@ -79,6 +79,19 @@ TEST(FastPath, ChoosesExactlyAsTheFullRowRule) {
                 cumul += edges.inv_length[k];
                 draws.push_back(std::fmod(std::fabs(cumul), 1.0));
             }
+            // The roulette's own cumulative values: the draws that fall on a
+            // boundary, where deciding by the running sums would be wrong.
+            double sum = 0.0;
+            for (int k = edges.first[noeud]; k < edges.first[noeud + 1]; ++k) {
+                sum = sum + edges.inv_length[k] * edges.level[k];
+            }
+            double wheel = 0.0;
+            for (int k = edges.first[noeud]; k < edges.first[noeud + 1]; ++k) {
+                wheel = wheel + (edges.inv_length[k] * edges.level[k]) / sum;
+                if (wheel >= 0.0 && wheel <= 1.0) {
+                    draws.push_back(wheel);
+                }
+            }
             for (int i = 0; i < 8; ++i) {
                 draws.push_back(draw_value(static_cast<int>(rng() % 2147483648ULL)));
             }
