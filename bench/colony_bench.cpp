@@ -124,6 +124,33 @@ void BM_print_matrix(benchmark::State& state) {
 }
 BENCHMARK(BM_print_matrix)->Name("print_1000x1000/matrix_print")->Unit(benchmark::kMillisecond);
 
+// The pheromone matrix of a real run: 1000 nodes in a ring with three more
+// edges each, after 2000 ants: nearly every cell is 1.00, the rest short values.
+void BM_print_run_matrix(benchmark::State& state) {
+    std::mt19937 rng(1000);
+    graph g = create_graph(1000, 0, 999);
+    for (int v = 0; v < 1000; ++v) {
+        add_edge(g, v, (v + 1) % 1000, 1.0 + static_cast<double>(rng() % 10));
+        for (int k = 0; k < 3; ++k) {
+            add_edge(g, v, static_cast<int>(rng() % 1000), 1.0 + static_cast<double>(rng() % 10));
+        }
+    }
+    program_random().seed(1);
+    launch_colonization(g, 2000, 0.1);
+    std::FILE* sink = std::fopen("/dev/null", "w");
+    for (auto _ : state) {
+        matrix_write(*g->pheromone, sink);
+    }
+    state.counters["ns_per_cell"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    std::fclose(sink);
+    destroy_graph(g);
+}
+BENCHMARK(BM_print_run_matrix)
+    ->Name("print_1000x1000/run_pheromone")
+    ->Unit(benchmark::kMillisecond);
+
 void BM_printf_matrix(benchmark::State& state) {
     matrix* m = print_matrix();
     std::FILE* sink = std::fopen("/dev/null", "w");

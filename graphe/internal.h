@@ -96,7 +96,7 @@ inline bool edge_list_fits(std::size_t count, int num) {
 // How a colony run goes beyond launch_colonization's arguments.
 struct colony_run_options {
     choice_rule rule = choice_rule::automatic;
-    long long* steps = nullptr;       // the steps taken are added here when not null
+    long long* steps = nullptr;  // the steps taken are added here when not null
     colony_progress progress = nullptr;
     random_source* random = nullptr;  // null: the program's generator
 };

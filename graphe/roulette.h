@@ -215,7 +215,8 @@ listed_pick pick_listed(const edge_list& list, int noeud, Draw&& draw) {
     int next = 0;
     if (chemin_probabiliste >= 0.0) {
         const double drawn = chemin_probabiliste;
-        next = roulette(listed_edges(list, noeud), noeud, [drawn] { return drawn; }, &taken);
+        next = roulette(
+            listed_edges(list, noeud), noeud, [drawn] { return drawn; }, &taken);
     } else {
         next = roulette(listed_edges(list, noeud), noeud, draw, &taken);
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "matrix/matrix.h"
 #include "support.h"
@@ -75,26 +76,50 @@ TEST(Matrix, TwoDigitIndicesShiftTheLineAndTheRuleStaysFiveDashes) {
     EXPECT_NE(out.find("\n11 | 0.00 "), std::string::npos);
 }
 
-// The printed cells must be exactly what "%0.2lf " gives, whatever the value.
-TEST(Matrix, CellsMatchPrintfForAwkwardValues) {
-    const double values[] = {0.125,    0.375,     2.675,        0.005,         -0.0,
-                             -0.001,   1e300,     -1e300,       1e22,          4503599627370495.5,
-                             HUGE_VAL, -HUGE_VAL, std::nan(""), -std::nan(""), 5e-324,
-                             0.995,    99.995};
-    testing::matrix_handle m = filled(1, static_cast<int>(std::size(values)), 0.0);
-    std::string expected = "    ";
-    for (std::size_t i = 0; i < std::size(values); ++i) {
-        expected += std::to_string(i) + "    ";
+// The printed cells must be exactly what "%0.2lf " gives, whatever the value:
+// every class of value, and runs of equal cells long enough to cross the
+// printer's buffer.
+TEST(Matrix, CellsMatchPrintfForEveryClassOfValue) {
+    const double nan = std::nan("");
+    const std::vector<double> values = {
+        // integers and halves
+        0.0, 1.0, 2.0, 10.0, 99.0, 100.0, 12345.0, 0.5, 1.5, 2.5,
+        // exact ties and near-ties of the second decimal
+        0.125, 0.375, 2.675, 0.005, 0.015, 1.005, 0.995, 99.995, 4503599627370495.5,
+        // rounding across a power of ten
+        9.995, 9.999, 99.999, 999.995, 9999.9951, 0.9999,
+        // negative values and zeros
+        -0.0, -0.001, -0.004, -0.005, -1.0, -9.995, -12.5, -123456.789,
+        // huge and tiny values
+        1e14, 999999999999999.9, 1e15, 1e22, 1e300, -1e300, 5e-324, 2.2250738585072014e-308,
+        // infinities and NaN of both signs
+        HUGE_VAL, -HUGE_VAL, nan, -nan};
+    std::vector<double> row;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        row.push_back(values[i]);
+        // A run of equal cells, then the same value again after another.
+        for (int k = 0; k < 1 + static_cast<int>(i % 4) * 150; ++k) {
+            row.push_back(values[i]);
+        }
+        row.push_back(values[(i + 1) % values.size()]);
+        row.push_back(values[i]);
     }
-    expected += "\n    - - - - -\n0 | ";
-    for (std::size_t i = 0; i < std::size(values); ++i) {
-        m->data[0][i] = values[i];
+    testing::matrix_handle m = filled(1, static_cast<int>(row.size()), 0.0);
+    std::string expected = "0 | ";
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        m->data[0][i] = row[i];
         char cell[400];
-        std::snprintf(cell, sizeof cell, "%0.2lf ", values[i]);
+        std::snprintf(cell, sizeof cell, "%0.2lf ", row[i]);
         expected += cell;
     }
     expected += "\n";
-    EXPECT_EQ(capture_stdout([&] { matrix_print(*m); }), expected);
+    const std::string out = capture_stdout([&] { matrix_print(*m); });
+    const std::size_t body = out.find("0 | ");
+    ASSERT_NE(body, std::string::npos);
+    EXPECT_TRUE(out.substr(body) == expected);  // a diff of this size helps nobody
+    for (std::size_t at = 0; at < expected.size(); at += 500) {
+        ASSERT_EQ(out.substr(body + at, 500), expected.substr(at, 500)) << "at " << at;
+    }
 }
 
 }  // namespace
