@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "driver/options.h"
+#include "graphe/graphe.h"
 
 namespace colony {
 
@@ -23,6 +24,11 @@ bool ask_answers(std::FILE* in, std::FILE* out, int* nb_fourmi, double* rho, boo
 // status. With the default options this is the interactive program.
 // (driver/run.cpp)
 int run_program(const run_options& options = {});
+
+// The trials of --trials on the graph and answers of a run, reported on
+// standard output; returns the exit status (130 when interrupted).
+// (driver/trials.cpp)
+int report_trials(graph g, const run_options& options, int ants, double rate, unsigned seed);
 
 // The whole program: the command line, then the run. (driver/run.cpp)
 int main_program(int argc, const char* const* argv);

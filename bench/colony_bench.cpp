@@ -1,12 +1,17 @@
-// Costs of the colony's inner loop and of the matrix printer:
-//   ns per rand() call, ns per colony step with the edge lists and with the
-//   full-row rule (a sparse 500-node graph and a complete 30-node graph), and
-//   ns per printed cell against one printf call per cell.
+// Costs of the colony's inner loop, of the trials and of the matrix printer:
+//   ns per rand() call and per draw of the colony's own generator, ns per
+//   colony step with the edge lists and with the full-row rule (a sparse
+//   500-node graph and a complete 30-node graph), the wall time of one trial
+//   and of one per core, and ns per printed cell (random short values, and a
+//   real run's pheromone) against one printf call per cell.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "graphe/graphe.h"
 #include "graphe/internal.h"
@@ -97,6 +102,29 @@ BENCHMARK_TEMPLATE(BM_colony_step, complete_graph, choice_rule::edge_list)
     ->Name("colony_step/complete30/edge_list");
 BENCHMARK_TEMPLATE(BM_colony_step, complete_graph, choice_rule::full_row)
     ->Name("colony_step/complete30/full_row");
+
+// K trials of 5000 ants each on the sparse 500-node graph, on K threads: with
+// K the number of cores the wall time should stay close to one trial's.
+void BM_trials(benchmark::State& state) {
+    graph g = sparse_graph();
+    trial_plan plan;
+    plan.trials = static_cast<int>(state.range(0));
+    plan.jobs = plan.trials;
+    plan.ants = 5000;
+    plan.rate = 0.1;
+    plan.first_seed = 1;
+    std::vector<trial_result> results;
+    for (auto _ : state) {
+        run_trials(g, plan, results);
+    }
+    destroy_graph(g);
+}
+BENCHMARK(BM_trials)
+    ->Name("trials/5000_ants_sparse500")
+    ->Arg(1)
+    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 matrix* print_matrix() {
     std::mt19937_64 rng(1000);

@@ -51,6 +51,18 @@ double rate_value(const std::string& text) {
     return value;
 }
 
+// A whole number from 1 to `most`, for the option `name`.
+int count_value(const char* name, const std::string& text, int most) {
+    text_source source{text.c_str()};
+    int value = 0;
+    if (scan_int(source, value) != scan::good || source.at != text.c_str() + text.size() ||
+        is_space(text[0]) || value < 1 || value > most) {
+        throw usage_error{std::string(name) + ": '" + text + "' is not a whole number from 1 to " +
+                          std::to_string(most)};
+    }
+    return value;
+}
+
 unsigned seed_value(const std::string& text) {
     unsigned long long value = 0;
     bool digits = !text.empty();
@@ -91,6 +103,10 @@ const char* usage_text() {
            "                        colony's path is from it\n"
            "      --json            print one JSON document on standard output instead of\n"
            "                        the console report; questions go to standard error\n"
+           "      --trials=K        run K independent colonies, trial i with the seed S + i,\n"
+           "                        and print one line each and a summary (no matrices, no\n"
+           "                        files, no drawing)\n"
+           "      --jobs=J          run the trials on J threads (default: one per core)\n"
            "  -h, --help            show this help and exit\n"
            "  -V, --version         show the version and exit\n"
            "\n"
@@ -111,6 +127,8 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
     std::string rate;
     std::string seed;
     std::vector<std::string> graphs;
+    std::string trials;
+    std::string jobs;
     bool no_matrices = false;
     bool no_draw = false;
     bool no_view = false;
@@ -125,6 +143,8 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
     app.add_flag("--no-view", no_view);
     app.add_flag("--exact", options.exact);
     app.add_flag("--json", options.json);
+    app.add_option("--trials", trials);
+    app.add_option("--jobs", jobs);
     app.add_option("graph", graphs);
     try {
         app.parse(argc, argv);
@@ -150,6 +170,12 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
         }
         if (app.count("--seed") > 0) {
             options.seed = seed_value(seed);
+        }
+        if (app.count("--trials") > 0) {
+            options.trials = count_value("--trials", trials, std::numeric_limits<int>::max());
+        }
+        if (app.count("--jobs") > 0) {
+            options.jobs = count_value("--jobs", jobs, 1024);
         }
         options.matrices = !no_matrices;
         options.draw = !no_draw;

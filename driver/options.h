@@ -18,6 +18,8 @@ struct run_options {
     bool view = true;
     bool exact = false;
     bool json = false;
+    std::optional<int> trials;  // independent colonies instead of one run
+    int jobs = 0;               // threads for the trials; 0: one per core
 };
 
 // The outcome of reading the command line: go on with the run, or stop with

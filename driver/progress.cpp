@@ -5,8 +5,9 @@
 
 namespace colony {
 
-progress_meter::progress_meter(std::FILE* out, bool enabled, clock::time_point start)
-    : out_(out), enabled_(enabled), start_(start), last_(start) {}
+progress_meter::progress_meter(std::FILE* out, bool enabled, clock::time_point start,
+                               const char* what)
+    : out_(out), enabled_(enabled), what_(what), start_(start), last_(start) {}
 
 void progress_meter::update(long long done, long long total, clock::time_point now) {
     using std::chrono::milliseconds;
@@ -16,7 +17,8 @@ void progress_meter::update(long long done, long long total, clock::time_point n
     }
     last_ = now;
     const long long percent = total > 0 ? done * 100 / total : 100;
-    const int width = std::fprintf(out_, "\rants: %lld of %lld (%lld%%)", done, total, percent);
+    const int width =
+        std::fprintf(out_, "\r%s: %lld of %lld (%lld%%)", what_, done, total, percent);
     if (width > 0) {
         for (int i = width; i < shown_width_; ++i) {
             std::fputc(' ', out_);

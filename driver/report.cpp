@@ -8,15 +8,6 @@ namespace colony {
 
 namespace {
 
-// The sum of the lengths along `nodes`, in path order.
-double length_of(graph g, const std::vector<int>& nodes) {
-    double sum = 0.0;
-    for (std::size_t k = 1; k < nodes.size(); ++k) {
-        sum = sum + g->edges->data[nodes[k - 1]][nodes[k]];
-    }
-    return sum;
-}
-
 int edge_count(graph g) {
     int count = 0;
     for (int from = 0; from < g->num; ++from) {
@@ -43,7 +34,7 @@ void print_exact(graph g, const best_path& colony_path, const exact_path& exact)
         std::puts("the colony found no path");
         return;
     }
-    const double colony_cost = length_of(g, colony_path.nodes);
+    const double colony_cost = path_length(g, colony_path.nodes);
     if (colony_cost == exact.cost) {
         std::puts("the colony's path is optimal");
     } else if (colony_cost < exact.cost) {

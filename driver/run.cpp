@@ -55,6 +55,18 @@ int run_colony_with_progress(graph g, int nb_fourmi, double rho, double* seconds
     return lost;
 }
 
+// The exit status of a run that ends with `status`, once standard output is
+// flushed: 1 (with the reason on standard error) when it could not be written.
+int checked_output(int status) {
+    flush_output(stdout);
+    if (std::ferror(stdout) || stdout_error != 0) {
+        std::fprintf(stderr, "standard output: cannot write: %s\n",
+                     std::strerror(stdout_error != 0 ? stdout_error : EIO));
+        return status == 0 ? 1 : status;
+    }
+    return status;
+}
+
 }  // namespace
 
 void flush_output(std::FILE* out) {
@@ -81,6 +93,11 @@ int run_program(const run_options& options) {
         !ask_answers(stdin, questions, &nb_fourmi, &rho, !options.ants, !options.rate)) {
         destroy_graph(g1);
         return 1;
+    }
+    if (options.trials) {
+        const int status = report_trials(g1, options, nb_fourmi, rho, seed);
+        destroy_graph(g1);
+        return checked_output(status);
     }
     double seconds = 0.0;
     nb_fourmi_perdu = run_colony_with_progress(g1, nb_fourmi, rho, &seconds);
@@ -131,13 +148,7 @@ int run_program(const run_options& options) {
         std::puts(run_json(record).dump().c_str());
     }
     destroy_graph(g1);
-    flush_output(stdout);
-    if (std::ferror(stdout) || stdout_error != 0) {
-        std::fprintf(stderr, "standard output: cannot write: %s\n",
-                     std::strerror(stdout_error != 0 ? stdout_error : EIO));
-        return 1;
-    }
-    return written ? 0 : 1;
+    return checked_output(written ? 0 : 1);
 }
 
 int main_program(int argc, const char* const* argv) {

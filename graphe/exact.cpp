@@ -140,13 +140,17 @@ exact_path find_exact_path(graph g) {
         result.nodes.push_back(next);
         next_to_try.push_back(0);
     }
-    double cost = 0.0;
-    for (std::size_t k = 1; k < result.nodes.size(); ++k) {
-        cost = cost + g->edges->data[result.nodes[k - 1]][result.nodes[k]];
-    }
     result.found = true;
-    result.cost = cost;
+    result.cost = path_length(g, result.nodes);
     return result;
+}
+
+double path_length(graph g, const std::vector<int>& nodes) {
+    double sum = 0.0;
+    for (std::size_t k = 1; k < nodes.size(); ++k) {
+        sum = sum + g->edges->data[nodes[k - 1]][nodes[k]];
+    }
+    return sum;
 }
 
 }  // namespace colony

@@ -175,6 +175,38 @@ struct exact_path {
 };
 exact_path find_exact_path(graph g);
 
+// The sum of the lengths along `nodes`, added in path order.
+double path_length(graph g, const std::vector<int>& nodes);
+
+// ---- many colonies at once: trials.cpp -------------------------------------
+
+// One independent colony run on a graph's lengths: exactly the single run
+// whose generator was seeded with `seed`.
+struct trial_result {
+    unsigned seed = 0;
+    int lost = 0;
+    best_path path;
+    double seconds = 0.0;  // the colony run's wall time
+};
+
+struct trial_plan {
+    int trials = 1;
+    unsigned first_seed = 0;  // trial i has the seed first_seed + i (modulo 2^32)
+    int ants = 0;
+    double rate = 0.5;
+    int jobs = 1;  // threads; at most one per trial
+    // Asked between ants and between trials; true stops the trials.
+    std::function<bool()> stop = nullptr;
+    // Told, from any thread, each time a trial has ended.
+    std::function<void()> trial_done = nullptr;
+};
+
+// Runs the plan's trials on `jobs` threads, sharing g's lengths (read only);
+// each thread owns one pheromone matrix at a time. The results come in trial
+// order. False when the trials were stopped or memory ran out (then a message
+// is on standard error for the latter), with `results` incomplete.
+bool run_trials(graph g, const trial_plan& plan, std::vector<trial_result>& results);
+
 // ---- drawing: drawing.cpp ---------------------------------------------------
 
 // Writes the lengths as the Graphviz description "test2.dot", after removing

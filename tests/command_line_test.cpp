@@ -3,9 +3,16 @@
 // --exact and --json.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 #include "program_fixture.h"
 
@@ -232,6 +239,70 @@ TEST_F(CommandLine, JsonIsTheOnlyThingOnStandardOutput) {
     EXPECT_EQ(none["best_path"]["cost"], nullptr);
     EXPECT_EQ(none["exact"]["reason"], "the food cannot be reached");
     EXPECT_EQ(none["files"], nlohmann::json::parse(R"(["le_plus_court_chemin.txt"])"));
+}
+
+TEST_F(CommandLine, TrialsAreTheSingleRunsWithTheirSeeds) {
+    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
+    const run_result trials = with("--trials 4 --jobs 2 -s 100 -n 300 -r 0.2 --exact");
+    ASSERT_EQ(trials.status, 0) << trials.err;
+    EXPECT_FALSE(file_exists(work("le_plus_court_chemin.txt")));  // the summary is the report
+    EXPECT_FALSE(file_exists(work("test2.dot")));
+    std::string expected;
+    int found = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::string seed = std::to_string(100 + i);
+        const run_result single = with("--json --no-draw -s " + seed + " -n 300 -r 0.2");
+        const nlohmann::json doc = nlohmann::json::parse(single.out);
+        expected += "trial " + std::to_string(i + 1) + ": seed " + seed + ", lost " +
+                    std::to_string(doc["lost"].get<int>()) + ", ";
+        if (doc["best_path"]["found"]) {
+            ++found;
+            expected += "found, cost " + std::to_string(doc["best_path"]["cost"].get<int>()) +
+                        ", " + std::to_string(doc["best_path"]["nodes"].size()) + " nodes\n";
+        } else {
+            expected += "no path\n";
+        }
+    }
+    EXPECT_EQ(trials.out.substr(0, expected.size()), expected);
+    EXPECT_NE(trials.out.find("found in " + std::to_string(found) + " of 4 trials"),
+              std::string::npos);
+    EXPECT_NE(trials.out.find("the optimum, 11, found by "), std::string::npos) << trials.out;
+
+    const nlohmann::json doc =
+        nlohmann::json::parse(with("--trials 4 -s 100 -n 300 -r 0.2 --json").out);
+    ASSERT_EQ(doc["trials"].size(), 4u);
+    EXPECT_EQ(doc["trials"][2]["seed"], 102);
+    EXPECT_FALSE(doc["trials"][0].contains("files"));
+    EXPECT_EQ(doc["summary"]["trials"], 4);
+    EXPECT_EQ(doc["summary"]["found"], found);
+}
+
+// Ctrl-C stops the trials: nothing on standard output, a line on standard
+// error, exit status 130.
+TEST_F(CommandLine, AnInterruptStopsTheTrialsCleanly) {
+    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        chdir(work_.path().c_str());
+        const int out = open(io("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(io("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(err, 2);
+        signal(SIGINT, SIG_DFL);
+        execl(COLONY_EXE, COLONY_EXE, "--trials", "1000", "-s", "1", "-n", "100000", "-r", "0.2",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(pid, SIGINT);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_EQ(read_file(io("stdout")), "");
+    EXPECT_EQ(read_file(io("stderr")),
+              "colony: interrupted: the trials were stopped, nothing is reported\n");
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+// Trials are independent colonies: each is exactly the single run with its
+// seed, whatever the number of threads.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "graphe/graphe.h"
+#include "support.h"
+
+namespace colony {
+namespace {
+
+// The single run with this seed, as the program makes it.
+trial_result single_run(graph g, unsigned seed, int ants, double rate) {
+    testing::graph_handle copy{create_graph(g->num, g->foumiliere, g->nourriture)};
+    for (int r = 0; r < g->num; ++r) {
+        for (int c = 0; c < g->num; ++c) {
+            copy->edges->data[r][c] = g->edges->data[r][c];
+        }
+    }
+    program_random().seed(seed);
+    trial_result result;
+    result.seed = seed;
+    result.lost = launch_colonization(copy, ants, rate);
+    result.path = find_best_path(copy);
+    return result;
+}
+
+testing::graph_handle random_graph(std::mt19937& rng) {
+    const int n = 4 + static_cast<int>(rng() % 12);
+    std::vector<testing::edge_spec> edges;
+    for (int v = 0; v + 1 < n; ++v) {
+        edges.push_back({v, v + 1, 1.0 + static_cast<double>(rng() % 9)});
+    }
+    for (int k = 0; k < 2 * n; ++k) {
+        edges.push_back({static_cast<int>(rng() % n), static_cast<int>(rng() % n),
+                         1.0 + static_cast<double>(rng() % 9)});
+    }
+    return testing::make_graph(n, n - 1, edges);
+}
+
+TEST(Trials, EachIsTheSingleRunWithItsSeed) {
+    std::mt19937 rng(12);
+    int found = 0;
+    for (int graph_case = 0; graph_case < 6; ++graph_case) {
+        testing::graph_handle g = random_graph(rng);
+        for (const int jobs : {1, 3}) {
+            trial_plan plan;
+            plan.trials = 7;
+            plan.first_seed = 4294967292u;  // the seeds wrap around past 2^32 - 1
+            plan.ants = 200;
+            plan.rate = 0.2;
+            plan.jobs = jobs;
+            std::vector<trial_result> results;
+            ASSERT_TRUE(run_trials(g, plan, results));
+            ASSERT_EQ(results.size(), 7u);
+            for (int i = 0; i < 7; ++i) {
+                SCOPED_TRACE("graph " + std::to_string(graph_case) + ", jobs " +
+                             std::to_string(jobs) + ", trial " + std::to_string(i));
+                const unsigned seed = plan.first_seed + static_cast<unsigned>(i);
+                const trial_result single = single_run(g, seed, plan.ants, plan.rate);
+                EXPECT_EQ(results[i].seed, seed);
+                EXPECT_EQ(results[i].lost, single.lost);
+                EXPECT_EQ(results[i].path.found, single.path.found);
+                EXPECT_EQ(results[i].path.nodes, single.path.nodes);
+                EXPECT_EQ(results[i].path.cost, single.path.cost);
+                found += single.path.found ? 1 : 0;
+            }
+        }
+        // The shared lengths are untouched, the graph's own pheromone too.
+        for (int r = 0; r < g->num; ++r) {
+            for (int c = 0; c < g->num; ++c) {
+                EXPECT_EQ(g->pheromone->data[r][c], 1.0);
+            }
+        }
+    }
+    EXPECT_GT(found, 20);  // the comparison must have paths in it
+}
+
+TEST(Trials, AStopRequestEndsThemIncomplete) {
+    testing::graph_handle g = testing::make_graph(3, 2, {{0, 1, 1}, {1, 0, 1}, {1, 2, 1}});
+    trial_plan plan;
+    plan.trials = 50;
+    plan.ants = 100000;
+    plan.rate = 0.2;
+    plan.jobs = 1;  // one thread, so that the counter below needs no lock
+    int asked = 0;
+    plan.stop = [&asked] { return ++asked > 3; };
+    std::vector<trial_result> results;
+    EXPECT_FALSE(run_trials(g, plan, results));
+}
+
+}  // namespace
+}  // namespace colony
