@@ -103,6 +103,9 @@ const char* usage_text() {
            "                        colony's path is from it\n"
            "      --json            print one JSON document on standard output instead of\n"
            "                        the console report; questions go to standard error\n"
+           "      --pheromone-picture  also draw what the colony learned: pheromone.dot and\n"
+           "                        its picture, the best path red, the exact one blue\n"
+           "      --format=FMT      the pictures' format: png (the default) or svg\n"
            "      --trials=K        run K independent colonies, trial i with the seed S + i,\n"
            "                        and print one line each and a summary (no matrices, no\n"
            "                        files, no drawing)\n"
@@ -143,6 +146,9 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
     app.add_flag("--no-view", no_view);
     app.add_flag("--exact", options.exact);
     app.add_flag("--json", options.json);
+    std::string format;
+    app.add_flag("--pheromone-picture", options.pheromone_picture);
+    app.add_option("--format", format);
     app.add_option("--trials", trials);
     app.add_option("--jobs", jobs);
     app.add_option("graph", graphs);
@@ -173,6 +179,12 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
         }
         if (app.count("--trials") > 0) {
             options.trials = count_value("--trials", trials, std::numeric_limits<int>::max());
+        }
+        if (app.count("--format") > 0) {
+            if (format != "png" && format != "svg") {
+                throw usage_error{"--format: '" + format + "' is not a format (png or svg)"};
+            }
+            options.format = format;
         }
         if (app.count("--jobs") > 0) {
             options.jobs = count_value("--jobs", jobs, 1024);

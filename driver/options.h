@@ -18,7 +18,9 @@ struct run_options {
     bool view = true;
     bool exact = false;
     bool json = false;
-    std::optional<int> trials;  // independent colonies instead of one run
+    bool pheromone_picture = false;
+    std::string format = "png";  // of the pictures: png or svg
+    std::optional<int> trials;   // independent colonies instead of one run
     int jobs = 0;               // threads for the trials; 0: one per core
 };
 

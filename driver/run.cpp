@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "driver/progress.h"
 #include "driver/report.h"
@@ -41,6 +42,25 @@ void reserve_standard_streams() {
 }
 
 const char result_file[] = "le_plus_court_chemin.txt";
+
+// The label of the pheromone picture: what the run was and what it found.
+std::string picture_caption(int ants, double rate, unsigned seed, int lost, const best_path& path,
+                            const exact_path* exact) {
+    char text[200];
+    std::snprintf(text, sizeof text, "ants %d, rate %g, seed %u, lost %d, ", ants, rate, seed,
+                  lost);
+    std::string caption = text;
+    caption += path.found ? "colony's cost " + std::to_string(path.cost) : "no colony path";
+    if (exact != nullptr) {
+        if (exact->found) {
+            std::snprintf(text, sizeof text, ", optimum %.10g", exact->cost);
+            caption += text;
+        } else {
+            caption += ", no exact path: " + exact->reason;
+        }
+    }
+    return caption;
+}
 
 // The colony run, with the progress line on a terminal; its wall time goes to *seconds.
 int run_colony_with_progress(graph g, int nb_fourmi, double rho, double* seconds) {
@@ -126,17 +146,31 @@ int run_program(const run_options& options) {
             print_exact(g1, path, exact);
         }
     }
+    drawing_options drawing;
+    drawing.format = options.format.c_str();
+    drawing.view = options.view;
+    drawing.output_to_stderr = options.json;
+    const std::string picture_suffix = "." + options.format;
     if (options.draw) {
         if (create_graph_vis(g1)) {
             files.emplace_back("test2.dot");
-            drawing_options drawing;
-            drawing.view = options.view;
-            drawing.output_to_stderr = options.json;
             if (display_graph_vis(drawing)) {
-                files.emplace_back("test2.dot.png");
+                files.push_back("test2.dot" + picture_suffix);
             }
         } else {
             written = false;  // no picture of a stale description
+        }
+    }
+    if (options.pheromone_picture) {
+        const std::string caption = picture_caption(nb_fourmi, rho, seed, nb_fourmi_perdu, path,
+                                                    options.exact ? &exact : nullptr);
+        if (create_pheromone_vis(g1, path, options.exact ? &exact : nullptr, caption)) {
+            files.emplace_back("pheromone.dot");
+            if (display_pheromone_vis(drawing)) {
+                files.push_back("pheromone.dot" + picture_suffix);
+            }
+        } else {
+            written = false;
         }
     }
     if (options.json) {

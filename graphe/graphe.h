@@ -231,4 +231,18 @@ struct drawing_options {
 // large graph) and opens the picture. True when the picture was made.
 bool display_graph_vis(const drawing_options& options = {});
 
+// ---- the picture of what the colony learned: pheromone_picture.cpp ----------
+
+// Writes "pheromone.dot", after removing the pictures of an earlier one: every
+// edge the ants can take, labelled "LENGTH / PHEROMONE", wider the stronger
+// its pheromone, green where successful walks updated it and thin grey where
+// none did; the best path red and bold, the exact path (when given) dashed
+// blue; node 0 and the food marked by shape; `caption` as the graph's label.
+// False, with a message on standard error, when the file could not be written.
+bool create_pheromone_vis(graph g, const best_path& path, const exact_path* exact,
+                          const std::string& caption);
+
+// Renders "pheromone.dot" as display_graph_vis renders "test2.dot".
+bool display_pheromone_vis(const drawing_options& options = {});
+
 }  // namespace colony

@@ -68,6 +68,9 @@ TEST_F(CommandLine, UsageErrorsStopBeforeAnything) {
         {"--seed 4294967296", "colony: --seed: '4294967296' is not a seed (0 .. 4294967295)"},
         {"--seed=-1", "colony: --seed: '-1' is not a seed (0 .. 4294967295)"},
         {"a.csv b.csv", "colony: 'b.csv': only one graph file can be given"},
+        {"--format=bmp", "colony: --format: 'bmp' is not a format (png or svg)"},
+        {"--trials 0", "colony: --trials: '0' is not a whole number from 1 to 2147483647"},
+        {"--jobs=1.5", "colony: --jobs: '1.5' is not a whole number from 1 to 1024"},
     };
     graph_file(chain);
     for (const auto& c : cases) {

@@ -1,0 +1,137 @@
+// The picture of what the colony learned, "pheromone.dot": the pheromone of
+// every edge as pen width and colour, the best and the exact path marked.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "graphe/graphe.h"
+#include "graphe/output_file.h"
+#include "graphe/render.h"
+
+namespace colony {
+
+namespace {
+
+const char pheromone_file[] = "pheromone.dot";
+
+// The pen widths: an untouched edge, and the range of the updated ones.
+constexpr double untouched_width = 1.0;
+constexpr double thinnest_updated = 1.5;
+constexpr double widest_updated = 8.0;
+
+using pair_set = std::set<std::pair<int, int>>;
+
+pair_set pairs_of(const std::vector<int>& nodes) {
+    pair_set pairs;
+    for (std::size_t k = 1; k < nodes.size(); ++k) {
+        pairs.insert({nodes[k - 1], nodes[k]});
+    }
+    return pairs;
+}
+
+bool updated(graph g, int from, int to) {
+    return !g->reinforced.empty() &&
+           g->reinforced[static_cast<std::size_t>(from) * static_cast<std::size_t>(g->num) +
+                         static_cast<std::size_t>(to)];
+}
+
+// A DOT string: the text in double quotes, with quotes and backslashes escaped.
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string number(const char* format, double v) {
+    char text[400];
+    std::snprintf(text, sizeof text, format, v);
+    return text;
+}
+
+}  // namespace
+
+bool create_pheromone_vis(graph g, const best_path& path, const exact_path* exact,
+                          const std::string& caption) {
+    remove_pictures(pheromone_file);  // an earlier picture no longer shows this run
+    output_file out(pheromone_file);
+    out.print("digraph Pheromone {\n");
+    out.print("  graph [label=%s, labelloc=t, fontsize=12];\n", quoted(caption).c_str());
+    out.print("  node [shape=circle];\n");
+    // The range of the updated edges' pheromone, for the pen widths.
+    double lowest = HUGE_VAL;
+    double highest = -HUGE_VAL;
+    for (int from = 0; from < g->num; ++from) {
+        for (int to = 0; to < g->num; ++to) {
+            const double level = g->pheromone->data[from][to];
+            if (has_edge(g, from, to) != 0 && updated(g, from, to) && std::isfinite(level)) {
+                lowest = std::min(lowest, level);
+                highest = std::max(highest, level);
+            }
+        }
+    }
+    out.print("  0 [shape=invhouse, label=\"0\\nstart\"];\n");
+    if (g->nourriture >= 0 && g->nourriture < g->num && g->nourriture != 0) {
+        out.print("  %d [shape=doublecircle, label=\"%d\\nfood\"];\n", g->nourriture,
+                  g->nourriture);
+    }
+    const pair_set best = path.found ? pairs_of(path.nodes) : pair_set{};
+    const pair_set shortest =
+        exact != nullptr && exact->found ? pairs_of(exact->nodes) : pair_set{};
+    for (int from = 0; from < g->num; ++from) {
+        for (int to = 0; to < g->num; ++to) {
+            if (has_edge(g, from, to) == 0) {
+                continue;
+            }
+            const double level = g->pheromone->data[from][to];
+            const std::string label =
+                number("%g", g->edges->data[from][to]) + " / " + number("%.2f", level);
+            double width = untouched_width;
+            std::string color = "grey70";
+            if (updated(g, from, to)) {
+                double share = 1.0;  // the place of the level in the updated range
+                if (std::isnan(level)) {
+                    share = 0.0;
+                } else if (std::isfinite(level) && highest > lowest) {
+                    share = (level - lowest) / (highest - lowest);
+                } else if (level == -HUGE_VAL) {
+                    share = 0.0;
+                }
+                width = thinnest_updated + (widest_updated - thinnest_updated) * share;
+                color = "forestgreen";
+            }
+            const bool on_best = best.count({from, to}) != 0;
+            const bool on_shortest = shortest.count({from, to}) != 0;
+            std::string style = "solid";
+            if (on_best && on_shortest) {
+                color = "red:blue";
+                style = "bold";
+            } else if (on_best) {
+                color = "red";
+                style = "bold";
+            } else if (on_shortest) {
+                color = "blue";
+                style = "dashed";
+            }
+            out.print("  %d -> %d [label=%s, penwidth=%.2f, color=%s, style=%s];\n", from, to,
+                      quoted(label).c_str(), std::max(width, on_best ? 3.0 : 0.0),
+                      quoted(color).c_str(), style.c_str());
+        }
+    }
+    out.print("}\n");
+    return out.close();
+}
+
+bool display_pheromone_vis(const drawing_options& options) {
+    return render_picture(pheromone_file, options);
+}
+
+}  // namespace colony
