@@ -53,6 +53,9 @@ void print_stack(const stack s) {
 }
 
 void stack_destroy(stack* s) {
+    if (s == nullptr) {
+        return;
+    }
     s->top = -1;
     delete[] s->data;
     s->data = nullptr;

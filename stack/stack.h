@@ -19,6 +19,7 @@ void stack_pop(stack* s, int* val);
 // Leaves *val unchanged when the stack is empty.
 void stack_peek(const stack s, int* val);
 bool stack_is_empty(const stack s);
+// Releases the values (not the record); does nothing for null.
 void stack_destroy(stack* s);
 void stack_to_stack(stack* stack_emet, stack* stack_dest);
 

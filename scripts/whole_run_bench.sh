@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Times whole runs of the program on a 2000-node graph (4 edges per node) with
+# one ant, where printing the two 2001 x 2001 matrices is most of the output,
+# and gives the time per printed cell beside the run without the matrices.
+# Usage: scripts/whole_run_bench.sh COLONY [RUNS]
+set -euo pipefail
+colony="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+runs="${2:-5}"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+awk 'BEGIN {
+    srand(2000); n = 2000
+    printf "%d 0 %d\n", n + 1, n - 1
+    for (v = 0; v < n - 1; v++) printf "%d %d %d\n", v, v + 1, 1 + int(rand() * 9)
+    for (v = 0; v < n; v++) for (k = 0; k < 3; k++) printf "%d %d %d\n", v, int(rand() * n), 1 + int(rand() * 9)
+}' > "$dir/graphe.csv"
+median_ms() {  # the median wall time of RUNS runs of the program with the arguments given
+    local times=()
+    for _ in $(seq "$runs"); do
+        local start end
+        start=$(date +%s%N)
+        (cd "$dir" && "$colony" -n 1 -r 0.5 -s 1 --no-draw "$@" > /dev/null 2>&1)
+        end=$(date +%s%N)
+        times+=($(( (end - start) / 1000 )))
+    done
+    printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.1f", t[int((NR + 1) / 2)] / 1000 }'
+}
+with=$(median_ms)
+without=$(median_ms --no-matrices)
+cells=$(( 2 * 2001 * 2001 ))
+awk -v a="$with" -v b="$without" -v c="$cells" 'BEGIN {
+    printf "whole run, 2000-node graph, 1 ant: %.1f ms; without the matrices %.1f ms\n", a, b
+    printf "printing: %.2f ns per cell over %d cells (the whole run: %.1f ns per cell)\n", (a - b) * 1e6 / c, c, a * 1e6 / c
+}'
