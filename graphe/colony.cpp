@@ -10,6 +10,12 @@ namespace colony {
 
 namespace {
 
+// Marks the pair as reinforced; the graph's marks exist throughout a run.
+void mark_pair(graph g, int from, int to) {
+    g->reinforced[static_cast<std::size_t>(from) * static_cast<std::size_t>(g->num) +
+                  static_cast<std::size_t>(to)] = true;
+}
+
 // A step of a walk: the node it arrived at and, when the pair is a listed
 // edge, the edge's slot in the list (else -1).
 struct step {
@@ -32,6 +38,7 @@ struct full_row_choice {
         return {{next, -1}, g->edges->data[at][next]};
     }
     double& level(int from, const step& s) const { return g->pheromone->data[from][s.to]; }
+    void mark(int from, const step& s) const { mark_pair(g, from, s.to); }
 };
 
 // The choice over the node's listed edges: a listed edge's level is in the
@@ -57,6 +64,14 @@ struct listed_choice {
     double& level(int from, const step& s) const {
         return s.slot >= 0 ? edges->level[static_cast<std::size_t>(s.slot)]
                            : g->pheromone->data[from][s.to];
+    }
+    // A listed edge is marked in the list, and in the graph when the run ends.
+    void mark(int from, const step& s) const {
+        if (s.slot >= 0) {
+            edges->updated[static_cast<std::size_t>(s.slot)] = 1;
+        } else {
+            mark_pair(g, from, s.to);
+        }
     }
 };
 
@@ -104,13 +119,11 @@ int walk(walk_context& ctx, int start, double rho, frmi ant, const Choose& choos
         return 1;
     }
     const double deposit = pheromone_depose(static_cast<double>(distance));
-    const auto num = static_cast<std::size_t>(g->num);
     for (std::size_t k = trail.size(); k-- > 0;) {
         const int from = k == 0 ? start : trail[k - 1].to;
         double& level = choose.level(from, trail[k]);
         level = ((1.0 - rho) * level) + deposit;
-        g->reinforced[static_cast<std::size_t>(from) * num +
-                      static_cast<std::size_t>(trail[k].to)] = true;
+        choose.mark(from, trail[k]);
     }
     return 0;
 }

@@ -80,10 +80,20 @@ void for_each_level(const edge_list& list, graph g, Fn&& fn) {
 
 void load_levels(edge_list& list, graph g) {
     for_each_level(list, g, [&](std::size_t slot, double& entry) { list.level[slot] = entry; });
+    list.updated.assign(list.to.size(), 0);
 }
 
 void store_levels(const edge_list& list, graph g) {
     for_each_level(list, g, [&](std::size_t slot, double& entry) { entry = list.level[slot]; });
+    for (int v = 0; v < g->num; ++v) {
+        for (int k = list.first[static_cast<std::size_t>(v)];
+             k < list.first[static_cast<std::size_t>(v) + 1]; ++k) {
+            const auto slot = static_cast<std::size_t>(k);
+            if (list.updated[slot] != 0) {
+                mark_reinforced(g, v, list.to[slot]);
+            }
+        }
+    }
 }
 
 std::size_t edge_list_budget(int num) {

@@ -52,12 +52,13 @@ struct _edge_list {
     std::vector<double> inv_length;
     std::vector<double> length;
     std::vector<double> level;
+    std::vector<char> updated;  // set when a successful walk updates the slot's level
 };
 typedef struct _edge_list edge_list;
 
 // The memory a list of `count` edges takes, beside its first[] array.
 constexpr std::size_t edge_list_bytes(std::size_t count) {
-    return count * (sizeof(int) + 3 * sizeof(double));
+    return count * (sizeof(int) + 3 * sizeof(double) + sizeof(char));
 }
 
 // The number of edges that leave the nodes marked non-zero in `nodes`.
@@ -68,7 +69,8 @@ std::size_t count_edges(graph g, const std::vector<char>& nodes);
 // std::bad_alloc when memory runs out.
 edge_list list_edges(graph g, const std::vector<char>& nodes, std::size_t count);
 
-// Copies the listed edges' pheromone from the matrix into the list, and back.
+// Copies the listed edges' pheromone from the matrix into the list, and back;
+// store_levels also marks the pairs of the updated slots as reinforced.
 void load_levels(edge_list& list, graph g);
 void store_levels(const edge_list& list, graph g);
 

@@ -151,9 +151,10 @@ TEST(FastPath, ColonyRunsAreIdenticalToTheBit) {
 TEST(FastPath, AutomaticRuleFallsBackToRowsOnlyForHugeLists) {
     EXPECT_EQ(edge_list_budget(10), std::size_t{8} << 20);
     EXPECT_EQ(edge_list_budget(10000), (std::size_t{10000} * 10000 + 10000) * 16 / 16);
-    // 3024 nodes: a budget of 3024 * 3025 bytes, exactly 326,700 listed edges.
-    EXPECT_TRUE(edge_list_fits(326700, 3024));
-    EXPECT_FALSE(edge_list_fits(326701, 3024));
+    // 2900 nodes: a budget of 2900 * 2901 bytes, exactly 290,100 listed edges.
+    ASSERT_EQ(edge_list_bytes(1), 29u);
+    EXPECT_TRUE(edge_list_fits(290100, 2900));
+    EXPECT_FALSE(edge_list_fits(290101, 2900));
     EXPECT_TRUE(edge_list_fits(0, 1));
 }
 
