@@ -293,11 +293,12 @@ TEST_F(CommandLine, AnInterruptStopsTheTrialsCleanly) {
         dup2(out, 1);
         dup2(err, 2);
         signal(SIGINT, SIG_DFL);
-        execl(COLONY_EXE, COLONY_EXE, "--trials", "1000", "-s", "1", "-n", "100000", "-r", "0.2",
+        execl(COLONY_EXE, COLONY_EXE, "--trials", "10000", "-s", "1", "-n", "100000", "-r", "0.2",
               static_cast<char*>(nullptr));
         _exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Long enough for the trials to have started, far shorter than they take.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     kill(pid, SIGINT);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
