@@ -115,7 +115,8 @@ const char* usage_text() {
            "\n"
            "With no option the program runs its interactive dialogue on graphe.csv.\n"
            "Exit status: 0 when the run went through, 1 when the graph was refused, the\n"
-           "answers ended or a file could not be written, 2 for a usage error.\n"
+           "answers ended or a file could not be written, 2 for a usage error, 130 when\n"
+           "trials were interrupted.\n"
            "\n"
            "Environment: COLONY_RENDER_TIMEOUT, the seconds the renderer may take (60).\n";
 }
