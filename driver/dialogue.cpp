@@ -29,13 +29,9 @@ class answer_reader {
         if (!read_word(word)) {
             return answer::end;
         }
-        text_source source{word.c_str()};
-        int value = 0;
-        if (word.size() > max_word || scan_int(source, value) != scan::good ||
-            source.at != word.c_str() + word.size()) {
+        if (word.size() > max_word || scan_whole_int(word, *out) != scan::good) {
             return unreadable(word);
         }
-        *out = value;
         return answer::value;
     }
 
@@ -45,12 +41,9 @@ class answer_reader {
         if (!read_word(word)) {
             return answer::end;
         }
-        char* end = nullptr;
-        const double value = std::strtod(word.c_str(), &end);
-        if (word.size() > max_word || end != word.c_str() + word.size() || word.empty()) {
+        if (word.size() > max_word || !scan_whole_double(word, *out)) {
             return unreadable(word);
         }
-        *out = value;
         return answer::value;
     }
 

@@ -25,24 +25,22 @@ struct usage_error {
 };
 
 int ants_value(const std::string& text) {
-    text_source source{text.c_str()};
     int value = 0;
-    const scan s = scan_int(source, value);
+    const scan s = scan_whole_int(text, value);
     if (s == scan::out_of_range) {
         throw usage_error{"--ants: '" + text + "' is beyond the range of a count (" +
                           std::to_string(std::numeric_limits<int>::min()) + " .. " +
                           std::to_string(std::numeric_limits<int>::max()) + ")"};
     }
-    if (s != scan::good || source.at != text.c_str() + text.size() || is_space(text[0])) {
+    if (s != scan::good) {
         throw usage_error{"--ants: '" + text + "' is not a whole number"};
     }
     return value;
 }
 
 double rate_value(const std::string& text) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || is_space(text[0])) {
+    double value = 0.0;
+    if (!scan_whole_double(text, value)) {
         throw usage_error{"--rate: '" + text + "' is not a number"};
     }
     if (!(value > 0.0 && value < 1.0)) {
@@ -53,10 +51,8 @@ double rate_value(const std::string& text) {
 
 // A whole number from 1 to `most`, for the option `name`.
 int count_value(const char* name, const std::string& text, int most) {
-    text_source source{text.c_str()};
     int value = 0;
-    if (scan_int(source, value) != scan::good || source.at != text.c_str() + text.size() ||
-        is_space(text[0]) || value < 1 || value > most) {
+    if (scan_whole_int(text, value) != scan::good || value < 1 || value > most) {
         throw usage_error{std::string(name) + ": '" + text + "' is not a whole number from 1 to " +
                           std::to_string(most)};
     }

@@ -5,7 +5,9 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace colony {
 
@@ -70,5 +72,34 @@ struct text_source {
         }
     }
 };
+
+// A word that is wholly an int, as typed answers and option values must be:
+// good only when scan_int reads all of it and it does not start with white
+// space; out_of_range whenever its number lies beyond the int range.
+inline scan scan_whole_int(const std::string& word, int& out) {
+    text_source source{word.c_str()};
+    int value = 0;
+    const scan s = scan_int(source, value);
+    if (s == scan::out_of_range) {
+        return s;
+    }
+    if (s != scan::good || source.at != word.c_str() + word.size() || is_space(word[0])) {
+        return scan::missing;
+    }
+    out = value;
+    return scan::good;
+}
+
+// A word that is wholly a double in a form strtod takes, without white space
+// before it. False otherwise, and `out` is left as it was.
+inline bool scan_whole_double(const std::string& word, double& out) {
+    char* end = nullptr;
+    const double value = std::strtod(word.c_str(), &end);
+    if (word.empty() || end != word.c_str() + word.size() || is_space(word[0])) {
+        return false;
+    }
+    out = value;
+    return true;
+}
 
 }  // namespace colony
