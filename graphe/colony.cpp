@@ -12,8 +12,7 @@ namespace {
 
 // Marks the pair as reinforced; the graph's marks exist throughout a run.
 void mark_pair(graph g, int from, int to) {
-    g->reinforced[static_cast<std::size_t>(from) * static_cast<std::size_t>(g->num) +
-                  static_cast<std::size_t>(to)] = true;
+    g->reinforced[pair_index(g, from, to)] = true;
 }
 
 // A step of a walk: the node it arrived at and, when the pair is a listed

@@ -66,8 +66,7 @@ bool make_reinforced_marks(graph g) {
 
 void mark_reinforced(graph g, int from, int to) {
     if (valid_node(g, from) && valid_node(g, to) && make_reinforced_marks(g)) {
-        g->reinforced[static_cast<std::size_t>(from) * static_cast<std::size_t>(g->num) +
-                      static_cast<std::size_t>(to)] = true;
+        g->reinforced[pair_index(g, from, to)] = true;
     }
 }
 

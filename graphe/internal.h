@@ -34,6 +34,17 @@ bool make_reinforced_marks(graph g);
 // Marks the pair as updated by a successful walk, as a colony run does.
 void mark_reinforced(graph g, int from, int to);
 
+// The place of a pair among the graph's marks; both nodes must lie in the graph.
+inline std::size_t pair_index(graph g, int from, int to) {
+    return static_cast<std::size_t>(from) * static_cast<std::size_t>(g->num) +
+           static_cast<std::size_t>(to);
+}
+
+// True when a successful walk updated the pair (never before a colony ran).
+inline bool is_reinforced(graph g, int from, int to) {
+    return !g->reinforced.empty() && g->reinforced[pair_index(g, from, to)];
+}
+
 // ---- edge lists: edge_list.cpp ----------------------------------------------
 
 // The edges that leave each listed node, as has_edge accepts them, in

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphe/graphe.h"
+#include "graphe/internal.h"
 #include "graphe/output_file.h"
 #include "graphe/render.h"
 
@@ -31,12 +32,6 @@ pair_set pairs_of(const std::vector<int>& nodes) {
         pairs.insert({nodes[k - 1], nodes[k]});
     }
     return pairs;
-}
-
-bool updated(graph g, int from, int to) {
-    return !g->reinforced.empty() &&
-           g->reinforced[static_cast<std::size_t>(from) * static_cast<std::size_t>(g->num) +
-                         static_cast<std::size_t>(to)];
 }
 
 // A DOT string: the text in double quotes, with quotes and backslashes escaped.
@@ -72,7 +67,7 @@ bool create_pheromone_vis(graph g, const best_path& path, const exact_path* exac
     for (int from = 0; from < g->num; ++from) {
         for (int to = 0; to < g->num; ++to) {
             const double level = g->pheromone->data[from][to];
-            if (has_edge(g, from, to) != 0 && updated(g, from, to) && std::isfinite(level)) {
+            if (has_edge(g, from, to) != 0 && is_reinforced(g, from, to) && std::isfinite(level)) {
                 lowest = std::min(lowest, level);
                 highest = std::max(highest, level);
             }
@@ -96,7 +91,7 @@ bool create_pheromone_vis(graph g, const best_path& path, const exact_path* exac
                 number("%g", g->edges->data[from][to]) + " / " + number("%.2f", level);
             double width = untouched_width;
             std::string color = "grey70";
-            if (updated(g, from, to)) {
+            if (is_reinforced(g, from, to)) {
                 double share = 1.0;  // the place of the level in the updated range
                 if (std::isnan(level)) {
                     share = 0.0;

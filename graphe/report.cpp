@@ -27,7 +27,7 @@ int strongest_reinforced(graph g, int noeud) {
     if (g->reinforced.empty()) {
         return 0;  // no colony ran: nothing was reinforced
     }
-    const std::size_t base = static_cast<std::size_t>(noeud) * static_cast<std::size_t>(g->num);
+    const std::size_t base = pair_index(g, noeud, 0);
     double bigger = 0.0;
     int index = 0;
     for (int i = 0; i < g->num; ++i) {
