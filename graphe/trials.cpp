@@ -73,8 +73,12 @@ bool run_trials(graph g, const trial_plan& plan, std::vector<trial_result>& resu
                 failed = true;
                 return;
             }
+            bool fresh = true;  // as made: pheromone 1.0, nothing reinforced
             for (int i = next++; i < plan.trials && !should_stop(); i = next++) {
-                own.reset();
+                if (!fresh) {
+                    own.reset();
+                }
+                fresh = false;
                 trial_result& r = results[static_cast<std::size_t>(i)];
                 r.seed = plan.first_seed + static_cast<unsigned>(i);
                 random_source random(r.seed);
