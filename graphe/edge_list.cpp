@@ -9,24 +9,11 @@
 namespace colony {
 
 std::vector<char> nodes_reaching_food(graph g) {
-    std::vector<char> reaches(static_cast<std::size_t>(g->num), 0);
     if (!valid_node(g, g->nourriture)) {
-        return reaches;
+        return std::vector<char>(static_cast<std::size_t>(g->num), 0);
     }
-    std::vector<int> queue;
-    queue.reserve(static_cast<std::size_t>(g->num));
-    reaches[static_cast<std::size_t>(g->nourriture)] = 1;
-    queue.push_back(g->nourriture);
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-        const int to = queue[head];
-        for (int from = 0; from < g->num; ++from) {
-            if (reaches[static_cast<std::size_t>(from)] == 0 && has_edge(g, from, to) != 0) {
-                reaches[static_cast<std::size_t>(from)] = 1;
-                queue.push_back(from);
-            }
-        }
-    }
-    return reaches;
+    return reach(g, g->nourriture, false,
+                 [g](int from, int to) { return has_edge(g, from, to) != 0; });
 }
 
 std::size_t count_edges(graph g, const std::vector<char>& nodes) {

@@ -23,24 +23,6 @@ bool usable(graph g, int from, int to) {
     return has_edge(g, from, to) != 0 && std::isfinite(g->edges->data[from][to]);
 }
 
-// Marks the nodes reached from `start` along usable pairs, forwards or backwards.
-std::vector<char> reach(graph g, int start, bool forward) {
-    std::vector<char> seen(static_cast<std::size_t>(g->num), 0);
-    std::vector<int> queue{start};
-    seen[static_cast<std::size_t>(start)] = 1;
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-        const int at = queue[head];
-        for (int other = 0; other < g->num; ++other) {
-            const bool linked = forward ? usable(g, at, other) : usable(g, other, at);
-            if (linked && seen[static_cast<std::size_t>(other)] == 0) {
-                seen[static_cast<std::size_t>(other)] = 1;
-                queue.push_back(other);
-            }
-        }
-    }
-    return seen;
-}
-
 // Bellman-Ford from `source`; false when a negative cycle can be reached.
 bool bellman_ford(const weighted_graph& g, std::size_t source, std::vector<double>& distance) {
     const double infinity = std::numeric_limits<double>::infinity();
@@ -61,8 +43,9 @@ exact_path find_exact_path(graph g) {
     const int food = g->nourriture;
     // Only the nodes on some way from node 0 to the food matter, so a negative
     // cycle elsewhere does not spoil the answer.
-    const std::vector<char> from_start = reach(g, 0, true);
-    const std::vector<char> to_food = reach(g, food, false);
+    const auto linked = [g](int from, int to) { return usable(g, from, to); };
+    const std::vector<char> from_start = reach(g, 0, true, linked);
+    const std::vector<char> to_food = reach(g, food, false, linked);
     if (from_start[static_cast<std::size_t>(food)] == 0) {
         result.reason = "the food cannot be reached";
         return result;

@@ -23,6 +23,31 @@ inline bool valid_node(graph g, int noeud) {
     return g != nullptr && noeud >= 0 && noeud < g->num;
 }
 
+// Marks the nodes reached from `start` along the pairs linked(from, to)
+// accepts, forwards (start -> ...) or backwards (... -> start). The search
+// ends early once the node `stop` is marked (-1: never). Throws std::bad_alloc
+// when memory runs out.
+template <class Linked>
+std::vector<char> reach(graph g, int start, bool forward, Linked&& linked, int stop = -1) {
+    std::vector<char> seen(static_cast<std::size_t>(g->num), 0);
+    std::vector<int> queue{start};
+    seen[static_cast<std::size_t>(start)] = 1;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        if (stop >= 0 && seen[static_cast<std::size_t>(stop)] != 0) {
+            break;
+        }
+        const int at = queue[head];
+        for (int other = 0; other < g->num; ++other) {
+            if (seen[static_cast<std::size_t>(other)] == 0 &&
+                (forward ? linked(at, other) : linked(other, at))) {
+                seen[static_cast<std::size_t>(other)] = 1;
+                queue.push_back(other);
+            }
+        }
+    }
+    return seen;
+}
+
 // Memory the two matrices of a graph of num nodes take, rows of doubles and a
 // row array each, in units of 16 bytes so that no product overflows.
 std::uint64_t matrices_units(int num);

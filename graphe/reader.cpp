@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "graphe/graphe.h"
 #include "graphe/internal.h"
@@ -268,12 +269,20 @@ bool read_edge(graph g, const char* piece, int len, int line, bool report, const
 }
 
 // Warns when the food lies in the graph but no walk from node 0 can reach it.
+// True when a walk from node 0 along pairs has_edge accepts can reach the
+// food. The search stops as soon as it meets the food, so that in the common
+// case it reads only part of the matrix.
+bool food_reachable(graph g) {
+    const auto edge = [g](int from, int to) { return has_edge(g, from, to) != 0; };
+    return reach(g, 0, true, edge, g->nourriture)[static_cast<std::size_t>(g->nourriture)] != 0;
+}
+
 void note_unreachable_food(graph g, const char* name, std::FILE* diag) {
     if (!valid_node(g, g->nourriture) || g->nourriture == 0) {
         return;
     }
     try {
-        if (nodes_reaching_food(g)[0] == 0) {
+        if (!food_reachable(g)) {
             std::fprintf(diag,
                          "%s: warning: the food node %d cannot be reached from node 0 along the "
                          "edges: every ant will be lost\n",
