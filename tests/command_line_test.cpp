@@ -19,8 +19,6 @@
 namespace colony {
 namespace {
 
-const std::string chain = "3 0 2\n0 1 2\n1 2 3\n";
-
 class CommandLine : public Program {
   protected:
     // A run with these arguments, as the shell reads them, and answers.
@@ -72,7 +70,7 @@ TEST_F(CommandLine, UsageErrorsStopBeforeAnything) {
         {"--trials 0", "colony: --trials: '0' is not a whole number from 1 to 2147483647"},
         {"--jobs=1.5", "colony: --jobs: '1.5' is not a whole number from 1 to 1024"},
     };
-    graph_file(chain);
+    graph_file(chain_graph);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
         const run_result r = with(c.args, "1\n0.5\n");
@@ -113,7 +111,7 @@ TEST_F(CommandLine, SeededRunIsTheInteractiveRunOfThatSecond) {
 }
 
 TEST_F(CommandLine, OnlyTheQuestionsNotAnsweredAreAsked) {
-    graph_file(chain);
+    graph_file(chain_graph);
     const run_result r = with("-s 1 -r 0.5 --no-draw --no-matrices", "1\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
@@ -128,7 +126,7 @@ TEST_F(CommandLine, OnlyTheQuestionsNotAnsweredAreAsked) {
 
 TEST_F(CommandLine, AGraphFileNamedAsGivenAndADirectory) {
     std::system(("mkdir -p '" + work("sub") + "'").c_str());
-    write_file(work("sub/my graph.csv"), chain);
+    write_file(work("sub/my graph.csv"), chain_graph);
     // The graph is read from where it is named; the files land in the working directory.
     run_result r = with("-s 1 -n 1 -r 0.5 --no-view 'sub/my graph.csv'");
     EXPECT_EQ(r.status, 0);
@@ -154,7 +152,7 @@ TEST_F(CommandLine, AGraphFileNamedAsGivenAndADirectory) {
 }
 
 TEST_F(CommandLine, PartsOfTheRunCanBeLeftOut) {
-    graph_file(chain);
+    graph_file(chain_graph);
     run_result r = with("-s 1 -n 1 -r 0.5 --no-matrices --no-view");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
@@ -175,7 +173,7 @@ TEST_F(CommandLine, ExactShortestPathAndTheComparison) {
         std::string graph;
         std::string lines;
     } cases[] = {
-        {"optimal", chain,
+        {"optimal", chain_graph,
          "exact shortest path is [0] [1] [2] \nwith a cost of 5\nthe colony's path is optimal\n"},
         {"no colony path", "3 0 2\n0 1 1\n1 0 1\n0 2 1e300\n",
          "exact shortest path is [0] [2] \nwith a cost of 1e+300\nthe colony found no path\n"},
@@ -211,7 +209,7 @@ TEST_F(CommandLine, ExactShortestPathAndTheComparison) {
 }
 
 TEST_F(CommandLine, JsonIsTheOnlyThingOnStandardOutput) {
-    graph_file(chain);
+    graph_file(chain_graph);
     stand_in("xdg-open", "echo 'the viewer talks'\n");
     const run_result r = with("--json --exact -s 1 -r 0.5", "2\n");
     EXPECT_EQ(r.status, 0);

@@ -90,6 +90,10 @@ class Program : public ::testing::Test {
     scratch_dir io_;
 };
 
+// The chain 0 -> 1 -> 2 (lengths 2 and 3), the food at 2: every ant that
+// walks takes it, so its results do not depend on the draws.
+inline const std::string chain_graph = "3 0 2\n0 1 2\n1 2 3\n";
+
 inline bool is_png(const std::string& path) {
     return read_file(path).rfind("\x89PNG\r\n\x1a\n", 0) == 0;
 }

@@ -78,8 +78,6 @@ TEST_F(Program, DirectoryNamedLikeTheGraphFileCannotBeOpened) {
     EXPECT_EQ(r.err, "graphe.csv: cannot open: Is a directory\n");
 }
 
-const std::string kChain = "3 0 2\n0 1 2\n1 2 3\n";
-
 const std::string kChainMatrices =
     "\n length path matrix \n"
     "    0    1    2    \n"
@@ -102,7 +100,7 @@ const std::string kNoPath =
 
 // Every node has one leaving edge, so every ant takes the same walk.
 TEST_F(Program, CompleteRunOnAForcedGraph) {
-    graph_file(kChain);
+    graph_file(chain_graph);
     const run_result r = run("2\n0.5\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
@@ -132,7 +130,7 @@ TEST_F(Program, LostAntsAndTheFallbackToNodeZero) {
 }
 
 TEST_F(Program, ZeroAntsLeaveThePheromoneAtOne) {
-    graph_file(kChain);
+    graph_file(chain_graph);
     const run_result r = run("0\n0.5\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, kAsk + kChainMatrices +
@@ -146,7 +144,7 @@ TEST_F(Program, ZeroAntsLeaveThePheromoneAtOne) {
 }
 
 TEST_F(Program, RatesOutsideTheOpenIntervalAreAskedAgain) {
-    graph_file(kChain);
+    graph_file(chain_graph);
     const run_result r = run("1\n1\n0\n-0.2\n1.5\n0.3\n");
     EXPECT_EQ(r.status, 0);
     // One ant at 0.3: 0.7 * 1.0 + 1 / 5.
@@ -155,7 +153,7 @@ TEST_F(Program, RatesOutsideTheOpenIntervalAreAskedAgain) {
 }
 
 TEST_F(Program, UnreadableAnswersAreDiscardedAndAskedAgain) {
-    graph_file(kChain);
+    graph_file(chain_graph);
     const run_result r = run("abc\n99999999999 12\n1 xyz\nnan\ninf\n0.5\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.substr(0, r.out.find("\n length")),
@@ -181,7 +179,7 @@ TEST_F(Program, EndOfInputStopsBeforeTheColony) {
          "[rate < 1 and rate > 0] : ",
          "\nend of input: no evaporation rate between 0 and 1 was given\n"},
     };
-    graph_file(kChain);
+    graph_file(chain_graph);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answers);
         const run_result r = run(c.answers);
@@ -209,7 +207,7 @@ class UnwritableOutput : public Program, public ::testing::WithParamInterface<un
 
 TEST_P(UnwritableOutput, IsReportedAndTheRunGoesOn) {
     const unwritable_case& c = GetParam();
-    graph_file(kChain);
+    graph_file(chain_graph);
     std::system(("mkdir '" + work(c.blocked) + "'").c_str());
     const run_result r = run("1\n0.5\n");
     EXPECT_EQ(r.status, 1);
@@ -236,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Program, UnwritableOutput,
                          });
 
 TEST_F(Program, MissingGraphvizIsNotAFailure) {
-    graph_file(kChain);
+    graph_file(chain_graph);
     const run_result r = run("1\n0.5\n", "/nonexistent");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "test2.dot.png: not drawn: Graphviz (dot) is needed for the picture\n");
@@ -247,7 +245,7 @@ TEST_F(Program, MissingGraphvizIsNotAFailure) {
 
 // Piped output keeps the program's own lines before what the outside commands print.
 TEST_F(Program, OutputOrderWhenPiped) {
-    graph_file(kChain);
+    graph_file(chain_graph);
     write_file(io_ / "bin/xdg-open", "#!/bin/sh\necho viewer says hello\n");
     const run_result r = run("1\n0.5\n");
     EXPECT_EQ(r.status, 0);
@@ -260,7 +258,7 @@ TEST_F(Program, OutputOrderWhenPiped) {
 
 // Writes to /dev/full fail only when the stream is flushed or closed.
 TEST_F(Program, FullDiskForEitherOutputFile) {
-    graph_file(kChain);
+    graph_file(chain_graph);
     ASSERT_EQ(symlink("/dev/full", work("le_plus_court_chemin.txt").c_str()), 0);
     run_result r = run("1\n0.5\n");
     EXPECT_EQ(r.status, 1);
@@ -286,7 +284,7 @@ TEST_F(Program, ReadOnlyWorkingDirectory) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root writes into read-only directories anyway";
     }
-    graph_file(kChain);
+    graph_file(chain_graph);
     chmod(work_.path().c_str(), 0555);
     const run_result r = run("1\n0.5\n");
     chmod(work_.path().c_str(), 0755);
@@ -299,7 +297,7 @@ TEST_F(Program, ReadOnlyWorkingDirectory) {
 }
 
 TEST_F(Program, FullStandardOutput) {
-    graph_file(kChain);
+    graph_file(chain_graph);
     const run_result r = run("1\n0.5\n", "$PATH", "/dev/full");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "standard output: cannot write: No space left on device\n");
@@ -353,7 +351,7 @@ TEST_F(Program, HugeLengthsLoseTheAnts) {
 }
 
 TEST_F(Program, RatesNearTheEndsAreAcceptedAtOnce) {
-    graph_file(kChain);
+    graph_file(chain_graph);
     for (const char* rate : {"1e-9", "0.999999", "0.999"}) {
         SCOPED_TRACE(rate);
         const run_result r = run(std::string("1\n") + rate + "\n");

@@ -12,8 +12,6 @@
 namespace colony {
 namespace {
 
-const std::string chain = "3 0 2\n0 1 2\n1 2 3\n";
-
 // A chain 0 -> 1 -> ... -> n - 1 of unit lengths, the food at its end, and one
 // more node that no edge touches (so that the path is not the whole graph).
 std::string long_chain(int n) {
@@ -57,7 +55,7 @@ TEST_F(Program, AClosedStandardOutputIsNeverReplacedByAFile) {
 }
 
 TEST_F(Program, AClosedStandardInputEndsTheDialogue) {
-    graph_file(chain);
+    graph_file(chain_graph);
     const run_result r = [&] {
         how h;
         h.redirect = "<&- > '" + io("stdout") + "' 2> '" + io("stderr") + "'";
@@ -70,7 +68,7 @@ TEST_F(Program, AClosedStandardInputEndsTheDialogue) {
 }
 
 TEST_F(Program, StandardInputThatCannotBeReadSaysWhy) {
-    graph_file(chain);
+    graph_file(chain_graph);
     const run_result r = [&] {
         how h;
         h.redirect = "< '" + work_.path() + "' > '" + io("stdout") + "' 2> '" + io("stderr") + "'";
@@ -83,7 +81,7 @@ TEST_F(Program, StandardInputThatCannotBeReadSaysWhy) {
 }
 
 TEST_F(Program, AnAnswerIsAWholeWord) {
-    graph_file(chain);
+    graph_file(chain_graph);
     const run_result r = run("1.5\n1e3\n1 0,5\n0.5\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.substr(0, r.out.find("\n length")),
@@ -124,7 +122,7 @@ TEST_F(Program, NoPictureOfAnotherGraphIsLeftBehind) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        graph_file(chain);
+        graph_file(chain_graph);
         write_file(work("test2.dot.png"), "the picture of an earlier graph");
         if (!c.dot.empty()) {
             stand_in("dot", c.dot);
@@ -137,7 +135,7 @@ TEST_F(Program, NoPictureOfAnotherGraphIsLeftBehind) {
 }
 
 TEST_F(Program, ARendererThatRunsOutOfTimeIsStopped) {
-    graph_file(chain);
+    graph_file(chain_graph);
     stand_in("dot", "sleep 30 &\necho $! > '" + io("child.pid") + "'\nwait\n");
     const run_result r = [&] {
         how h;
