@@ -19,16 +19,7 @@
 namespace colony {
 namespace {
 
-class CommandLine : public Program {
-  protected:
-    // A run with these arguments, as the shell reads them, and answers.
-    run_result with(const std::string& args, const std::string& answers = "") {
-        how h;
-        h.args = args;
-        h.answers = answers;
-        return run_with(h);
-    }
-};
+using CommandLine = Program;
 
 TEST_F(CommandLine, HelpAndVersion) {
     for (const char* args : {"-h", "--help"}) {

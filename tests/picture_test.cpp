@@ -43,14 +43,7 @@ std::map<std::pair<int, int>, drawn_edge> read_edges(const std::string& dot_file
     return edges;
 }
 
-class Picture : public Program {
-  protected:
-    run_result with(const std::string& args) {
-        how h;
-        h.args = args;
-        return run_with(h);
-    }
-};
+using Picture = Program;
 
 TEST_F(Picture, ShowsWhatTheColonyLearned) {
     // 3 is a dead end: the ants that enter it are lost, so 0 -> 3 stays

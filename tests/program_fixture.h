@@ -75,6 +75,14 @@ class Program : public ::testing::Test {
                 read_file(io_ / "stderr")};
     }
 
+    // A run with these arguments, as the shell reads them, and answers.
+    run_result with(const std::string& args, const std::string& answers = "") {
+        how h;
+        h.args = args;
+        h.answers = answers;
+        return run_with(h);
+    }
+
     // A stand-in command first on PATH, in place of the real one.
     void stand_in(const std::string& name, const std::string& script) {
         const std::string file = io_ / ("bin/" + name);
