@@ -28,7 +28,7 @@ int run_program(const run_options& options = {});
 // The trials of --trials on the graph and answers of a run, reported on
 // standard output; returns the exit status (130 when interrupted).
 // (driver/trials.cpp)
-int report_trials(graph g, const run_options& options, int ants, double rate, unsigned seed);
+int report_trials(const network& net, const run_options& options, const run_parameters& params);
 
 // The whole program: the command line, then the run. (driver/run.cpp)
 int main_program(int argc, const char* const* argv);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "graphe/graphe.h"
-#include "graphe/internal.h"
+#include "graphe/testing.h"
 
 namespace colony {
 namespace {
@@ -69,55 +69,39 @@ void BM_random_source(benchmark::State& state) {
 BENCHMARK(BM_random_source);
 
 // Colony runs on one graph whose pheromone keeps building up; reports the
-// time per step taken, the run's own setup (reachability, edge lists) and the
-// ants' records included. Enough ants per run that the setup weighs little.
-// (The full-row rule is far slower: fewer ants keep its runs short.)
-constexpr int ants_for(choice_rule rule) {
-    return rule == choice_rule::full_row ? 5000 : 100000;
-}
-
-template <graph (*Make)(), choice_rule Rule>
+// time per step taken, the ants' records included. Enough ants per run that
+// the setup weighs little.
+template <graph (*Make)()>
 void BM_colony_step(benchmark::State& state) {
-    graph g = Make();
-    random_source random(1);
+    graph_handle g{Make()};
+    const network net = network_from_graph(g);
+    run_state run(net, 1);
+    const run_parameters params{static_cast<int>(state.range(0)), 0.1, 1};
     long long steps = 0;
     for (auto _ : state) {
-        colony_run_options how;
-        how.rule = Rule;
-        how.steps = &steps;
-        how.random = &random;
-        benchmark::DoNotOptimize(run_colony(g, ants_for(Rule), 0.1, how));
+        benchmark::DoNotOptimize(run_colony(run, params, nullptr, &steps));
     }
     state.counters["ns_per_step"] = benchmark::Counter(
         static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["steps_per_ant"] =
-        static_cast<double>(steps) / static_cast<double>(state.iterations() * ants_for(Rule));
-    destroy_graph(g);
+        static_cast<double>(steps) / static_cast<double>(state.iterations() * params.ants);
 }
-BENCHMARK_TEMPLATE(BM_colony_step, sparse_graph, choice_rule::edge_list)
-    ->Name("colony_step/sparse500/edge_list");
-BENCHMARK_TEMPLATE(BM_colony_step, sparse_graph, choice_rule::full_row)
-    ->Name("colony_step/sparse500/full_row");
-BENCHMARK_TEMPLATE(BM_colony_step, complete_graph, choice_rule::edge_list)
-    ->Name("colony_step/complete30/edge_list");
-BENCHMARK_TEMPLATE(BM_colony_step, complete_graph, choice_rule::full_row)
-    ->Name("colony_step/complete30/full_row");
+BENCHMARK_TEMPLATE(BM_colony_step, sparse_graph)->Name("colony_step/sparse500")->Arg(100000);
+BENCHMARK_TEMPLATE(BM_colony_step, complete_graph)->Name("colony_step/complete30")->Arg(100000);
 
 // K trials of 5000 ants each on the sparse 500-node graph, on K threads: with
 // K the number of cores the wall time should stay close to one trial's.
 void BM_trials(benchmark::State& state) {
-    graph g = sparse_graph();
+    graph_handle g{sparse_graph()};
+    const network net = network_from_graph(g);
     trial_plan plan;
     plan.trials = static_cast<int>(state.range(0));
     plan.jobs = plan.trials;
-    plan.ants = 5000;
-    plan.rate = 0.1;
-    plan.first_seed = 1;
+    plan.params = {5000, 0.1, 1};
     std::vector<trial_result> results;
     for (auto _ : state) {
-        run_trials(g, plan, results);
+        run_trials(net, plan, results);
     }
-    destroy_graph(g);
 }
 BENCHMARK(BM_trials)
     ->Name("trials/5000_ants_sparse500")

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "graphe/graphe.h"
 #include "graphe/scan.h"
 
 #ifndef COLONY_VERSION
@@ -178,8 +179,14 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
             options.trials = count_value("--trials", trials, std::numeric_limits<int>::max());
         }
         if (app.count("--format") > 0) {
-            if (format != "png" && format != "svg") {
-                throw usage_error{"--format: '" + format + "' is not a format (png or svg)"};
+            bool known = false;
+            std::string names;
+            for (const char* name : picture_formats) {
+                known = known || format == name;
+                names += (names.empty() ? "" : " or ") + std::string(name);
+            }
+            if (!known) {
+                throw usage_error{"--format: '" + format + "' is not a format (" + names + ")"};
             }
             options.format = format;
         }

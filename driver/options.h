@@ -5,23 +5,25 @@
 #include <optional>
 #include <string>
 
+#include "graphe/graphe.h"
+
 namespace colony {
 
 struct run_options {
-    std::string graph_file = "graphe.csv";  // as given: messages name it so
-    std::string directory;                  // changed to before anything else, when given
-    std::optional<int> ants;                // the question is not asked when given
-    std::optional<double> rate;             // likewise; strictly between 0 and 1
-    std::optional<unsigned> seed;           // instead of the clock
+    std::string graph_file = graph_file_name;  // as given: messages name it so
+    std::string directory;                     // changed to before anything else, when given
+    std::optional<int> ants;                   // the question is not asked when given
+    std::optional<double> rate;                // likewise; strictly between 0 and 1
+    std::optional<unsigned> seed;              // instead of the clock
     bool matrices = true;
     bool draw = true;
     bool view = true;
     bool exact = false;
     bool json = false;
     bool pheromone_picture = false;
-    std::string format = "png";  // of the pictures: png or svg
-    std::optional<int> trials;   // independent colonies instead of one run
-    int jobs = 0;               // threads for the trials; 0: one per core
+    std::string format = picture_formats[0];  // of the pictures, one of picture_formats
+    std::optional<int> trials;                // independent colonies instead of one run
+    int jobs = 0;                             // threads for the trials; 0: one per core
 };
 
 // The outcome of reading the command line: go on with the run, or stop with

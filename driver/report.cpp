@@ -6,21 +6,7 @@
 
 namespace colony {
 
-namespace {
-
-int edge_count(graph g) {
-    int count = 0;
-    for (int from = 0; from < g->num; ++from) {
-        for (int to = 0; to < g->num; ++to) {
-            count += has_edge(g, from, to) != 0 ? 1 : 0;
-        }
-    }
-    return count;
-}
-
-}  // namespace
-
-void print_exact(graph g, const best_path& colony_path, const exact_path& exact) {
+void print_exact(const network& net, const best_path& colony_path, const exact_path& exact) {
     if (!exact.found) {
         std::printf("exact shortest path: none, %s\n", exact.reason.c_str());
         return;
@@ -34,7 +20,7 @@ void print_exact(graph g, const best_path& colony_path, const exact_path& exact)
         std::puts("the colony found no path");
         return;
     }
-    const double colony_cost = path_length(g, colony_path.nodes);
+    const double colony_cost = path_length(net, colony_path.nodes);
     if (colony_cost == exact.cost) {
         std::puts("the colony's path is optimal");
     } else if (colony_cost < exact.cost) {
@@ -55,12 +41,12 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
     using nlohmann::json;
     json doc;
     doc["graph"] = run.options->graph_file;
-    doc["nodes"] = run.g->num;
-    doc["edges"] = edge_count(run.g);
-    doc["food"] = run.g->nourriture;
-    doc["ants"] = run.ants;
-    doc["rate"] = run.rate;
-    doc["seed"] = run.seed;
+    doc["nodes"] = run.net->num();
+    doc["edges"] = run.net->edge_count();
+    doc["food"] = run.net->food();
+    doc["ants"] = run.params.ants;
+    doc["rate"] = run.params.rate;
+    doc["seed"] = run.params.seed;
     doc["lost"] = run.lost;
     doc["best_path"] = {{"found", run.path.found},
                         {"nodes", run.path.nodes},

@@ -12,15 +12,13 @@
 namespace colony {
 
 // Prints the exact shortest path and how the colony's path compares with it.
-void print_exact(graph g, const best_path& colony_path, const exact_path& exact);
+void print_exact(const network& net, const best_path& colony_path, const exact_path& exact);
 
 // What a run found, for the JSON document.
 struct run_record {
     const run_options* options;
-    graph g;
-    int ants;
-    double rate;
-    unsigned seed;
+    const network* net;
+    run_parameters params;
     int lost;
     best_path path;
     const exact_path* exact;  // null unless asked

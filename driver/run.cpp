@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
+#include <optional>
 #include <string>
 
 #include "driver/progress.h"
@@ -41,14 +43,12 @@ void reserve_standard_streams() {
     }
 }
 
-const char result_file[] = "le_plus_court_chemin.txt";
-
 // The label of the pheromone picture: what the run was and what it found.
-std::string picture_caption(int ants, double rate, unsigned seed, int lost, const best_path& path,
+std::string picture_caption(const run_parameters& params, int lost, const best_path& path,
                             const exact_path* exact) {
     char text[200];
-    std::snprintf(text, sizeof text, "ants %d, rate %g, seed %u, lost %d, ", ants, rate, seed,
-                  lost);
+    std::snprintf(text, sizeof text, "ants %d, rate %g, seed %u, lost %d, ", params.ants,
+                  params.rate, params.seed, lost);
     std::string caption = text;
     caption += path.found ? "colony's cost " + std::to_string(path.cost) : "no colony path";
     if (exact != nullptr) {
@@ -63,10 +63,10 @@ std::string picture_caption(int ants, double rate, unsigned seed, int lost, cons
 }
 
 // The colony run, with the progress line on a terminal; its wall time goes to *seconds.
-int run_colony_with_progress(graph g, int nb_fourmi, double rho, double* seconds) {
+int run_colony_with_progress(run_state& state, const run_parameters& params, double* seconds) {
     progress_meter progress(stderr, isatty(STDERR_FILENO) == 1, progress_meter::clock::now());
     const auto start = std::chrono::steady_clock::now();
-    const int lost = launch_colonization(g, nb_fourmi, rho, [&](long long done, long long total) {
+    const int lost = run_colony(state, params, [&](long long done, long long total) {
         progress.update(done, total, progress_meter::clock::now());
         return true;
     });
@@ -103,47 +103,57 @@ int run_program(const run_options& options) {
     int nb_fourmi_perdu = 0;
     double rho = options.rate.value_or(0.0);
     int nb_fourmi = options.ants.value_or(0);
-    graph g1 = load_graph_file(options.graph_file.c_str(), options.json ? nullptr : stdout);
-    if (g1 == nullptr) {
+    const std::optional<network> net =
+        load_network_file(options.graph_file.c_str(), options.json ? nullptr : stdout);
+    if (!net) {
         return 1;
     }
     // With --json, standard output holds the document alone: questions go to standard error.
     std::FILE* questions = options.json ? stderr : stdout;
     if ((!options.ants || !options.rate) &&
         !ask_answers(stdin, questions, &nb_fourmi, &rho, !options.ants, !options.rate)) {
-        destroy_graph(g1);
         return 1;
     }
+    const run_parameters params{nb_fourmi, rho, seed};
     if (options.trials) {
-        const int status = report_trials(g1, options, nb_fourmi, rho, seed);
-        destroy_graph(g1);
-        return checked_output(status);
+        return checked_output(report_trials(*net, options, params));
+    }
+    std::optional<run_state> state;
+    try {
+        state.emplace(*net, seed);
+    } catch (const std::bad_alloc&) {
+        std::fputs("colony: not enough memory to send the ants\n", stderr);
+        return 1;
     }
     double seconds = 0.0;
-    nb_fourmi_perdu = run_colony_with_progress(g1, nb_fourmi, rho, &seconds);
+    nb_fourmi_perdu = run_colony_with_progress(*state, params, &seconds);
     if (!options.json) {
         if (options.matrices) {
             std::puts("\n length path matrix ");
-            matrix_print(*g1->edges);
+            print_length_matrix(*net);
             std::puts("\npheromone matrix ");
-            matrix_print(*g1->pheromone);
+            print_pheromone_matrix(*state);
         }
         std::printf("number of ants lost : %d\n", nb_fourmi_perdu);
     }
-    const best_path path = find_best_path(g1);
+    const best_path path = find_best_path(*state);
     if (!options.json) {
         print_best_path(path);
     }
     std::vector<std::string> files;
-    bool written = write_best_path(path, result_file);
+    bool written = write_best_path(path, result_file_name);
     if (written) {
-        files.emplace_back(result_file);
+        files.emplace_back(result_file_name);
     }
     exact_path exact;
     if (options.exact) {
-        exact = find_exact_path(g1);
+        try {
+            exact = find_exact_path(*net);
+        } catch (const std::bad_alloc&) {
+            exact.reason = "not enough memory";
+        }
         if (!options.json) {
-            print_exact(g1, path, exact);
+            print_exact(*net, path, exact);
         }
     }
     drawing_options drawing;
@@ -152,36 +162,33 @@ int run_program(const run_options& options) {
     drawing.output_to_stderr = options.json;
     const std::string picture_suffix = "." + options.format;
     if (options.draw) {
-        if (create_graph_vis(g1)) {
-            files.emplace_back("test2.dot");
+        if (create_graph_vis(*net)) {
+            files.emplace_back(drawing_file_name);
             if (display_graph_vis(drawing)) {
-                files.push_back("test2.dot" + picture_suffix);
+                files.push_back(drawing_file_name + picture_suffix);
             }
         } else {
             written = false;  // no picture of a stale description
         }
     }
     if (options.pheromone_picture) {
-        const std::string caption = picture_caption(nb_fourmi, rho, seed, nb_fourmi_perdu, path,
-                                                    options.exact ? &exact : nullptr);
-        if (create_pheromone_vis(g1, path, options.exact ? &exact : nullptr, caption)) {
-            files.emplace_back("pheromone.dot");
+        const std::string caption =
+            picture_caption(params, nb_fourmi_perdu, path, options.exact ? &exact : nullptr);
+        if (create_pheromone_vis(*state, path, options.exact ? &exact : nullptr, caption)) {
+            files.emplace_back(pheromone_file_name);
             if (display_pheromone_vis(drawing)) {
-                files.push_back("pheromone.dot" + picture_suffix);
+                files.push_back(pheromone_file_name + picture_suffix);
             }
         } else {
             written = false;
         }
     }
     if (options.json) {
-        const run_record record{&options,  g1,
-                                nb_fourmi, rho,
-                                seed,      nb_fourmi_perdu,
-                                path,      options.exact ? &exact : nullptr,
-                                files,     seconds};
+        const run_record record{&options,        &*net,  params,
+                                nb_fourmi_perdu, path,   options.exact ? &exact : nullptr,
+                                files,           seconds};
         std::puts(run_json(record).dump().c_str());
     }
-    destroy_graph(g1);
     return checked_output(written ? 0 : 1);
 }
 

@@ -33,7 +33,8 @@ struct summary {
     double mean_gap = 0.0;   // percent, with --exact and a positive optimum
 };
 
-summary summarise(graph g, const std::vector<trial_result>& results, const exact_path* exact) {
+summary summarise(const network& net, const std::vector<trial_result>& results,
+                  const exact_path* exact) {
     summary s;
     s.trials = static_cast<int>(results.size());
     double gaps = 0.0;
@@ -44,7 +45,7 @@ summary summarise(graph g, const std::vector<trial_result>& results, const exact
         ++s.found;
         s.costs.push_back(r.path.cost);
         if (exact != nullptr && exact->found) {
-            const double colony_cost = path_length(g, r.path.nodes);
+            const double colony_cost = path_length(net, r.path.nodes);
             s.optimal += colony_cost == exact->cost ? 1 : 0;
             if (exact->cost > 0.0) {
                 gaps += (colony_cost - exact->cost) / exact->cost * 100.0;
@@ -62,7 +63,8 @@ double median(const std::vector<int>& sorted) {
                       : (static_cast<double>(sorted[n / 2 - 1]) + sorted[n / 2]) / 2;
 }
 
-void print_console(graph g, const std::vector<trial_result>& results, const exact_path* exact) {
+void print_console(const network& net, const std::vector<trial_result>& results,
+                   const exact_path* exact) {
     for (std::size_t i = 0; i < results.size(); ++i) {
         const trial_result& r = results[i];
         std::printf("trial %zu: seed %u, lost %d, ", i + 1, r.seed, r.lost);
@@ -72,7 +74,7 @@ void print_console(graph g, const std::vector<trial_result>& results, const exac
             std::puts("no path");
         }
     }
-    const summary s = summarise(g, results, exact);
+    const summary s = summarise(net, results, exact);
     std::printf("found in %d of %d trials", s.found, s.trials);
     if (s.found > 0) {
         std::printf("; cost best %d, median %g, worst %d", s.costs.front(), median(s.costs),
@@ -93,9 +95,9 @@ void print_console(graph g, const std::vector<trial_result>& results, const exac
     std::putchar('\n');
 }
 
-nlohmann::json summary_json(graph g, const std::vector<trial_result>& results,
+nlohmann::json summary_json(const network& net, const std::vector<trial_result>& results,
                             const exact_path* exact) {
-    const summary s = summarise(g, results, exact);
+    const summary s = summarise(net, results, exact);
     nlohmann::json j = {{"trials", s.trials}, {"found", s.found}};
     if (s.found > 0) {
         j["best"] = s.costs.front();
@@ -114,17 +116,15 @@ nlohmann::json summary_json(graph g, const std::vector<trial_result>& results,
 
 }  // namespace
 
-int report_trials(graph g, const run_options& options, int ants, double rate, unsigned seed) {
+int report_trials(const network& net, const run_options& options, const run_parameters& params) {
     exact_path exact;
     if (options.exact) {
-        exact = find_exact_path(g);
+        exact = find_exact_path(net);
     }
     const exact_path* exact_ptr = options.exact ? &exact : nullptr;
     trial_plan plan;
     plan.trials = *options.trials;
-    plan.first_seed = seed;
-    plan.ants = ants;
-    plan.rate = rate;
+    plan.params = params;
     plan.jobs = options.jobs > 0
                     ? options.jobs
                     : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -144,7 +144,7 @@ int report_trials(graph g, const run_options& options, int ants, double rate, un
         std::signal(SIGINT, SIG_IGN);  // a run in the background keeps ignoring Ctrl-C
     }
     std::vector<trial_result> results;
-    const bool complete = run_trials(g, plan, results);
+    const bool complete = run_trials(net, plan, results);
     std::signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous);
     progress.finish();
     if (interrupted != 0) {
@@ -155,17 +155,18 @@ int report_trials(graph g, const run_options& options, int ants, double rate, un
         return 1;
     }
     if (!options.json) {
-        print_console(g, results, exact_ptr);
+        print_console(net, results, exact_ptr);
         return 0;
     }
     nlohmann::json trials = nlohmann::json::array();
     for (const trial_result& r : results) {
-        const run_record record{&options, g,      ants,      rate, r.seed,
-                                r.lost,   r.path, exact_ptr, {},   r.seconds};
+        run_parameters trial = params;
+        trial.seed = r.seed;
+        const run_record record{&options, &net, trial, r.lost, r.path, exact_ptr, {}, r.seconds};
         trials.push_back(run_json(record, false));
     }
     const nlohmann::json doc = {{"trials", trials},
-                                {"summary", summary_json(g, results, exact_ptr)}};
+                                {"summary", summary_json(net, results, exact_ptr)}};
     std::puts(doc.dump().c_str());
     return 0;
 }

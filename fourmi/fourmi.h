@@ -1,6 +1,7 @@
 // The state of one ant while it walks the graph.
 #pragma once
 
+#include "matrix/owned.h"
 #include "stack/stack.h"
 
 namespace colony {
@@ -19,5 +20,7 @@ typedef struct _fourmi* frmi;
 frmi create_fourmi(int nb_sommet);
 // Releases the path stack and the record; does nothing for null.
 void destroy_fourmi(frmi f);
+
+using ant_handle = owned<_fourmi, destroy_fourmi>;
 
 }  // namespace colony

@@ -3,6 +3,7 @@
 #include "graphe/graphe.h"
 #include "graphe/internal.h"
 #include "graphe/roulette.h"
+#include "graphe/testing.h"
 
 namespace colony {
 
@@ -29,11 +30,11 @@ int path_choice_for_draw(graph g, int noeud, double draw) {
     return roulette(row_edges(g, noeud), noeud, [draw] { return draw; });
 }
 
-int edge_list_choice_for_draw(graph g, const edge_list& edges, int noeud, double draw) {
-    if (!valid_node(g, noeud)) {
+int network_choice_for_draw(const run_state& state, int noeud, double draw) {
+    if (!state.net().valid(noeud)) {
         return noeud;
     }
-    return pick_listed(edges, noeud, given_draw{draw}).next;
+    return pick_listed(state.net(), state.levels(), noeud, given_draw{draw}).next;
 }
 
 }  // namespace colony

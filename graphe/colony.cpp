@@ -1,5 +1,5 @@
-// The colony: an ant's walk from node 0 with its pheromone update, and the
-// run that sends the ants one after another.
+// The colony: an ant's walk from node 0 with its pheromone update, the run
+// that sends the ants one after another, and the same on the classic record.
 #include <new>
 
 #include "graphe/graphe.h"
@@ -10,97 +10,55 @@ namespace colony {
 
 namespace {
 
-// Marks the pair as reinforced; the graph's marks exist throughout a run.
-void mark_pair(graph g, int from, int to) {
-    g->reinforced[pair_index(g, from, to)] = true;
-}
-
-// A step of a walk: the node it arrived at and, when the pair is a listed
-// edge, the edge's slot in the list (else -1).
+// A step of a walk: the node it arrived at and the ant edge it took (its
+// slot), or -1 for the pair back to node 0 that a boundary draw takes.
 struct step {
     int to;
     int slot;
 };
 
-// A choice: the step and the length it adds.
+// The choice at a node: the step, and the length it adds.
 struct choice {
     step taken;
     double length;
 };
 
-// The choice by scanning the node's row: every pheromone level is in the matrix.
-struct full_row_choice {
-    graph g;
-    random_source* random;
-    choice operator()(int at) const {
-        const int next = path_choice_from(g, at, *random);
-        return {{next, -1}, g->edges->data[at][next]};
+choice choose(run_state& state, int at) {
+    const network& net = state.net();
+    const listed_pick pick = pick_listed(net, state.levels(), at, draw_from{&state.random()});
+    if (pick.slot >= 0) {
+        return {{pick.next, pick.slot}, net.edge_lengths()[pick.slot]};
     }
-    double& level(int from, const step& s) const { return g->pheromone->data[from][s.to]; }
-    void mark(int from, const step& s) const { mark_pair(g, from, s.to); }
-};
-
-// The choice over the node's listed edges: a listed edge's level is in the
-// list, the level of any other pair (a boundary draw's) in the matrix.
-struct listed_choice {
-    graph g;
-    edge_list* edges;
-    random_source* random;
-    choice operator()(int at) const {
-        const listed_pick pick = pick_listed(*edges, at, draw_from{random});
-        const int next = pick.next;
-        if (pick.slot >= 0) {
-            return {{next, pick.slot}, edges->length[static_cast<std::size_t>(pick.slot)]};
-        }
-        // A boundary draw moves to node 0, along an edge only if one leads there.
-        const int first = edges->first[static_cast<std::size_t>(at)];
-        if (next == 0 && first < edges->first[static_cast<std::size_t>(at) + 1] &&
-            edges->to[static_cast<std::size_t>(first)] == 0) {
-            return {{0, first}, edges->length[static_cast<std::size_t>(first)]};
-        }
-        return {{next, -1}, g->edges->data[at][next]};
+    if (pick.next == at) {
+        return {{at, -1}, 0.0};  // lost
     }
-    double& level(int from, const step& s) const {
-        return s.slot >= 0 ? edges->level[static_cast<std::size_t>(s.slot)]
-                           : g->pheromone->data[from][s.to];
+    // A boundary draw moves to node 0, along an ant edge only if one leads there.
+    const int first = net.edge_first(at);
+    if (first < net.edge_first(at + 1) && net.edge_targets()[first] == 0) {
+        return {{0, first}, net.edge_lengths()[first]};
     }
-    // A listed edge is marked in the list, and in the graph when the run ends.
-    void mark(int from, const step& s) const {
-        if (s.slot >= 0) {
-            edges->updated[static_cast<std::size_t>(s.slot)] = 1;
-        } else {
-            mark_pair(g, from, s.to);
-        }
-    }
-};
-
-// What a colony run prepares once for all its ants.
-struct walk_context {
-    graph g;
-    std::vector<char> reaches_food;
-    std::vector<step> trail;  // the steps of the current walk, in order
-};
+    state.to_start_level_ref(at);  // room for its level now, before any update
+    return {{0, -1}, net.length(at, 0)};
+}
 
 // One walk from `start`: a forward phase that makes every choice and builds the
 // total, then, when the food was reached, the updates, last step first.
-template <class Choose>
-int walk(walk_context& ctx, int start, double rho, frmi ant, const Choose& choose) {
-    graph g = ctx.g;
-    std::vector<step>& trail = ctx.trail;
+int walk(run_state& state, std::vector<step>& trail, int start, double rate, frmi ant) {
+    const network& net = state.net();
     trail.clear();
     bool reached = false;
     int noeud = start;
     int distance = ant->distance;
     for (;;) {
-        if (noeud == g->nourriture) {
+        if (noeud == net.food()) {
             reached = true;
             break;
         }
-        if (!valid_node(g, noeud) || ctx.reaches_food[static_cast<std::size_t>(noeud)] == 0 ||
+        if (!net.valid(noeud) || !net.reaches_food(noeud) ||
             trail.size() >= static_cast<std::size_t>(max_walk_steps)) {
             break;
         }
-        const choice chemin_aleatoire = choose(noeud);
+        const choice chemin_aleatoire = choose(state, noeud);
         if (chemin_aleatoire.taken.to == noeud) {
             break;
         }
@@ -118,36 +76,113 @@ int walk(walk_context& ctx, int start, double rho, frmi ant, const Choose& choos
         return 1;
     }
     const double deposit = pheromone_depose(static_cast<double>(distance));
+    double* levels = state.levels();
     for (std::size_t k = trail.size(); k-- > 0;) {
         const int from = k == 0 ? start : trail[k - 1].to;
-        double& level = choose.level(from, trail[k]);
-        level = ((1.0 - rho) * level) + deposit;
-        choose.mark(from, trail[k]);
+        const int slot = trail[k].slot;
+        double& level = slot >= 0 ? levels[slot] : state.to_start_level_ref(from);
+        level = ((1.0 - rate) * level) + deposit;
+        if (slot >= 0) {
+            state.mark_edge(slot);
+        } else {
+            state.mark_to_start(from);
+        }
     }
     return 0;
 }
 
-// Ants one after another, each choice made by `choose`.
-template <class Choose>
-int colony_loop(walk_context& ctx, int nb_fourmi, double rho, long long* steps,
-                const colony_progress& progress, const Choose& choose) {
+// The record's pheromone and marks, into a state of its network and back.
+void load_state(run_state& state, graph g) {
+    const network& net = state.net();
+    double* levels = state.levels();
+    for (int v = 0; v < net.num(); ++v) {
+        for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
+            levels[s] = g->pheromone->data[v][net.edge_targets()[s]];
+        }
+        if (net.find_edge(v, 0) < 0) {
+            state.to_start_level_ref(v) = g->pheromone->data[v][0];
+        }
+    }
+}
+
+void store_state(const run_state& state, graph g) {
+    const network& net = state.net();
+    const double* levels = state.levels();
+    for (int v = 0; v < net.num(); ++v) {
+        for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
+            const int to = net.edge_targets()[s];
+            g->pheromone->data[v][to] = levels[s];
+            if (state.edge_marked(s)) {
+                g->reinforced[pair_index(g, v, to)] = true;
+            }
+        }
+        if (net.find_edge(v, 0) < 0) {
+            g->pheromone->data[v][0] = state.to_start_level(v);
+            if (state.to_start_marked(v)) {
+                g->reinforced[pair_index(g, v, 0)] = true;
+            }
+        }
+    }
+}
+
+// Runs `fn(state)` on the record's network and pheromone, drawing from the
+// program's generator; the pheromone, the marks and the generator's state go
+// back. Returns fn's result, or `no_memory` (with a message) when the state
+// cannot be had.
+template <class Fn>
+int on_record(graph g, int no_memory, Fn&& fn) {
+    try {
+        const network net = network_from_graph(g);
+        run_state state(net, 1);
+        load_state(state, g);
+        if (!make_reinforced_marks(g)) {
+            throw std::bad_alloc();
+        }
+        state.random() = program_random();
+        const int result = fn(state);
+        program_random() = state.random();
+        store_state(state, g);
+        return result;
+    } catch (const std::bad_alloc&) {
+        std::fputs("colony: not enough memory to send the ants\n", stderr);
+        return no_memory;
+    }
+}
+
+}  // namespace
+
+double pheromone_depose(double distance) {
+    return 1.0 / distance;
+}
+
+int run_colony(run_state& state, const run_parameters& params, const colony_progress& progress,
+               long long* steps) {
+    const network& net = state.net();
+    const int nb_fourmi = params.ants;
+    if (nb_fourmi <= 0 || net.food() == 0) {
+        return 0;  // ants that end at once, without a step or a draw
+    }
+    if (net.num() < 1 || !net.reaches_food(0)) {
+        return nb_fourmi;
+    }
+    std::vector<step> trail;   // the steps of the current walk, in order
     long long unreported = 0;  // steps since progress was last told
     int nb_fourmi_perdue = 0;
     for (int i = 0; i < nb_fourmi; ++i) {
-        frmi ant = create_fourmi(ctx.g->num);
+        frmi ant = create_fourmi(net.num());
         if (ant == nullptr) {  // no memory for the ant: it never leaves the anthill
             ++nb_fourmi_perdue;
             continue;
         }
         try {
-            nb_fourmi_perdue += walk(ctx, 0, rho, ant, choose);
+            nb_fourmi_perdue += walk(state, trail, 0, params.rate, ant);
         } catch (const std::bad_alloc&) {  // no room to record its steps: it is lost
             ++nb_fourmi_perdue;
         }
         destroy_fourmi(ant);
-        unreported += static_cast<long long>(ctx.trail.size()) + 1;
+        unreported += static_cast<long long>(trail.size()) + 1;
         if (steps != nullptr) {
-            *steps += static_cast<long long>(ctx.trail.size());
+            *steps += static_cast<long long>(trail.size());
         }
         if (unreported >= 4096 && progress) {
             unreported = 0;
@@ -159,69 +194,27 @@ int colony_loop(walk_context& ctx, int nb_fourmi, double rho, long long* steps,
     return nb_fourmi_perdue;
 }
 
-}  // namespace
-
-double pheromone_depose(double distance) {
-    return 1.0 / distance;
-}
-
 int random_path(graph g, int noeud, double rho, frmi f) {
-    if (g == nullptr || f == nullptr || !make_reinforced_marks(g)) {
+    if (g == nullptr || f == nullptr) {
         return 1;
     }
-    walk_context ctx{g, nodes_reaching_food(g), {}};
-    return walk(ctx, noeud, rho, f, full_row_choice{g, &program_random()});
-}
-
-int run_colony(graph g, int nb_fourmi, double rho, const colony_run_options& how) {
-    if (g == nullptr || nb_fourmi <= 0) {
-        return 0;
-    }
-    choice_rule rule = how.rule;
-    random_source* random = how.random != nullptr ? how.random : &program_random();
-    walk_context ctx{g, {}, {}};
-    edge_list edges;
-    try {
-        ctx.reaches_food = nodes_reaching_food(g);
-        if (!make_reinforced_marks(g)) {
-            throw std::bad_alloc();
+    return on_record(g, 1, [&](run_state& state) {
+        std::vector<step> trail;
+        try {
+            return walk(state, trail, noeud, rho, f);
+        } catch (const std::bad_alloc&) {
+            return 1;
         }
-        // Ants that end at once, without a step or a draw, need not be sent one by one.
-        if (g->nourriture == 0) {
-            return 0;
-        }
-        if (g->num < 1 || ctx.reaches_food[0] == 0) {
-            return nb_fourmi;
-        }
-        if (rule != choice_rule::full_row) {
-            const std::size_t count = count_edges(g, ctx.reaches_food);
-            if (rule == choice_rule::edge_list || edge_list_fits(count, g->num)) {
-                edges = list_edges(g, ctx.reaches_food, count);
-                rule = choice_rule::edge_list;
-            } else {
-                rule = choice_rule::full_row;
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        if (ctx.reaches_food.empty() || g->reinforced.empty()) {
-            std::fputs("colony: not enough memory to send the ants\n", stderr);
-            return nb_fourmi;
-        }
-        rule = choice_rule::full_row;  // the edge list did not fit: scan the rows
-    }
-    if (rule == choice_rule::edge_list) {
-        const int lost = colony_loop(ctx, nb_fourmi, rho, how.steps, how.progress,
-                                     listed_choice{g, &edges, random});
-        store_levels(edges, g);
-        return lost;
-    }
-    return colony_loop(ctx, nb_fourmi, rho, how.steps, how.progress, full_row_choice{g, random});
+    });
 }
 
 int launch_colonization(graph g, int nb_fourmi, double rho, const colony_progress& progress) {
-    colony_run_options how;
-    how.progress = progress;
-    return run_colony(g, nb_fourmi, rho, how);
+    if (g == nullptr || nb_fourmi <= 0) {
+        return 0;
+    }
+    const run_parameters params{nb_fourmi, rho, 1};
+    return on_record(g, nb_fourmi,
+                     [&](run_state& state) { return run_colony(state, params, progress); });
 }
 
 }  // namespace colony

@@ -11,38 +11,56 @@ namespace colony {
 
 namespace {
 
-const char dot_file[] = "test2.dot";
-
-}  // namespace
-
-bool create_graph_vis(graph g) {
-    remove_pictures(dot_file);  // an earlier picture no longer shows this description
-    output_file out(dot_file);
+// Writes the description; each(line) calls line(from, to, length) for every
+// stored length, row by row in ascending target order.
+template <class Each>
+bool write_drawing(const Each& each) {
+    remove_pictures(drawing_file_name);  // an earlier picture no longer shows this description
+    output_file out(drawing_file_name);
     out.print("digraph Test {\n");
-    for (int from = 0; g != nullptr && from < g->num; ++from) {
-        const double* row = g->edges->data[from];
-        for (int to = 0; to < g->num; ++to) {
-            if (row[to] == 0.0) {
-                continue;
-            }
-            char label[400];
-            std::snprintf(label, sizeof label, "%f", row[to]);
-            // "-inf" and "-nan" are neither numbers nor names for Graphviz.
-            const bool quoted =
-                label[0] == '-' && std::isdigit(static_cast<unsigned char>(label[1])) == 0;
-            if (quoted) {
-                out.print("%d->%d[penwidth=2, label= \"%s\"]\n", from, to, label);
-            } else {
-                out.print("%d->%d[penwidth=2, label= %s]\n", from, to, label);
-            }
+    each([&out](int from, int to, double length) {
+        if (length == 0.0) {
+            return;
         }
-    }
+        char label[400];
+        std::snprintf(label, sizeof label, "%f", length);
+        // "-inf" and "-nan" are neither numbers nor names for Graphviz.
+        const bool quoted =
+            label[0] == '-' && std::isdigit(static_cast<unsigned char>(label[1])) == 0;
+        if (quoted) {
+            out.print("%d->%d[penwidth=2, label= \"%s\"]\n", from, to, label);
+        } else {
+            out.print("%d->%d[penwidth=2, label= %s]\n", from, to, label);
+        }
+    });
     out.print("}");
     return out.close();
 }
 
+}  // namespace
+
+bool create_graph_vis(const network& net) {
+    return write_drawing([&net](auto&& line) {
+        for (int from = 0; from < net.num(); ++from) {
+            for (int s = net.pair_first(from); s < net.pair_first(from + 1); ++s) {
+                line(from, net.pair_to(s), net.pair_length(s));
+            }
+        }
+    });
+}
+
+bool create_graph_vis(graph g) {
+    return write_drawing([g](auto&& line) {
+        for (int from = 0; g != nullptr && from < g->num; ++from) {
+            for (int to = 0; to < g->num; ++to) {
+                line(from, to, g->edges->data[from][to]);
+            }
+        }
+    });
+}
+
 bool display_graph_vis(const drawing_options& options) {
-    return render_picture(dot_file, options);
+    return render_picture(drawing_file_name, options);
 }
 
 }  // namespace colony

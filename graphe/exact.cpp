@@ -1,109 +1,128 @@
-// The exact shortest path from node 0 to the food, by Boost.Graph, as the
-// reference the colony's answer is judged against.
-#include <boost/graph/adjacency_list.hpp>
+// The exact shortest path from node 0 to the food, by Boost.Graph on a
+// compressed sparse row copy of the network's ant edges, as the reference the
+// colony's answer is judged against.
 #include <boost/graph/bellman_ford_shortest_paths.hpp>
+#include <boost/graph/compressed_sparse_row_graph.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>
+#include <boost/property_map/property_map.hpp>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "graphe/graphe.h"
-#include "graphe/internal.h"
 
 namespace colony {
 
 namespace {
 
-using weighted_graph =
-    boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
-                          boost::property<boost::edge_weight_t, double>>;
+struct arc {
+    double length;
+};
 
-// A pair the exact path may use: an edge for the ants, with a finite length.
-bool usable(graph g, int from, int to) {
-    return has_edge(g, from, to) != 0 && std::isfinite(g->edges->data[from][to]);
-}
+using csr_graph = boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, arc>;
 
-// Bellman-Ford from `source`; false when a negative cycle can be reached.
-bool bellman_ford(const weighted_graph& g, std::size_t source, std::vector<double>& distance) {
-    const double infinity = std::numeric_limits<double>::infinity();
-    distance[source] = 0.0;
-    return boost::bellman_ford_shortest_paths(
-        g, static_cast<int>(boost::num_vertices(g)),
-        boost::distance_map(distance.data()).root_vertex(source).distance_inf(infinity));
+// An ant edge the exact path may use: one of finite length.
+bool usable(const network& net, int slot) {
+    return std::isfinite(net.edge_lengths()[slot]);
 }
 
 }  // namespace
 
-exact_path find_exact_path(graph g) {
+exact_path find_exact_path(const network& net) {
     exact_path result;
-    if (!valid_node(g, 0) || !valid_node(g, g->nourriture)) {
+    const int food = net.food();
+    if (!net.valid(0) || !net.valid(food)) {
         result.reason = "the food cannot be reached";
         return result;
     }
-    const int food = g->nourriture;
-    // Only the nodes on some way from node 0 to the food matter, so a negative
-    // cycle elsewhere does not spoil the answer.
-    const auto linked = [g](int from, int to) { return usable(g, from, to); };
-    const std::vector<char> from_start = reach(g, 0, true, linked);
-    const std::vector<char> to_food = reach(g, food, false, linked);
+    const auto n = static_cast<std::size_t>(net.num());
+    // The nodes reached from node 0.
+    std::vector<char> from_start(n, 0);
+    std::vector<int> queue{0};
+    from_start[0] = 1;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const int at = queue[head];
+        for (int s = net.edge_first(at); s < net.edge_first(at + 1); ++s) {
+            const auto to = static_cast<std::size_t>(net.edge_targets()[s]);
+            if (from_start[to] == 0 && usable(net, s)) {
+                from_start[to] = 1;
+                queue.push_back(static_cast<int>(to));
+            }
+        }
+    }
     if (from_start[static_cast<std::size_t>(food)] == 0) {
         result.reason = "the food cannot be reached";
         return result;
     }
-    const auto n = static_cast<std::size_t>(g->num);
-    std::vector<char> on_way(n, 0);
-    for (std::size_t v = 0; v < n; ++v) {
-        on_way[v] = from_start[v] != 0 && to_food[v] != 0 ? 1 : 0;
-    }
-    // The distances to the food, on the reversed graph: the best next node from
-    // any node is then the lowest one that keeps to a shortest way.
-    weighted_graph reversed(n);
+    // The reversed ant edges among them: the distances to the food from every
+    // node, so that the best next node from any node is the lowest one that
+    // keeps to a shortest way. Only nodes reached from node 0 take part, so a
+    // negative cycle elsewhere does not spoil the answer.
+    std::vector<std::pair<std::size_t, std::size_t>> reversed;
+    std::vector<arc> lengths;
     bool negative = false;
-    for (int from = 0; from < g->num; ++from) {
-        for (int to = 0; on_way[static_cast<std::size_t>(from)] != 0 && to < g->num; ++to) {
-            if (on_way[static_cast<std::size_t>(to)] != 0 && usable(g, from, to)) {
-                const double length = g->edges->data[from][to];
-                boost::add_edge(static_cast<std::size_t>(to), static_cast<std::size_t>(from),
-                                length, reversed);
+    for (int from = 0; from < net.num(); ++from) {
+        for (int s = net.edge_first(from);
+             from_start[static_cast<std::size_t>(from)] != 0 && s < net.edge_first(from + 1); ++s) {
+            if (usable(net, s)) {
+                const double length = net.edge_lengths()[s];
+                reversed.emplace_back(static_cast<std::size_t>(net.edge_targets()[s]),
+                                      static_cast<std::size_t>(from));
+                lengths.push_back({length});
                 negative = negative || length < 0.0;
             }
         }
     }
+    const csr_graph rg(boost::edges_are_unsorted_multi_pass, reversed.begin(), reversed.end(),
+                       lengths.begin(), n);
+    reversed = {};
+    lengths = {};
     const double infinity = std::numeric_limits<double>::infinity();
     std::vector<double> to_go(n, infinity);
     const auto source = static_cast<std::size_t>(food);
+    const auto weight = boost::get(&arc::length, rg);
+    const auto distance =
+        boost::make_iterator_property_map(to_go.begin(), boost::get(boost::vertex_index, rg));
     if (negative) {
-        if (!bellman_ford(reversed, source, to_go)) {
+        to_go[source] = 0.0;
+        if (!boost::bellman_ford_shortest_paths(
+                rg, static_cast<int>(n),
+                boost::weight_map(weight).distance_map(distance).root_vertex(source).distance_inf(
+                    infinity))) {
             result.reason = "a negative cycle can be reached";
             return result;
         }
     } else {
-        boost::dijkstra_shortest_paths(reversed, source,
-                                       boost::distance_map(to_go.data()).distance_inf(infinity));
+        boost::dijkstra_shortest_paths(
+            rg, source, boost::weight_map(weight).distance_map(distance).distance_inf(infinity));
     }
     // From node 0, always the lowest next node that keeps to a shortest way:
     // the lexicographically smallest of the shortest paths. A node is not
     // visited twice; where a cycle of length 0 lets the walk come back, the
     // search backs up and tries the next node, within a budget of steps.
-    const auto keeps_to_shortest = [&](int at, int v) {
-        const auto sv = static_cast<std::size_t>(v);
-        return on_way[sv] != 0 && usable(g, at, v) &&
-               g->edges->data[at][v] + to_go[sv] == to_go[static_cast<std::size_t>(at)];
+    const auto keeps_to_shortest = [&](int at, int s) {
+        const auto sv = static_cast<std::size_t>(net.edge_targets()[s]);
+        return usable(net, s) && std::isfinite(to_go[sv]) &&
+               net.edge_lengths()[s] + to_go[sv] == to_go[static_cast<std::size_t>(at)];
     };
     std::vector<char> visited(n, 0);
-    std::vector<int> next_to_try{0};
+    std::vector<int> next_to_try{net.edge_first(0)};
     result.nodes.push_back(0);
     visited[0] = 1;
-    long long budget = 16 * static_cast<long long>(n) * static_cast<long long>(n) + 1000000;
+    long long budget =
+        16 * (static_cast<long long>(n) + static_cast<long long>(net.edge_count())) + 1000000;
     while (result.nodes.back() != food) {
         const int at = result.nodes.back();
         int next = -1;
-        for (int v = next_to_try.back(); v < g->num && next < 0 && budget > 0; ++v, --budget) {
-            if (visited[static_cast<std::size_t>(v)] == 0 && keeps_to_shortest(at, v)) {
+        int slot = next_to_try.back();
+        for (; slot < net.edge_first(at + 1) && next < 0 && budget > 0; ++slot, --budget) {
+            const int v = net.edge_targets()[slot];
+            if (visited[static_cast<std::size_t>(v)] == 0 && keeps_to_shortest(at, slot)) {
                 next = v;
             }
         }
-        if (budget <= 0) {
+        if (budget <= 0 && next < 0) {
             result.nodes.clear();
             result.reason = "cycles of length 0 make the search too long";
             return result;
@@ -118,20 +137,20 @@ exact_path find_exact_path(graph g) {
             }
             continue;
         }
-        next_to_try.back() = next + 1;
+        next_to_try.back() = slot;  // the slot after the one taken
         visited[static_cast<std::size_t>(next)] = 1;
         result.nodes.push_back(next);
-        next_to_try.push_back(0);
+        next_to_try.push_back(net.edge_first(next));
     }
     result.found = true;
-    result.cost = path_length(g, result.nodes);
+    result.cost = path_length(net, result.nodes);
     return result;
 }
 
-double path_length(graph g, const std::vector<int>& nodes) {
+double path_length(const network& net, const std::vector<int>& nodes) {
     double sum = 0.0;
     for (std::size_t k = 1; k < nodes.size(); ++k) {
-        sum = sum + g->edges->data[nodes[k - 1]][nodes[k]];
+        sum = sum + net.length(nodes[k - 1], nodes[k]);
     }
     return sum;
 }

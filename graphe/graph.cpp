@@ -1,8 +1,11 @@
-// The graph record: creation, release, the edge test and edge insertion.
+// The classic record: creation, release, the edge test, edge insertion, and
+// the moves between the record and the network.
+#include <cmath>
 #include <new>
 
 #include "graphe/graphe.h"
 #include "graphe/internal.h"
+#include "graphe/testing.h"
 
 namespace colony {
 
@@ -51,6 +54,32 @@ void add_edge(graph g, int from_node, int to_node, double distance) {
     g->edges->data[from_node][to_node] = distance;
 }
 
+network network_from_graph(graph g) {
+    if (g == nullptr) {
+        return network();
+    }
+    std::vector<network::pair_entry> pairs;
+    for (int from = 0; from < g->num; ++from) {
+        const double* row = g->edges->data[from];
+        for (int to = 0; to < g->num; ++to) {
+            if (row[to] != 0.0 || std::signbit(row[to])) {
+                pairs.push_back({from, to, row[to]});
+            }
+        }
+    }
+    return network(g->num, g->foumiliere, g->nourriture, std::move(pairs));
+}
+
+graph graph_from_network(const network& net) {
+    graph g = create_graph(net.num(), net.anthill(), net.food());
+    for (int from = 0; g != nullptr && from < net.num(); ++from) {
+        for (int s = net.pair_first(from); s < net.pair_first(from + 1); ++s) {
+            g->edges->data[from][net.pair_to(s)] = net.pair_length(s);
+        }
+    }
+    return g;
+}
+
 bool make_reinforced_marks(graph g) {
     if (!g->reinforced.empty()) {
         return true;
@@ -68,11 +97,6 @@ void mark_reinforced(graph g, int from, int to) {
     if (valid_node(g, from) && valid_node(g, to) && make_reinforced_marks(g)) {
         g->reinforced[pair_index(g, from, to)] = true;
     }
-}
-
-std::uint64_t matrices_units(int num) {
-    const auto n = static_cast<std::uint64_t>(num);
-    return n * n + n;
 }
 
 }  // namespace colony

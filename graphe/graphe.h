@@ -1,11 +1,29 @@
-// The graph of a run and everything done with it, in the order of a run: the
-// record, the input file, the next-node choice, the colony, the best-path
-// report and the drawing. Each section names the source file that holds it.
+// The graph and everything done with it, in the order of a run. What a run
+// shares and what it owns:
+//
+//   network        the graph as read: node count, anthill, food, and every
+//                  node's stored pairs with their lengths. Built once by a
+//                  reader, then shared const by every run, every trial thread,
+//                  the exact path and the pictures. O(V + E).
+//   run_parameters one validated value: ants, rate, seed. From the command
+//                  line or the dialogue down to the walk.
+//   run_state      one colony's own state: the pheromone of every ant edge,
+//                  the marks of the pairs successful walks updated, and the
+//                  generator. Owned by whoever runs the colony (the single
+//                  run, or one trial thread). O(V + E).
+//   _graph         the record of the classic interface (create_graph,
+//                  has_edge, launch_colonization, ...), with its two N x N
+//                  matrices. Kept for its callers; the program's own run
+//                  never makes one.
+//
+// Each section names the source file that holds it.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +32,173 @@
 
 namespace colony {
 
-// ---- the graph record: graph.cpp --------------------------------------------
+// ---- file names and picture formats ----------------------------------------
+
+inline constexpr char graph_file_name[] = "graphe.csv";
+inline constexpr char result_file_name[] = "le_plus_court_chemin.txt";
+inline constexpr char drawing_file_name[] = "test2.dot";
+inline constexpr char pheromone_file_name[] = "pheromone.dot";
+// The pictures' formats; the first is the default. A picture is its
+// description's name with ".FORMAT" added.
+inline constexpr const char* picture_formats[] = {"png", "svg"};
+
+// ---- the edge rule ----------------------------------------------------------
+
+// True when v, truncated toward zero, lies within the int range, so that
+// converting it is defined. False for NaN.
+inline bool fits_int(double v) {
+    using limits = std::numeric_limits<int>;
+    return v > static_cast<double>(limits::min()) - 1.0 &&
+           v < static_cast<double>(limits::max()) + 1.0;
+}
+
+// Whether ants may take a pair of this length: its truncation toward zero is
+// not 0. A NaN, an infinity or a length beyond the int range is an edge.
+inline bool is_ant_edge(double length) {
+    return !fits_int(length) || static_cast<int>(length) != 0;
+}
+
+// ---- the graph as read: network.cpp -----------------------------------------
+
+class network {
+  public:
+    // One stored pair: a length the file gave from one node to another.
+    struct pair_entry {
+        int from;
+        int to;
+        double length;
+    };
+
+    // A graph of one node, without pairs.
+    network();
+    // The graph of num nodes (0 or more) with the given pairs, each ordered
+    // pair at most once and both nodes within 0 .. num-1, in any order.
+    // Throws std::bad_alloc when memory runs out.
+    network(int num, int anthill, int food, std::vector<pair_entry> pairs);
+
+    int num() const { return num_; }
+    int anthill() const { return anthill_; }  // stored as read: the ants start at node 0
+    int food() const { return food_; }        // may lie outside the graph
+    bool valid(int v) const { return v >= 0 && v < num_; }
+
+    // Every stored pair, node by node in ascending target order: node v's are
+    // the slots pair_first(v) .. pair_first(v + 1) - 1.
+    std::size_t pair_count() const { return pair_to_.size(); }
+    int pair_first(int v) const { return pair_first_[static_cast<std::size_t>(v)]; }
+    int pair_to(int slot) const { return pair_to_[static_cast<std::size_t>(slot)]; }
+    double pair_length(int slot) const { return pair_length_[static_cast<std::size_t>(slot)]; }
+    // The stored length of a pair, 0.0 where none is stored.
+    double length(int from, int to) const;
+
+    // The ant edges: the stored pairs that is_ant_edge accepts, with the same
+    // order and layout (node v's are edge_first(v) .. edge_first(v + 1) - 1).
+    std::size_t edge_count() const { return edge_to_.size(); }
+    int edge_first(int v) const { return edge_first_[static_cast<std::size_t>(v)]; }
+    const int* edge_targets() const { return edge_to_.data(); }
+    const double* edge_lengths() const { return edge_length_.data(); }
+    const double* edge_inv_lengths() const { return edge_inv_length_.data(); }
+    // The slot of the ant edge from -> to, or -1.
+    int find_edge(int from, int to) const;
+
+    // True when the food can be reached from v along ant edges.
+    bool reaches_food(int v) const { return reaches_food_[static_cast<std::size_t>(v)] != 0; }
+
+    // The memory the structure holds, in bytes.
+    std::size_t bytes() const;
+
+  private:
+    int num_ = 1;
+    int anthill_ = 0;
+    int food_ = 0;
+    std::vector<int> pair_first_;
+    std::vector<int> pair_to_;
+    std::vector<double> pair_length_;
+    std::vector<int> edge_first_;
+    std::vector<int> edge_to_;
+    std::vector<double> edge_length_;
+    std::vector<double> edge_inv_length_;  // 1.0 / length, rounded as the rule rounds it
+    std::vector<char> reaches_food_;
+};
+
+// The memory a network of num nodes holds beside its pairs, per node, and
+// what each pair adds (a stored pair that is an ant edge, with its run
+// state), in bytes; for the refusal of graphs too large.
+inline constexpr std::uint64_t network_bytes_per_node = 40;
+inline constexpr std::uint64_t network_bytes_per_pair = 64;
+
+// ---- the parameters and the state of a run: run_state.cpp ----------------
+
+// The random generator: random.cpp. Exactly the C library's rand() sequence
+// after srand(seed), for every seed (glibc's additive feedback generator,
+// TYPE_3, degree 31), with a state of its own.
+class random_source {
+  public:
+    explicit random_source(unsigned seed = 1) { this->seed(seed); }
+    void seed(unsigned seed);
+    // The next value, 0 .. 2147483647, as rand() gives it.
+    int operator()() {
+        const std::uint32_t value = state_[front_] += state_[rear_];
+        front_ = front_ == 30 ? 0 : front_ + 1;
+        rear_ = rear_ == 30 ? 0 : rear_ + 1;
+        return static_cast<int>(value >> 1);
+    }
+
+  private:
+    std::uint32_t state_[31] = {};
+    int front_ = 3;
+    int rear_ = 0;
+};
+
+// What a colony run is asked to do, validated where it is read (the command
+// line or the dialogue): the rate lies strictly between 0 and 1.
+struct run_parameters {
+    int ants = 0;  // 0 or less: no ant walks
+    double rate = 0.5;
+    unsigned seed = 1;  // the generator's seed, as srand takes it
+};
+
+// One colony's state on a network: pheromone 1.0 on every pair until a
+// successful walk updates it, the marks of the updated pairs, and the
+// generator. The network must outlive it.
+class run_state {
+  public:
+    // Throws std::bad_alloc when memory runs out.
+    run_state(const network& net, unsigned seed);
+
+    // Back to the state of a new run with this seed.
+    void reset(unsigned seed);
+
+    const network& net() const { return *net_; }
+    random_source& random() { return random_; }
+
+    // The pheromone and the mark of each ant edge, by its slot.
+    double* levels() { return level_.data(); }
+    const double* levels() const { return level_.data(); }
+    void mark_edge(int slot) { updated_[static_cast<std::size_t>(slot)] = 1; }
+    bool edge_marked(int slot) const { return updated_[static_cast<std::size_t>(slot)] != 0; }
+
+    // The pair v -> 0 where it is no ant edge: only the choice's boundary draws
+    // (which move to node 0) step along it.
+    double to_start_level(int v) const;
+    bool to_start_marked(int v) const;
+    // Makes room for those pairs (O(V), on the first boundary step). Throws std::bad_alloc.
+    double& to_start_level_ref(int v);
+    void mark_to_start(int v);
+
+    // Any pair's pheromone (1.0 where no walk updated it) and mark.
+    double pheromone(int from, int to) const;
+    bool reinforced(int from, int to) const;
+
+  private:
+    const network* net_;
+    std::vector<double> level_;
+    std::vector<char> updated_;
+    std::vector<double> to_start_level_;  // empty until a boundary step needs it
+    std::vector<char> to_start_updated_;
+    random_source random_;
+};
+
+// ---- the classic record and its matrices: graph.cpp ------------------------
 
 struct _graph {
     int num;            // nodes are 0 .. num-1
@@ -36,6 +220,9 @@ graph create_graph(int num, int fourmiliere, int nourriture);
 // Releases the graph and its matrices; does nothing for null.
 void destroy_graph(graph g);
 
+// Releases a graph record when it goes out of scope.
+using graph_handle = owned<_graph, destroy_graph>;
+
 // Non-zero when the stored length, truncated toward zero, is not 0. A NaN, an
 // infinity or a length beyond the int range counts as an edge. 0 for a null
 // graph or a node outside 0 .. num-1.
@@ -45,51 +232,44 @@ int has_edge(graph g, int from_node, int to_node);
 // Does nothing for a null graph or a node outside 0 .. num-1.
 void add_edge(graph g, int from_node, int to_node, double distance);
 
+// The network of a record's lengths: every entry other than +0.0 is a stored
+// pair. Throws std::bad_alloc when memory runs out.
+network network_from_graph(graph g);
+
+// A record with the network's lengths, pheromone 1.0 and nothing reinforced;
+// null when memory runs out.
+graph graph_from_network(const network& net);
+
 // ---- the input file: reader.cpp ---------------------------------------------
 
-// Reads the graph file. Prints "non ouvert" on standard output when it cannot be
-// opened; every problem is described on standard error. Null when the file is refused.
+// Reads a graph file in the classic format. `name` is used in the messages
+// written to `diag`. A graph that needs more memory than `memory_limit` bytes
+// (0: the memory available, MemAvailable) is refused; `with_matrices` counts
+// the two matrices of the classic record in that. Nothing when the file is
+// refused.
+std::optional<network> read_network(std::FILE* in, const char* name, std::FILE* diag,
+                                    std::uint64_t memory_limit = 0, bool with_matrices = false);
+
+// Opens and reads the graph file, "non ouvert" on `console` (nowhere when null)
+// when it cannot be opened; every problem is described on standard error.
+std::optional<network> load_network_file(const char* filename, std::FILE* console,
+                                         bool with_matrices = false);
+
+// The classic reader: the file as a record, "non ouvert" on standard output
+// when it cannot be opened. Null when the file is refused.
 graph main_create_graph(const char* filename);
 
-// The same, with "non ouvert" written to `console` (nowhere when null).
-graph load_graph_file(const char* filename, std::FILE* console);
-
-// The reader proper: `name` is used in the messages written to `diag`. A node
-// count whose two matrices need more than `memory_limit` bytes (0: the
-// machine's physical memory) is refused as not fitting in memory.
+// read_network, as a record.
 graph read_graph(std::FILE* in, const char* name, std::FILE* diag, std::uint64_t memory_limit = 0);
 
 // Bad edge lines reported before the reader stops describing them.
 constexpr int max_reported_lines = 20;
 
-// ---- the random generator: random.cpp ---------------------------------------
-
-// The colony's generator: exactly the C library's rand() sequence after
-// srand(seed), for every seed (glibc's additive feedback generator, TYPE_3,
-// degree 31), with a state of its own, so that colonies can run side by side.
-class random_source {
-  public:
-    explicit random_source(unsigned seed = 1) { this->seed(seed); }
-    void seed(unsigned seed);
-    // The next value, 0 .. 2147483647, as rand() gives it.
-    int operator()() {
-        const std::uint32_t value = state_[front_] += state_[rear_];
-        front_ = front_ == 30 ? 0 : front_ + 1;
-        rear_ = rear_ == 30 ? 0 : rear_ + 1;
-        return static_cast<int>(value >> 1);
-    }
-
-  private:
-    std::uint32_t state_[31] = {};
-    int front_ = 3;
-    int rear_ = 0;
-};
-
-// The program's generator: path_probability_taken, random_path and
-// launch_colonization draw from it, and the driver seeds it once.
-random_source& program_random();
-
 // ---- next-node choice: choice.cpp -------------------------------------------
+
+// The generator of the classic interface: path_probability_taken, and with
+// it random_path and launch_colonization, draw from it; the driver seeds it.
+random_source& program_random();
 
 // (1.0 / length) * pheromone of the pair; the pair must lie within the graph.
 double ph_x_dist(graph g, int from, int to);
@@ -101,9 +281,6 @@ int path_probability_taken(graph g, int noeud);
 
 // The same rule, drawing from `random`.
 int path_choice_from(graph g, int noeud, random_source& random);
-
-// The same rule on a given draw in [0, 1] instead of draw_value(random()).
-int path_choice_for_draw(graph g, int noeud, double draw);
 
 // The draw a generator result r gives: r / 2147483647.0, in [0, 1].
 inline double draw_value(int r) {
@@ -118,36 +295,32 @@ constexpr int max_walk_steps = 1000000;
 // The deposit of a successful walk: 1.0 / distance.
 double pheromone_depose(double distance);
 
-// Walks the ant `f` from `noeud` until it reaches the food (0) or is lost (1).
-// A successful walk updates every step it took, last step first, with
-// ((1.0 - rho) * old) + 1.0 / total; a lost walk changes nothing. An ant is lost
-// when the choice returns its own node, when it stands on a node from which the
-// food cannot be reached, after max_walk_steps steps, or when its total cost
-// leaves the int range.
-int random_path(graph g, int noeud, double rho, frmi f);
-
 // Told how many of the ants have walked, every few thousand steps; the colony
 // itself shows nothing. Returning false stops the run before the next ant.
 using colony_progress = std::function<bool(long long done, long long total)>;
 
-// Sends nb_fourmi ants, one after another, from node 0; returns how many were lost.
+// Sends params.ants ants, one after another, from node 0 over the network,
+// drawing from and updating `state`; returns how many were lost. Each walk
+// ends at the food or is lost: when the choice returns the ant's own node,
+// when it stands on a node from which the food cannot be reached, after
+// max_walk_steps steps, or when its total cost leaves the int range. A
+// successful walk updates every step it took, last step first, with
+// ((1.0 - rate) * old) + 1.0 / total. The steps taken are added to *steps
+// when it is not null.
+int run_colony(run_state& state, const run_parameters& params,
+               const colony_progress& progress = nullptr, long long* steps = nullptr);
+
+// Walks the ant `f` from `noeud` over the record, drawing from the program's
+// generator, until it reaches the food (0) or is lost (1), as run_colony
+// walks.
+int random_path(graph g, int noeud, double rho, frmi f);
+
+// run_colony on the record's lengths and pheromone, drawing from the
+// program's generator; the pheromone and the marks go back to the record.
 int launch_colonization(graph g, int nb_fourmi, double rho,
                         const colony_progress& progress = nullptr);
 
 // ---- best path and result report: report.cpp --------------------------------
-
-// From `noeud`, moves each time to the node whose pheromone entry is the highest
-// of those a successful walk updated (node 0 when none is above 0.0; the lowest
-// node among equals), pushing every node it
-// arrives at on f's path, until the food or until ttl runs out. The cost is
-// added from the last move back to the first, truncated after every addition;
-// a cost beyond the int range stays at the nearest end of the range.
-void shortest_path(graph g, frmi f, int noeud);
-
-// Prints the best path from node 0 with its cost (or "Aucun chemin ne peut être
-// défini") and writes it to `filename`. False, with a message on standard
-// error, when the file could not be written.
-bool export_shortest_path(graph g1, const char* filename);
 
 // The best path as the report finds it: the scout ant's walk from node 0.
 struct best_path {
@@ -155,33 +328,55 @@ struct best_path {
     std::vector<int> nodes;  // the nodes visited, in order (empty when not found)
     int cost = 0;            // the scout ant's distance
 };
+
+// From `noeud`, moves each time to the node whose pheromone entry is the highest
+// of those a successful walk updated (node 0 when none is above 0.0; the lowest
+// node among equals), pushing every node it arrives at on f's path, until the
+// food or until ttl runs out. The cost is added from the last move back to the
+// first, truncated after every addition; a cost beyond the int range stays at
+// the nearest end of the range.
+void shortest_path(graph g, frmi f, int noeud);
+
+// The scout ant's walk from node 0 over a record, or over a run's state.
 best_path find_best_path(graph g);
+best_path find_best_path(const run_state& state);
+
+// Prints the best path from node 0 with its cost (or "Aucun chemin ne peut être
+// défini") and writes it to `filename`. False, with a message on standard
+// error, when the file could not be written.
+bool export_shortest_path(graph g1, const char* filename);
 
 // The console lines of export_shortest_path, and its result file (false, with
 // a message on standard error, when the file could not be written).
 void print_best_path(const best_path& path);
 bool write_best_path(const best_path& path, const char* filename);
 
+// ---- the matrices on the console: matrix_view.cpp ---------------------------
+
+// The length and the pheromone matrix as matrix_print prints them, streamed
+// row by row from the network and the run: no N x N matrix is made.
+void print_length_matrix(const network& net);
+void print_pheromone_matrix(const run_state& state);
+
 // ---- the exact shortest path: exact.cpp -------------------------------------
 
-// The shortest path from node 0 to the food along the edges the ants can take
-// (has_edge, finite lengths), the lexicographically smallest among equals; by
-// Dijkstra, or Bellman-Ford when a length is negative.
+// The shortest path from node 0 to the food along the ant edges of finite
+// length, the lexicographically smallest among equals; by Dijkstra, or
+// Bellman-Ford when a length is negative.
 struct exact_path {
     bool found = false;
     std::vector<int> nodes;
     double cost = 0.0;   // the sum of the lengths, in path order
     std::string reason;  // when not found: "the food cannot be reached", ...
 };
-exact_path find_exact_path(graph g);
+exact_path find_exact_path(const network& net);
 
-// The sum of the lengths along `nodes`, added in path order.
-double path_length(graph g, const std::vector<int>& nodes);
+// The sum of the stored lengths along `nodes`, added in path order.
+double path_length(const network& net, const std::vector<int>& nodes);
 
 // ---- many colonies at once: trials.cpp -------------------------------------
 
-// One independent colony run on a graph's lengths: exactly the single run
-// whose generator was seeded with `seed`.
+// One independent colony run: exactly the single run with its seed.
 struct trial_result {
     unsigned seed = 0;
     int lost = 0;
@@ -191,28 +386,28 @@ struct trial_result {
 
 struct trial_plan {
     int trials = 1;
-    unsigned first_seed = 0;  // trial i has the seed first_seed + i (modulo 2^32)
-    int ants = 0;
-    double rate = 0.5;
-    int jobs = 1;  // threads; at most one per trial
+    run_parameters params;  // trial i has the seed params.seed + i (modulo 2^32)
+    int jobs = 1;           // threads; at most one per trial
     // Asked between ants and between trials; true stops the trials.
     std::function<bool()> stop = nullptr;
     // Told, from any thread, each time a trial has ended.
     std::function<void()> trial_done = nullptr;
 };
 
-// Runs the plan's trials on `jobs` threads, sharing g's lengths (read only);
-// each thread owns one pheromone matrix at a time. The results come in trial
-// order. False when the trials were stopped or memory ran out (then a message
-// is on standard error for the latter), with `results` incomplete.
-bool run_trials(graph g, const trial_plan& plan, std::vector<trial_result>& results);
+// Runs the plan's trials on `jobs` threads sharing the network; each thread
+// owns one run state at a time. The results come in trial order. False when
+// the trials were stopped or memory ran out (then a message is on standard
+// error for the latter), with `results` incomplete.
+bool run_trials(const network& net, const trial_plan& plan, std::vector<trial_result>& results);
 
 // ---- drawing: drawing.cpp ---------------------------------------------------
 
 // Writes the lengths as the Graphviz description "test2.dot", after removing
-// the picture of an earlier run. A label that Graphviz would not read as a
-// number or a name ("-inf", "-nan") is quoted. False, with a message on
-// standard error, when the file could not be written.
+// the picture of an earlier run: every stored length other than 0.0, row by
+// row. A label that Graphviz would not read as a number or a name ("-inf",
+// "-nan") is quoted. False, with a message on standard error, when the file
+// could not be written.
+bool create_graph_vis(const network& net);
 bool create_graph_vis(graph g);
 
 // The renderer's time limit in seconds: 60, or the whole number of seconds
@@ -221,8 +416,8 @@ int render_time_limit();
 
 // How the pictures are rendered and shown.
 struct drawing_options {
-    const char* format = "png";     // the renderer's output format: png or svg
-    bool view = true;               // open the picture with xdg-open
+    const char* format = picture_formats[0];  // the renderer's output format
+    bool view = true;                         // open the picture with xdg-open
     bool output_to_stderr = false;  // what the renderer and viewer print goes to standard error
     int time_limit = render_time_limit();  // seconds, after which the renderer is stopped
 };
@@ -234,12 +429,12 @@ bool display_graph_vis(const drawing_options& options = {});
 // ---- the picture of what the colony learned: pheromone_picture.cpp ----------
 
 // Writes "pheromone.dot", after removing the pictures of an earlier one: every
-// edge the ants can take, labelled "LENGTH / PHEROMONE", wider the stronger
-// its pheromone, green where successful walks updated it and thin grey where
-// none did; the best path red and bold, the exact path (when given) dashed
-// blue; node 0 and the food marked by shape; `caption` as the graph's label.
-// False, with a message on standard error, when the file could not be written.
-bool create_pheromone_vis(graph g, const best_path& path, const exact_path* exact,
+// ant edge, labelled "LENGTH / PHEROMONE", wider the stronger its pheromone,
+// green where successful walks updated it and thin grey where none did; the
+// best path red and bold, the exact path (when given) dashed blue; node 0 and
+// the food marked by shape; `caption` as the graph's label. False, with a
+// message on standard error, when the file could not be written.
+bool create_pheromone_vis(const run_state& state, const best_path& path, const exact_path* exact,
                           const std::string& caption);
 
 // Renders "pheromone.dot" as display_graph_vis renders "test2.dot".

@@ -9,15 +9,12 @@
 #include <vector>
 
 #include "graphe/graphe.h"
-#include "graphe/internal.h"
 #include "graphe/output_file.h"
 #include "graphe/render.h"
 
 namespace colony {
 
 namespace {
-
-const char pheromone_file[] = "pheromone.dot";
 
 // The pen widths: an untouched edge, and the range of the updated ones.
 constexpr double untouched_width = 1.0;
@@ -54,44 +51,41 @@ std::string number(const char* format, double v) {
 
 }  // namespace
 
-bool create_pheromone_vis(graph g, const best_path& path, const exact_path* exact,
+bool create_pheromone_vis(const run_state& state, const best_path& path, const exact_path* exact,
                           const std::string& caption) {
-    remove_pictures(pheromone_file);  // an earlier picture no longer shows this run
-    output_file out(pheromone_file);
+    const network& net = state.net();
+    const double* levels = state.levels();
+    remove_pictures(pheromone_file_name);  // an earlier picture no longer shows this run
+    output_file out(pheromone_file_name);
     out.print("digraph Pheromone {\n");
     out.print("  graph [label=%s, labelloc=t, fontsize=12];\n", quoted(caption).c_str());
     out.print("  node [shape=circle];\n");
     // The range of the updated edges' pheromone, for the pen widths.
     double lowest = HUGE_VAL;
     double highest = -HUGE_VAL;
-    for (int from = 0; from < g->num; ++from) {
-        for (int to = 0; to < g->num; ++to) {
-            const double level = g->pheromone->data[from][to];
-            if (has_edge(g, from, to) != 0 && is_reinforced(g, from, to) && std::isfinite(level)) {
-                lowest = std::min(lowest, level);
-                highest = std::max(highest, level);
-            }
+    for (std::size_t s = 0; s < net.edge_count(); ++s) {
+        const double level = levels[s];
+        if (state.edge_marked(static_cast<int>(s)) && std::isfinite(level)) {
+            lowest = std::min(lowest, level);
+            highest = std::max(highest, level);
         }
     }
     out.print("  0 [shape=invhouse, label=\"0\\nstart\"];\n");
-    if (g->nourriture >= 0 && g->nourriture < g->num && g->nourriture != 0) {
-        out.print("  %d [shape=doublecircle, label=\"%d\\nfood\"];\n", g->nourriture,
-                  g->nourriture);
+    if (net.valid(net.food()) && net.food() != 0) {
+        out.print("  %d [shape=doublecircle, label=\"%d\\nfood\"];\n", net.food(), net.food());
     }
     const pair_set best = path.found ? pairs_of(path.nodes) : pair_set{};
     const pair_set shortest =
         exact != nullptr && exact->found ? pairs_of(exact->nodes) : pair_set{};
-    for (int from = 0; from < g->num; ++from) {
-        for (int to = 0; to < g->num; ++to) {
-            if (has_edge(g, from, to) == 0) {
-                continue;
-            }
-            const double level = g->pheromone->data[from][to];
+    for (int from = 0; from < net.num(); ++from) {
+        for (int s = net.edge_first(from); s < net.edge_first(from + 1); ++s) {
+            const int to = net.edge_targets()[s];
+            const double level = levels[s];
             const std::string label =
-                number("%g", g->edges->data[from][to]) + " / " + number("%.2f", level);
+                number("%g", net.edge_lengths()[s]) + " / " + number("%.2f", level);
             double width = untouched_width;
             std::string color = "grey70";
-            if (is_reinforced(g, from, to)) {
+            if (state.edge_marked(s)) {
                 double share = 1.0;  // the place of the level in the updated range
                 if (std::isnan(level)) {
                     share = 0.0;
@@ -126,7 +120,7 @@ bool create_pheromone_vis(graph g, const best_path& path, const exact_path* exac
 }
 
 bool display_pheromone_vis(const drawing_options& options) {
-    return render_picture(pheromone_file, options);
+    return render_picture(pheromone_file_name, options);
 }
 
 }  // namespace colony

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -13,7 +14,6 @@
 #include <vector>
 
 #include "graphe/graphe.h"
-#include "graphe/internal.h"
 #include "graphe/scan.h"
 
 namespace colony {
@@ -22,23 +22,48 @@ namespace {
 
 constexpr int piece_size = 100;  // pieces of at most 99 characters
 
-// Reads one piece: up to 99 characters, ending after a newline. Returns its
-// length (0 at the end of the file); the piece is NUL-terminated.
-int read_piece(std::FILE* in, char (&piece)[piece_size]) {
-    int len = 0;
-    while (len < piece_size - 1) {
-        const int c = std::getc(in);
-        if (c == EOF) {
-            break;
+// Reads the file in pieces: up to 99 characters, ending after a newline, as
+// line input with a size of 100 does, from blocks of the file.
+class piece_reader {
+  public:
+    explicit piece_reader(std::FILE* in) : in_(in) {}
+
+    // The next piece, NUL-terminated; returns its length (0 at the end of the file).
+    int next(char (&piece)[piece_size]) {
+        if (end_ - begin_ < piece_size - 1) {
+            refill();
         }
-        piece[len++] = static_cast<char>(c);
-        if (c == '\n') {
-            break;
+        const std::size_t avail = std::min<std::size_t>(end_ - begin_, piece_size - 1);
+        const char* at = block_ + begin_;
+        const void* newline = std::memchr(at, '\n', avail);
+        const std::size_t len =
+            newline != nullptr
+                ? static_cast<std::size_t>(static_cast<const char*>(newline) - at) + 1
+                : avail;
+        std::memcpy(piece, at, len);
+        piece[len] = '\0';
+        begin_ += len;
+        return static_cast<int>(len);
+    }
+
+  private:
+    void refill() {
+        std::memmove(block_, block_ + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+        while (end_ < piece_size - 1 && !done_) {
+            const std::size_t got = std::fread(block_ + end_, 1, sizeof block_ - end_, in_);
+            done_ = got == 0;
+            end_ += got;
         }
     }
-    piece[len] = '\0';
-    return len;
-}
+
+    std::FILE* in_;
+    char block_[1 << 16];
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool done_ = false;
+};
 
 bool is_blank_piece(const char* piece, int len) {
     for (int i = 0; i < len; ++i) {
@@ -93,77 +118,189 @@ enum oddity { self_loop, nan_length, infinite_length, short_length, repeated_pai
 
 constexpr int max_reported_oddities = 3;
 
+// One edge line the reader took: its pair, its length, and where it stands
+// (`piece` orders the pieces of a long line, which share its line number).
+struct edge_line {
+    int from;
+    int to;
+    double length;
+    int line;
+    int piece;
+};
+
+// One warning, with what its text needs.
+struct note {
+    oddity kind;
+    int piece;
+    int order;  // within the piece: a length's warning comes before the self-loop's
+    int line;
+    int from;
+    int to;
+    double length;
+    double before;
+};
+
+bool earlier(const note& a, const note& b) {
+    return a.piece != b.piece ? a.piece < b.piece : a.order < b.order;
+}
+
+// Gathers the warnings in any order; says the first few of each kind in file
+// order, then how many in all.
 class oddities {
   public:
-    oddities(const char* name, std::FILE* diag) : name_(name), diag_(diag) {}
-
-    // Starts the warning "NAME:LINE: warning: " when this one is among the
-    // first few of its kind; the caller writes the rest. False otherwise.
-    bool begin(oddity kind, int line) {
-        if (++counts_[kind] > max_reported_oddities) {
-            return false;
+    void add(const note& n) {
+        std::vector<note>& first = first_[n.kind];
+        ++counts_[n.kind];
+        first.push_back(n);
+        std::sort(first.begin(), first.end(), earlier);
+        if (first.size() > max_reported_oddities) {
+            first.pop_back();
         }
-        std::fprintf(diag_, "%s:%d: warning: ", name_, line);
-        return true;
     }
 
-    void summary() const {
+    void say(const char* name, std::FILE* diag) const {
+        std::vector<note> all;
+        for (const std::vector<note>& first : first_) {
+            all.insert(all.end(), first.begin(), first.end());
+        }
+        std::sort(all.begin(), all.end(), earlier);
+        for (const note& n : all) {
+            std::fprintf(diag, "%s:%d: warning: ", name, n.line);
+            say_one(n, diag);
+        }
         static const char* const plural[oddity_kinds] = {
             "self-loops", "NaN lengths", "infinite lengths", "lengths between -1 and 1",
             "pairs given twice"};
         for (int kind = 0; kind < oddity_kinds; ++kind) {
             if (counts_[kind] > max_reported_oddities) {
-                std::fprintf(diag_, "%s: warning: %d %s in all, the first %d shown\n", name_,
+                std::fprintf(diag, "%s: warning: %d %s in all, the first %d shown\n", name,
                              counts_[kind], plural[kind], max_reported_oddities);
             }
         }
     }
 
   private:
-    const char* name_;
-    std::FILE* diag_;
+    static void say_one(const note& n, std::FILE* diag) {
+        switch (n.kind) {
+            case repeated_pair:
+                std::fprintf(diag,
+                             "%d -> %d was given before with the length %g: the first stays\n",
+                             n.from, n.to, n.before);
+                break;
+            case nan_length:
+                std::fprintf(diag,
+                             "the length of %d -> %d is NaN: every choice from node %d goes to "
+                             "node 0\n",
+                             n.from, n.to, n.from);
+                break;
+            case infinite_length:
+                std::fprintf(diag, "the length of %d -> %d is infinite: no ant takes it\n", n.from,
+                             n.to);
+                break;
+            case short_length:
+                std::fprintf(diag,
+                             "the length %g of %d -> %d lies between -1 and 1: it is stored and "
+                             "drawn, but no ant takes it\n",
+                             n.length, n.from, n.to);
+                break;
+            case self_loop:
+                std::fprintf(diag, "a self-loop on node %d: an ant that draws it is lost\n",
+                             n.from);
+                break;
+            case oddity_kinds:
+                break;
+        }
+    }
+
+    std::array<std::vector<note>, oddity_kinds> first_;
     std::array<int, oddity_kinds> counts_{};
 };
 
-// Warns of a second length for a pair that already holds an edge.
-void note_repeated(int from, int to, double length, double before, int line, oddities& notes,
-                   std::FILE* diag) {
-    const bool same = before == length || (std::isnan(before) && std::isnan(length));
-    if (!same && notes.begin(repeated_pair, line)) {
-        std::fprintf(diag, "%d -> %d was given before with the length %g: the first stays\n", from,
-                     to, before);
+// The lines of one pair, in file order, as add_edge takes them: the first
+// length that is an ant edge stays, and a length that is none does not block
+// a later one. Returns the stored length; the warnings go to `notes`.
+double resolve_pair(const edge_line* lines, std::size_t count, oddities& notes) {
+    double stored = 0.0;
+    bool held_edge = false;
+    for (std::size_t k = 0; k < count; ++k) {
+        const edge_line& e = lines[k];
+        note n{repeated_pair, e.piece, 0, e.line, e.from, e.to, e.length, stored};
+        if (held_edge) {
+            const bool same = stored == e.length || (std::isnan(stored) && std::isnan(e.length));
+            if (!same) {
+                notes.add(n);
+            }
+            continue;
+        }
+        stored = e.length;
+        held_edge = is_ant_edge(stored);
+        if (std::isnan(stored)) {
+            n.kind = nan_length;
+            notes.add(n);
+        } else if (std::isinf(stored)) {
+            n.kind = infinite_length;
+            notes.add(n);
+        } else if (stored != 0.0 && !held_edge) {
+            n.kind = short_length;
+            notes.add(n);
+        }
+        if (e.from == e.to && held_edge) {
+            n.kind = self_loop;
+            n.order = 1;
+            notes.add(n);
+        }
     }
+    return stored;
 }
 
-// Warns of a stored length that will not do what it seems to.
-void note_edge(graph g, int from, int to, double length, int line, oddities& notes,
-               std::FILE* diag) {
-    if (std::isnan(length)) {
-        if (notes.begin(nan_length, line)) {
-            std::fprintf(diag,
-                         "the length of %d -> %d is NaN: every choice from node %d goes to "
-                         "node 0\n",
-                         from, to, from);
-        }
-    } else if (std::isinf(length)) {
-        if (notes.begin(infinite_length, line)) {
-            std::fprintf(diag, "the length of %d -> %d is infinite: no ant takes it\n", from, to);
-        }
-    } else if (length != 0.0 && has_edge(g, from, to) == 0) {
-        if (notes.begin(short_length, line)) {
-            std::fprintf(diag,
-                         "the length %g of %d -> %d lies between -1 and 1: it is stored and drawn, "
-                         "but no ant takes it\n",
-                         length, from, to);
-        }
+// The lines ordered by pair, file order kept within a pair: a counting sort by
+// source, then a stable sort by target within each source.
+void order_by_pair(int num, std::vector<edge_line>& lines) {
+    const auto by_pair = [](const edge_line& a, const edge_line& b) {
+        return a.from != b.from ? a.from < b.from : a.to < b.to;
+    };
+    if (std::is_sorted(lines.begin(), lines.end(), by_pair)) {
+        return;
     }
-    if (from == to && has_edge(g, from, to) != 0 && notes.begin(self_loop, line)) {
-        std::fprintf(diag, "a self-loop on node %d: an ant that draws it is lost\n", from);
+    std::vector<std::size_t> at(static_cast<std::size_t>(num) + 1, 0);
+    for (const edge_line& e : lines) {
+        ++at[static_cast<std::size_t>(e.from) + 1];
     }
+    for (std::size_t v = 1; v < at.size(); ++v) {
+        at[v] += at[v - 1];
+    }
+    std::vector<edge_line> sorted(lines.size());
+    for (const edge_line& e : lines) {
+        sorted[at[static_cast<std::size_t>(e.from)]++] = e;
+    }
+    // at[v] is now where node v + 1's lines begin.
+    std::size_t begin = 0;
+    for (std::size_t v = 0; v + 1 < at.size(); ++v) {
+        const auto first = sorted.begin() + static_cast<std::ptrdiff_t>(begin);
+        const auto last = sorted.begin() + static_cast<std::ptrdiff_t>(at[v]);
+        if (!std::is_sorted(first, last, by_pair)) {
+            std::stable_sort(first, last, by_pair);
+        }
+        begin = at[v];
+    }
+    lines.swap(sorted);
 }
 
-// The machine's physical memory in bytes, or 0 when unknown.
-std::uint64_t physical_memory() {
+// The memory the system can give, MemAvailable in bytes; the physical memory
+// when that is unknown, 0 when both are.
+std::uint64_t available_memory() {
+    if (std::FILE* info = std::fopen("/proc/meminfo", "r")) {
+        char text[256];
+        unsigned long long kib = 0;
+        bool found = false;
+        while (!found && std::fgets(text, sizeof text, info) != nullptr) {
+            found = std::sscanf(text, "MemAvailable: %llu kB", &kib) == 1;
+        }
+        std::fclose(info);
+        if (found) {
+            return static_cast<std::uint64_t>(kib) * 1024;
+        }
+    }
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long page_size = sysconf(_SC_PAGE_SIZE);
     if (pages <= 0 || page_size <= 0) {
@@ -172,47 +309,50 @@ std::uint64_t physical_memory() {
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
 }
 
-bool fits_in_memory(int num, std::uint64_t memory_limit) {
-    const std::uint64_t limit = memory_limit != 0 ? memory_limit : physical_memory();
-    return limit == 0 || matrices_units(num) <= limit / 16;  // unknown: let the allocation decide
+// The memory a graph of num nodes needs before its edges, in units of 16
+// bytes so that nothing overflows: the network's nodes and, when asked, the
+// two matrices of the record (rows of doubles and a row array, twice).
+std::uint64_t units_needed(int num, bool with_matrices) {
+    const auto n = static_cast<std::uint64_t>(num);
+    std::uint64_t units = (n * network_bytes_per_node + 15) / 16;
+    if (with_matrices) {
+        units += n * n + n;
+    }
+    return units;
 }
 
-void report_no_memory(std::FILE* diag, const char* name, int line, int num) {
-    const std::uint64_t mib = (matrices_units(num) + 65535) / 65536;
+void report_no_memory(std::FILE* diag, const char* name, int line, int num, std::uint64_t units) {
+    const std::uint64_t mib = (units + 65535) / 65536;
     std::fprintf(diag, "%s:%d: a graph of %d nodes needs %llu MiB: not enough memory\n", name, line,
                  num, static_cast<unsigned long long>(mib));
 }
 
-// The header: node count, anthill node, food node. Null (with a message) when
-// the line is refused.
-graph read_header(const char* piece, int line, const char* name, std::FILE* diag,
-                  std::uint64_t memory_limit) {
+// The header: node count, anthill node, food node. False (with a message)
+// when the line is refused.
+bool read_header(const char* piece, int line, const char* name, std::FILE* diag,
+                 std::uint64_t memory_limit, bool with_matrices, int (&header)[3]) {
     text_source p{piece};
-    int num = 0;
-    int anthill = 0;
-    int food = 0;
-    if (scan_int(p, num) != scan::good || scan_int(p, anthill) != scan::good ||
-        scan_int(p, food) != scan::good) {
+    int& num = header[0];
+    const int& anthill = header[1];
+    const int& food = header[2];
+    if (scan_int(p, header[0]) != scan::good || scan_int(p, header[1]) != scan::good ||
+        scan_int(p, header[2]) != scan::good) {
         std::fprintf(diag,
                      "%s:%d: the first line must hold three integers: the node count, the "
                      "anthill node and the food node%s\n",
                      name, line,
                      holds_comma(piece, static_cast<int>(std::strlen(piece))) ? comma_hint : "");
-        return nullptr;
+        return false;
     }
     if (num < 1) {
         std::fprintf(diag, "%s:%d: the node count is %d; a graph needs at least 1 node\n", name,
                      line, num);
-        return nullptr;
+        return false;
     }
-    if (!fits_in_memory(num, memory_limit)) {
-        report_no_memory(diag, name, line, num);
-        return nullptr;
-    }
-    graph g = create_graph(num, anthill, food);
-    if (g == nullptr) {
-        report_no_memory(diag, name, line, num);
-        return nullptr;
+    const std::uint64_t limit = memory_limit != 0 ? memory_limit : available_memory();
+    if (limit != 0 && units_needed(num, with_matrices) > limit / 16) {
+        report_no_memory(diag, name, line, num, units_needed(num, with_matrices));
+        return false;
     }
     if (food < 0 || food >= num) {
         std::fprintf(diag,
@@ -224,19 +364,16 @@ graph read_header(const char* piece, int line, const char* name, std::FILE* diag
                      "%s:%d: warning: the anthill node is %d, but the ants start from node 0\n",
                      name, line, anthill);
     }
-    return g;
+    return true;
 }
 
-// One edge line. False (with a message) when the line is refused.
-bool read_edge(graph g, const char* piece, int len, int line, bool report, const char* name,
-               std::FILE* diag, oddities& notes) {
+// One edge line. False (with a message when `report`) when the line is refused.
+bool read_edge(int num, const char* piece, int len, int line, bool report, const char* name,
+               std::FILE* diag, edge_line& e) {
     text_source p{piece};
-    int from = 0;
-    int to = 0;
-    double length = 0.0;
-    const scan s1 = scan_int(p, from);
-    const scan s2 = s1 == scan::missing ? scan::missing : scan_int(p, to);
-    const bool parsed = s1 != scan::missing && s2 != scan::missing && scan_double(p.at, length);
+    const scan s1 = scan_int(p, e.from);
+    const scan s2 = s1 == scan::missing ? scan::missing : scan_int(p, e.to);
+    const bool parsed = s1 != scan::missing && s2 != scan::missing && scan_double(p.at, e.length);
     if (!parsed) {
         if (report) {
             std::fprintf(diag, "%s:%d: expected two node numbers and a length: ", name, line);
@@ -248,119 +385,137 @@ bool read_edge(graph g, const char* piece, int len, int line, bool report, const
         }
         return false;
     }
-    if (s1 != scan::good || s2 != scan::good || from < 0 || from >= g->num || to < 0 ||
-        to >= g->num) {
+    if (s1 != scan::good || s2 != scan::good || e.from < 0 || e.from >= num || e.to < 0 ||
+        e.to >= num) {
         if (report) {
-            std::fprintf(diag, "%s:%d: node numbers must lie in 0 .. %d: ", name, line, g->num - 1);
+            std::fprintf(diag, "%s:%d: node numbers must lie in 0 .. %d: ", name, line, num - 1);
             print_quoted(diag, piece, len);
             std::fputc('\n', diag);
         }
         return false;
     }
-    const bool held_edge = has_edge(g, from, to) != 0;
-    const double before = g->edges->data[from][to];
-    add_edge(g, from, to, length);
-    if (held_edge) {
-        note_repeated(from, to, length, before, line, notes, diag);
-    } else {
-        note_edge(g, from, to, length, line, notes, diag);
-    }
     return true;
 }
 
-// Warns when the food lies in the graph but no walk from node 0 can reach it.
-// True when a walk from node 0 along pairs has_edge accepts can reach the
-// food. The search stops as soon as it meets the food, so that in the common
-// case it reads only part of the matrix.
-bool food_reachable(graph g) {
-    const auto edge = [g](int from, int to) { return has_edge(g, from, to) != 0; };
-    return reach(g, 0, true, edge, g->nourriture)[static_cast<std::size_t>(g->nourriture)] != 0;
-}
-
-void note_unreachable_food(graph g, const char* name, std::FILE* diag) {
-    if (!valid_node(g, g->nourriture) || g->nourriture == 0) {
-        return;
-    }
-    try {
-        if (!food_reachable(g)) {
-            std::fprintf(diag,
-                         "%s: warning: the food node %d cannot be reached from node 0 along the "
-                         "edges: every ant will be lost\n",
-                         name, g->nourriture);
+// The network of the lines, with their warnings said.
+network build(const int (&header)[3], std::vector<edge_line>& lines, const char* name,
+              std::FILE* diag) {
+    order_by_pair(header[0], lines);
+    oddities notes;
+    std::vector<network::pair_entry> pairs;
+    for (std::size_t k = 0; k < lines.size();) {
+        std::size_t end = k + 1;
+        while (end < lines.size() && lines[end].from == lines[k].from &&
+               lines[end].to == lines[k].to) {
+            ++end;
         }
-    } catch (const std::bad_alloc&) {  // the warning is not worth the memory
+        pairs.push_back({lines[k].from, lines[k].to, resolve_pair(&lines[k], end - k, notes)});
+        k = end;
     }
+    lines = {};
+    network net(header[0], header[1], header[2], std::move(pairs));
+    notes.say(name, diag);
+    const int food = net.food();
+    if (net.valid(food) && food != 0 && !net.reaches_food(0)) {
+        std::fprintf(diag,
+                     "%s: warning: the food node %d cannot be reached from node 0 along the "
+                     "edges: every ant will be lost\n",
+                     name, food);
+    }
+    return net;
 }
 
 }  // namespace
 
-graph read_graph(std::FILE* in, const char* name, std::FILE* diag, std::uint64_t memory_limit) {
+std::optional<network> read_network(std::FILE* in, const char* name, std::FILE* diag,
+                                    std::uint64_t memory_limit, bool with_matrices) {
     char piece[piece_size];
-    graph g = nullptr;
+    piece_reader pieces(in);
+    int header[3] = {0, 0, 0};
+    bool have_header = false;
     int line = 1;  // counts the file's newlines: the pieces of a long line share its number
+    int piece_number = 0;
     int bad_lines = 0;
-    oddities notes(name, diag);
-    for (bool first = true;; first = false) {
-        int len = read_piece(in, piece);
-        if (len == 0) {
-            break;
-        }
-        if (first && len >= 3 && std::memcmp(piece, "\xEF\xBB\xBF", 3) == 0) {
-            std::memmove(piece, piece + 3, static_cast<std::size_t>(len - 3) + 1);  // a UTF-8 BOM
-            len -= 3;
+    std::vector<edge_line> lines;
+    try {
+        for (bool first = true;; first = false) {
+            int len = pieces.next(piece);
             if (len == 0) {
+                break;
+            }
+            if (first && len >= 3 && std::memcmp(piece, "\xEF\xBB\xBF", 3) == 0) {
+                std::memmove(piece, piece + 3, static_cast<std::size_t>(len - 3) + 1);  // a BOM
+                len -= 3;
+                if (len == 0) {
+                    continue;
+                }
+            }
+            const int this_line = line;
+            if (piece[len - 1] == '\n') {
+                ++line;
+            }
+            if (is_blank_piece(piece, len)) {
                 continue;
             }
-        }
-        const int this_line = line;
-        if (piece[len - 1] == '\n') {
-            ++line;
-        }
-        if (is_blank_piece(piece, len)) {
-            continue;
-        }
-        if (g == nullptr) {
-            g = read_header(piece, this_line, name, diag, memory_limit);
-            if (g == nullptr) {
-                return nullptr;
+            if (!have_header) {
+                if (!read_header(piece, this_line, name, diag, memory_limit, with_matrices,
+                                 header)) {
+                    return std::nullopt;
+                }
+                have_header = true;
+                continue;
             }
-            continue;
+            edge_line e{0, 0, 0.0, this_line, ++piece_number};
+            if (read_edge(header[0], piece, len, this_line, bad_lines < max_reported_lines, name,
+                          diag, e)) {
+                lines.push_back(e);
+            } else {
+                ++bad_lines;
+            }
         }
-        if (!read_edge(g, piece, len, this_line, bad_lines < max_reported_lines, name, diag,
-                       notes)) {
-            ++bad_lines;
+        if (std::ferror(in)) {
+            std::fprintf(diag, "%s: cannot read: %s\n", name, std::strerror(errno));
+            return std::nullopt;
         }
+        if (!have_header) {
+            std::fprintf(diag,
+                         "%s:1: the file is empty: the first line must hold the node count, the "
+                         "anthill node and the food node\n",
+                         name);
+            return std::nullopt;
+        }
+        if (bad_lines > 0) {
+            if (bad_lines > max_reported_lines) {
+                std::fprintf(diag, "%s: %d bad lines in all, the first %d shown\n", name, bad_lines,
+                             max_reported_lines);
+            }
+            return std::nullopt;
+        }
+        return build(header, lines, name, diag);
+    } catch (const std::bad_alloc&) {
+        lines = {};
+        report_no_memory(
+            diag, name, 1, header[0],
+            units_needed(header[0], with_matrices) +
+                static_cast<std::uint64_t>(piece_number) * network_bytes_per_pair / 16);
+        return std::nullopt;
     }
-    if (std::ferror(in)) {
-        std::fprintf(diag, "%s: cannot read: %s\n", name, std::strerror(errno));
-        destroy_graph(g);
+}
+
+graph read_graph(std::FILE* in, const char* name, std::FILE* diag, std::uint64_t memory_limit) {
+    const std::optional<network> net = read_network(in, name, diag, memory_limit, true);
+    if (!net) {
         return nullptr;
     }
+    graph g = graph_from_network(*net);
     if (g == nullptr) {
-        std::fprintf(diag,
-                     "%s:1: the file is empty: the first line must hold the node count, the "
-                     "anthill node and the food node\n",
-                     name);
-        return nullptr;
+        report_no_memory(diag, name, 1, net->num(), units_needed(net->num(), true));
     }
-    if (bad_lines > 0) {
-        if (bad_lines > max_reported_lines) {
-            std::fprintf(diag, "%s: %d bad lines in all, the first %d shown\n", name, bad_lines,
-                         max_reported_lines);
-        }
-        destroy_graph(g);
-        return nullptr;
-    }
-    notes.summary();
-    note_unreachable_food(g, name, diag);
     return g;
 }
 
-graph main_create_graph(const char* filename) {
-    return load_graph_file(filename, stdout);
-}
-
-graph load_graph_file(const char* filename, std::FILE* console) {
+std::optional<network> load_network_file(const char* filename, std::FILE* console,
+                                         bool with_matrices) {
     std::FILE* in = std::fopen(filename, "r");
     int open_error = in == nullptr ? errno : 0;
     struct stat st {};
@@ -375,10 +530,22 @@ graph load_graph_file(const char* filename, std::FILE* console) {
             std::fflush(console);
         }
         std::fprintf(stderr, "%s: cannot open: %s\n", filename, std::strerror(open_error));
+        return std::nullopt;
+    }
+    std::optional<network> net = read_network(in, filename, stderr, 0, with_matrices);
+    std::fclose(in);
+    return net;
+}
+
+graph main_create_graph(const char* filename) {
+    const std::optional<network> net = load_network_file(filename, stdout, true);
+    if (!net) {
         return nullptr;
     }
-    graph g = read_graph(in, filename, stderr);
-    std::fclose(in);
+    graph g = graph_from_network(*net);
+    if (g == nullptr) {
+        report_no_memory(stderr, filename, 1, net->num(), units_needed(net->num(), true));
+    }
     return g;
 }
 

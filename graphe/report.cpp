@@ -1,5 +1,6 @@
 // The best path: the greedy walk along the strongest reinforced pheromone,
-// and its report on the console and in the result file.
+// over the classic record or a run's state, and its report on the console and
+// in the result file.
 #include <cstdio>
 #include <limits>
 
@@ -20,8 +21,30 @@ int saturate_to_int(double v) {
     return v < 0.0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
 }
 
-// The column of the highest pheromone entry of those a successful walk updated;
-// 0 when none is positive.
+// The scout's walk from `noeud`: strongest(node) names the next node, and
+// length(from, to) the length a move adds.
+template <class Strongest, class Length>
+void trace(frmi f, int noeud, int food, const Strongest& strongest, const Length& length) {
+    stack* path = f->path;
+    for (;;) {
+        --f->ttl;
+        if (noeud == food || f->ttl <= 0) {
+            stack_push(path, noeud);
+            break;
+        }
+        const int index = strongest(noeud);
+        stack_push(path, noeud);
+        noeud = index;
+    }
+    // The lengths are added from the last move back to the first.
+    for (int k = path->top - 1; k >= 0; --k) {
+        f->distance = saturate_to_int(static_cast<double>(f->distance) +
+                                      length(path->data[k], path->data[k + 1]));
+    }
+}
+
+// The column of the highest pheromone entry of the record's row that a
+// successful walk updated; 0 when none is positive.
 int strongest_reinforced(graph g, int noeud) {
     const double* row = g->pheromone->data[noeud];
     if (g->reinforced.empty()) {
@@ -39,46 +62,73 @@ int strongest_reinforced(graph g, int noeud) {
     return index;
 }
 
-}  // namespace
-
-void shortest_path(graph g, frmi f, int noeud) {
-    if (g == nullptr || f == nullptr || !valid_node(g, noeud)) {
-        return;
+// The same over a run's marked pairs of the node, in ascending target order:
+// the pair back to node 0 (where it is no ant edge), then the ant edges.
+int strongest_reinforced(const run_state& state, int noeud) {
+    const network& net = state.net();
+    double bigger = 0.0;
+    int index = 0;
+    if (state.to_start_marked(noeud) && state.to_start_level(noeud) > bigger) {
+        bigger = state.to_start_level(noeud);
     }
-    stack* path = f->path;
-    for (;;) {
-        --f->ttl;
-        if (noeud == g->nourriture || f->ttl <= 0) {
-            stack_push(path, noeud);
-            break;
+    const double* levels = state.levels();
+    for (int s = net.edge_first(noeud); s < net.edge_first(noeud + 1); ++s) {
+        if (levels[s] > bigger && state.edge_marked(s)) {
+            bigger = levels[s];
+            index = net.edge_targets()[s];
         }
-        const int index = strongest_reinforced(g, noeud);
-        stack_push(path, noeud);
-        noeud = index;
     }
-    // The lengths are added from the last move back to the first.
-    for (int k = path->top - 1; k >= 0; --k) {
-        const double length = g->edges->data[path->data[k]][path->data[k + 1]];
-        f->distance = saturate_to_int(static_cast<double>(f->distance) + length);
-    }
+    return index;
 }
 
-best_path find_best_path(graph g) {
+// The scout ant's walk from node 0, as the report reads it.
+template <class Walk>
+best_path scout(int num, int food, const Walk& walk_from_start) {
     best_path result;
-    frmi eclaireuse = g != nullptr ? create_fourmi(g->num) : nullptr;
+    frmi eclaireuse = create_fourmi(num);
     if (eclaireuse == nullptr) {
         return result;
     }
-    shortest_path(g, eclaireuse, 0);
+    walk_from_start(eclaireuse);
     const stack* path = eclaireuse->path;
     // The walk found a path when it ended on the food node.
-    result.found = !stack_is_empty(*path) && path->data[path->top] == g->nourriture;
+    result.found = !stack_is_empty(*path) && path->data[path->top] == food;
     if (result.found) {
         result.nodes.assign(path->data, path->data + path->top + 1);
         result.cost = eclaireuse->distance;
     }
     destroy_fourmi(eclaireuse);
     return result;
+}
+
+}  // namespace
+
+void shortest_path(graph g, frmi f, int noeud) {
+    if (g == nullptr || f == nullptr || !valid_node(g, noeud)) {
+        return;
+    }
+    trace(
+        f, noeud, g->nourriture, [g](int v) { return strongest_reinforced(g, v); },
+        [g](int from, int to) { return g->edges->data[from][to]; });
+}
+
+best_path find_best_path(graph g) {
+    if (g == nullptr) {
+        return {};
+    }
+    return scout(g->num, g->nourriture, [g](frmi f) { shortest_path(g, f, 0); });
+}
+
+best_path find_best_path(const run_state& state) {
+    const network& net = state.net();
+    if (!net.valid(0)) {
+        return {};
+    }
+    return scout(net.num(), net.food(), [&](frmi f) {
+        trace(
+            f, 0, net.food(), [&](int v) { return strongest_reinforced(state, v); },
+            [&](int from, int to) { return net.length(from, to); });
+    });
 }
 
 void print_best_path(const best_path& path) {

@@ -1,5 +1,5 @@
 // The roulette wheel by which an ant chooses its next node, over the edges of
-// a node as its matrix row or its edge list gives them.
+// a node as the record's matrix row or the network's ant edges give them.
 #pragma once
 
 #include "graphe/graphe.h"
@@ -8,7 +8,7 @@
 namespace colony {
 
 // One edge leaving a node: its target, its length, the length's reciprocal,
-// its pheromone level and, for a listed edge, its slot in the list (else -1).
+// its pheromone level and, for an ant edge of a network, its slot (else -1).
 struct out_edge {
     int to;
     double inv_length;
@@ -91,16 +91,16 @@ int roulette(const Edges& edges, int noeud, Draw&& draw, out_edge* taken = nullp
     return 0;
 }
 
-// A listed node's edges, in the form the roulette reads them.
+// A network node's ant edges with a run's levels, in the form the roulette reads them.
 class listed_edges {
   public:
-    listed_edges(const edge_list& list, int noeud)
-        : to_(list.to.data()),
-          inv_(list.inv_length.data()),
-          length_(list.length.data()),
-          level_(list.level.data()),
-          begin_(list.first[static_cast<std::size_t>(noeud)]),
-          end_(list.first[static_cast<std::size_t>(noeud) + 1]) {}
+    listed_edges(const network& net, const double* levels, int noeud)
+        : to_(net.edge_targets()),
+          inv_(net.edge_inv_lengths()),
+          length_(net.edge_lengths()),
+          level_(levels),
+          begin_(net.edge_first(noeud)),
+          end_(net.edge_first(noeud + 1)) {}
 
     class iterator {
       public:
@@ -157,14 +157,14 @@ struct given_draw {
     double exact() const { return value; }
 };
 
-// A choice over a listed node's edges: the next node and, when it was reached
-// along one of the node's edges, that edge's slot (else -1).
+// A choice over a network node's ant edges: the next node and, when it was
+// reached along one of them, that edge's slot (else -1).
 struct listed_pick {
     int next;
     int slot;
 };
 
-// The roulette over a listed node's edges, decided where that is certain by
+// The roulette over a network node's ant edges, decided where that is certain by
 // comparing the running sums of the attractiveness with draw * sum, which
 // spares the divisions. Those sums lie within a few units in the last place
 // of the roulette's cumulative values times the sum, far inside 2^-40, as
@@ -174,12 +174,12 @@ struct listed_pick {
 // of a boundary, a draw of 0.0, and every other node, go to the roulette
 // itself, with the same exact draw: the result is the roulette's, always.
 template <class Draw>
-listed_pick pick_listed(const edge_list& list, int noeud, Draw&& draw) {
-    const int begin = list.first[static_cast<std::size_t>(noeud)];
-    const int degree = list.first[static_cast<std::size_t>(noeud) + 1] - begin;
-    const int* to = list.to.data() + begin;
-    const double* inv = list.inv_length.data() + begin;
-    const double* level = list.level.data() + begin;
+listed_pick pick_listed(const network& net, const double* levels, int noeud, Draw&& draw) {
+    const int begin = net.edge_first(noeud);
+    const int degree = net.edge_first(noeud + 1) - begin;
+    const int* to = net.edge_targets() + begin;
+    const double* inv = net.edge_inv_lengths() + begin;
+    const double* level = levels + begin;
     double chemin_probabiliste = -1.0;  // not drawn yet
     if (degree > 0 && degree <= 64) {
         double running_sum[64];
@@ -216,9 +216,9 @@ listed_pick pick_listed(const edge_list& list, int noeud, Draw&& draw) {
     if (chemin_probabiliste >= 0.0) {
         const double drawn = chemin_probabiliste;
         next = roulette(
-            listed_edges(list, noeud), noeud, [drawn] { return drawn; }, &taken);
+            listed_edges(net, levels, noeud), noeud, [drawn] { return drawn; }, &taken);
     } else {
-        next = roulette(listed_edges(list, noeud), noeud, draw, &taken);
+        next = roulette(listed_edges(net, levels, noeud), noeud, draw, &taken);
     }
     return {next, taken.slot};
 }

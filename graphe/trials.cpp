@@ -1,5 +1,5 @@
-// Many independent colonies on one graph at once: each thread owns a
-// pheromone matrix and a generator, the lengths are shared.
+// Many independent colonies on one graph at once: each thread owns a run
+// state, the network is shared.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -10,52 +10,10 @@
 #include <vector>
 
 #include "graphe/graphe.h"
-#include "graphe/internal.h"
 
 namespace colony {
 
-namespace {
-
-// A graph record that borrows the lengths of another and owns its pheromone.
-class trial_graph {
-  public:
-    explicit trial_graph(graph shared) : g_(new (std::nothrow) _graph{}) {
-        if (g_ == nullptr) {
-            return;
-        }
-        g_->num = shared->num;
-        g_->edges = shared->edges;
-        g_->pheromone = matrix_create(shared->num, shared->num, 1.0);
-        g_->foumiliere = shared->foumiliere;
-        g_->nourriture = shared->nourriture;
-    }
-    ~trial_graph() {
-        if (g_ != nullptr) {
-            g_->edges = nullptr;  // borrowed
-            destroy_graph(g_);
-        }
-    }
-    trial_graph(const trial_graph&) = delete;
-    trial_graph& operator=(const trial_graph&) = delete;
-
-    bool ok() const { return g_ != nullptr && g_->pheromone != nullptr; }
-    graph get() const { return g_; }
-
-    // Back to the state a graph has after reading: pheromone 1.0, nothing reinforced.
-    void reset() {
-        for (int row = 0; row < g_->num; ++row) {
-            std::fill(g_->pheromone->data[row], g_->pheromone->data[row] + g_->num, 1.0);
-        }
-        std::fill(g_->reinforced.begin(), g_->reinforced.end(), false);
-    }
-
-  private:
-    graph g_;
-};
-
-}  // namespace
-
-bool run_trials(graph g, const trial_plan& plan, std::vector<trial_result>& results) {
+bool run_trials(const network& net, const trial_plan& plan, std::vector<trial_result>& results) {
     results.assign(static_cast<std::size_t>(plan.trials > 0 ? plan.trials : 0), trial_result{});
     std::atomic<int> next{0};
     std::atomic<bool> failed{false};
@@ -68,28 +26,23 @@ bool run_trials(graph g, const trial_plan& plan, std::vector<trial_result>& resu
     };
     const auto worker = [&] {
         try {
-            trial_graph own(g);
-            if (!own.ok()) {
-                failed = true;
-                return;
-            }
+            run_state own(net, plan.params.seed);
             bool fresh = true;  // as made: pheromone 1.0, nothing reinforced
             for (int i = next++; i < plan.trials && !should_stop(); i = next++) {
-                if (!fresh) {
-                    own.reset();
+                trial_result& r = results[static_cast<std::size_t>(i)];
+                r.seed = plan.params.seed + static_cast<unsigned>(i);
+                if (fresh) {
+                    own.random().seed(r.seed);
+                } else {
+                    own.reset(r.seed);
                 }
                 fresh = false;
-                trial_result& r = results[static_cast<std::size_t>(i)];
-                r.seed = plan.first_seed + static_cast<unsigned>(i);
-                random_source random(r.seed);
-                colony_run_options how;
-                how.random = &random;
-                how.progress = [&](long long, long long) { return !should_stop(); };
                 const auto start = std::chrono::steady_clock::now();
-                r.lost = run_colony(own.get(), plan.ants, plan.rate, how);
+                r.lost = run_colony(own, plan.params,
+                                    [&](long long, long long) { return !should_stop(); });
                 r.seconds =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                r.path = find_best_path(own.get());
+                r.path = find_best_path(own);
                 if (plan.trial_done && !should_stop()) {
                     plan.trial_done();
                 }

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
+
+#include "matrix/owned.h"
 
 namespace colony {
 
@@ -37,5 +40,16 @@ error_code matrix_destroy(matrix* mat);
 // A matrix record obtained with new and initialised by matrix_init, or null
 // when memory runs out (nothing is left obtained). Release it with matrix_destroy.
 matrix* matrix_create(int li, int co, double val);
+
+inline void release_matrix(matrix* m) {
+    matrix_destroy(m);
+}
+using matrix_handle = owned<matrix, release_matrix>;
+
+// Writes rows x cols cells in the layout of matrix_write, row by row: fill(row,
+// cells) puts row `row`'s values into cells[0 .. cols-1]. Only one row is held
+// at a time. Returns `err` when the stream reports an error or memory runs out.
+error_code matrix_write_rows(int rows, int cols, std::FILE* out,
+                             const std::function<void(int row, double* cells)>& fill);
 
 }  // namespace colony

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "matrix/matrix.h"
 
@@ -188,19 +190,49 @@ class line_writer {
 
 }  // namespace
 
-error_code matrix_write(const matrix& mat, std::FILE* out) {
-    line_writer w(out);
+namespace {
+
+// The header line and the rule.
+void write_header(line_writer& w, int cols) {
     w.text("    ");
-    for (int i = 0; i < mat.cols; ++i) {
+    for (int i = 0; i < cols; ++i) {
         w.number(i);
         w.text("    ");
     }
     w.text("\n    - - - - -\n");
+}
+
+void write_row(line_writer& w, int row, const double* cells, int cols) {
+    w.number(row);
+    w.text(" | ");
+    w.cells(cells, cols);
+    w.text("\n");
+}
+
+}  // namespace
+
+error_code matrix_write(const matrix& mat, std::FILE* out) {
+    line_writer w(out);
+    write_header(w, mat.cols);
     for (int row = 0; row < mat.rows; ++row) {
-        w.number(row);
-        w.text(" | ");
-        w.cells(mat.data[row], mat.cols);
-        w.text("\n");
+        write_row(w, row, mat.data[row], mat.cols);
+    }
+    return w.finish() ? ok : err;
+}
+
+error_code matrix_write_rows(int rows, int cols, std::FILE* out,
+                             const std::function<void(int row, double* cells)>& fill) {
+    std::vector<double> cells;
+    try {
+        cells.resize(static_cast<std::size_t>(cols > 0 ? cols : 0));
+    } catch (const std::bad_alloc&) {
+        return err;
+    }
+    line_writer w(out);
+    write_header(w, cols);
+    for (int row = 0; row < rows; ++row) {
+        fill(row, cells.data());
+        write_row(w, row, cells.data(), cols);
     }
     return w.finish() ? ok : err;
 }

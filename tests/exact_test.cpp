@@ -122,7 +122,7 @@ TEST(Exact, HandCheckedGraphs) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         testing::graph_handle g = make_graph(c.num, c.food, c.edges);
-        const exact_path e = find_exact_path(g);
+        const exact_path e = find_exact_path(network_from_graph(g));
         EXPECT_EQ(e.found, c.found);
         EXPECT_EQ(e.nodes, c.nodes);
         if (c.found) {
@@ -227,7 +227,7 @@ TEST(Exact, AgreesWithPlainBellmanFordAndEveryPath) {
         }
         testing::graph_handle g = make_graph(n, 1 + static_cast<int>(rng() % (n - 1)), edges);
         SCOPED_TRACE("trial " + std::to_string(trial));
-        const exact_path e = find_exact_path(g);
+        const exact_path e = find_exact_path(network_from_graph(g));
         std::vector<double> dist;
         if (!plain_bellman_ford(g, dist)) {
             ++cycles;

@@ -1,5 +1,6 @@
-// The colony's edge lists must choose exactly as the full-row rule does, and
-// the matrix printer must print exactly what printf does.
+// The colony on the network's lists must choose and walk exactly as the
+// row-scan rule does on the record's matrices, and the matrix printer must
+// print exactly what printf does.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -13,7 +14,6 @@
 
 #include "driver/progress.h"
 #include "graphe/graphe.h"
-#include "graphe/internal.h"
 #include "support.h"
 
 namespace colony {
@@ -64,30 +64,43 @@ bool same_bits(const matrix& a, const matrix& b) {
     return true;
 }
 
-TEST(FastPath, ChoosesExactlyAsTheFullRowRule) {
+// A run state on the record's network with the record's pheromone.
+run_state state_of(const network& net, graph g) {
+    run_state state(net, 1);
+    for (int v = 0; v < net.num(); ++v) {
+        for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
+            state.levels()[s] = g->pheromone->data[v][net.edge_targets()[s]];
+        }
+    }
+    return state;
+}
+
+TEST(FastPath, ChoosesExactlyAsTheRowScanRule) {
     std::mt19937_64 rng(20261222);
     for (int trial = 0; trial < 3000; ++trial) {
         testing::graph_handle gr = random_graph(rng, true);
-        const std::vector<char> all(static_cast<std::size_t>(gr->num), 1);
-        const edge_list edges = list_edges(gr, all, count_edges(gr, all));
+        const network net = network_from_graph(gr);
+        const run_state state = state_of(net, gr);
+        const double* level = state.levels();
+        const double* inv = net.edge_inv_lengths();
         for (int noeud = 0; noeud < gr->num; ++noeud) {
             // The boundary draws, the cumulative values themselves and their
             // neighbours, and draws at random.
             std::vector<double> draws = {0.0, 1.0, 0.9999999995343387, 4.656612875245797e-10};
             double cumul = 0.0;
-            for (int k = edges.first[noeud]; k < edges.first[noeud + 1]; ++k) {
-                cumul += edges.inv_length[k];
+            for (int k = net.edge_first(noeud); k < net.edge_first(noeud + 1); ++k) {
+                cumul += inv[k];
                 draws.push_back(std::fmod(std::fabs(cumul), 1.0));
             }
             // The roulette's own cumulative values: the draws that fall on a
             // boundary, where deciding by the running sums would be wrong.
             double sum = 0.0;
-            for (int k = edges.first[noeud]; k < edges.first[noeud + 1]; ++k) {
-                sum = sum + edges.inv_length[k] * edges.level[k];
+            for (int k = net.edge_first(noeud); k < net.edge_first(noeud + 1); ++k) {
+                sum = sum + inv[k] * level[k];
             }
             double wheel = 0.0;
-            for (int k = edges.first[noeud]; k < edges.first[noeud + 1]; ++k) {
-                wheel = wheel + (edges.inv_length[k] * edges.level[k]) / sum;
+            for (int k = net.edge_first(noeud); k < net.edge_first(noeud + 1); ++k) {
+                wheel = wheel + (inv[k] * level[k]) / sum;
                 if (wheel >= 0.0 && wheel <= 1.0) {
                     draws.push_back(wheel);
                 }
@@ -97,7 +110,7 @@ TEST(FastPath, ChoosesExactlyAsTheFullRowRule) {
             }
             for (double draw : draws) {
                 for (double d : {draw, std::nextafter(draw, 0.0), std::nextafter(draw, 1.0)}) {
-                    ASSERT_EQ(edge_list_choice_for_draw(gr, edges, noeud, d),
+                    ASSERT_EQ(network_choice_for_draw(state, noeud, d),
                               path_choice_for_draw(gr, noeud, d))
                         << "trial " << trial << " node " << noeud << " draw " << d;
                 }
@@ -106,8 +119,78 @@ TEST(FastPath, ChoosesExactlyAsTheFullRowRule) {
     }
 }
 
+// The colony as the row-scan rule runs it on the record, step by step: the
+// oracle the lists are held to. Each ant walks from node 0 with
+// path_choice_from until the food, a node from which the food cannot be
+// reached, its own node again, max_walk_steps steps or a total beyond the int
+// range; a successful walk updates its pairs last step first.
+int row_scan_colony(graph g, int ants, double rho, long long* steps) {
+    std::vector<char> reaches(static_cast<std::size_t>(g->num), 0);
+    if (g->nourriture >= 0 && g->nourriture < g->num) {
+        reaches[static_cast<std::size_t>(g->nourriture)] = 1;
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (int from = 0; from < g->num; ++from) {
+                for (int to = 0; to < g->num && reaches[from] == 0; ++to) {
+                    if (reaches[to] != 0 && has_edge(g, from, to) != 0) {
+                        reaches[from] = 1;
+                        grew = true;
+                    }
+                }
+            }
+        }
+    }
+    if (g->reinforced.empty()) {
+        g->reinforced.assign(static_cast<std::size_t>(g->num) * g->num, false);
+    }
+    if (ants <= 0 || g->nourriture == 0) {
+        return 0;
+    }
+    if (reaches[0] == 0) {
+        return ants;
+    }
+    int lost = 0;
+    for (int i = 0; i < ants; ++i) {
+        std::vector<int> path{0};
+        int distance = 0;
+        bool reached = false;
+        for (int noeud = 0;;) {
+            if (noeud == g->nourriture) {
+                reached = true;
+                break;
+            }
+            if (reaches[noeud] == 0 || path.size() > static_cast<std::size_t>(max_walk_steps)) {
+                break;
+            }
+            const int next = path_choice_from(g, noeud, program_random());
+            if (next == noeud) {
+                break;
+            }
+            const double total = static_cast<double>(distance) + g->edges->data[noeud][next];
+            if (!fits_int(total)) {
+                break;
+            }
+            distance = static_cast<int>(total);
+            path.push_back(next);
+            noeud = next;
+        }
+        *steps += static_cast<long long>(path.size()) - 1;
+        if (!reached) {
+            ++lost;
+            continue;
+        }
+        const double deposit = 1.0 / static_cast<double>(distance);
+        for (std::size_t k = path.size() - 1; k > 0; --k) {
+            double& level = g->pheromone->data[path[k - 1]][path[k]];
+            level = ((1.0 - rho) * level) + deposit;
+            g->reinforced[static_cast<std::size_t>(path[k - 1]) * g->num + path[k]] = true;
+        }
+    }
+    return lost;
+}
+
 // Whole colony runs from the same seed: the same lost ants, the same pheromone
-// bits, and the generator left in the same state (as many draws).
+// bits and marks, and the generator left in the same state (as many draws).
 TEST(FastPath, ColonyRunsAreIdenticalToTheBit) {
     std::mt19937_64 rng(7);
     long long all_steps = 0;
@@ -122,40 +205,23 @@ TEST(FastPath, ColonyRunsAreIdenticalToTheBit) {
             }
         }
         const unsigned seed = static_cast<unsigned>(rng());
-        long long steps_a = 0;
-        long long steps_b = 0;
         program_random().seed(seed);
-        colony_run_options listed;
-        listed.rule = choice_rule::edge_list;
-        listed.steps = &steps_a;
-        const int lost_a = run_colony(a, 200, 0.3, listed);
+        const int lost_a = launch_colonization(a, 200, 0.3);
         const int next_a = program_random()();
         program_random().seed(seed);
-        colony_run_options rows;
-        rows.rule = choice_rule::full_row;
-        rows.steps = &steps_b;
-        const int lost_b = run_colony(b, 200, 0.3, rows);
+        long long steps = 0;
+        const int lost_b = row_scan_colony(b, 200, 0.3, &steps);
         const int next_b = program_random()();
         EXPECT_EQ(lost_a, lost_b) << trial;
-        EXPECT_EQ(steps_a, steps_b) << trial;
         EXPECT_EQ(next_a, next_b) << trial;
         EXPECT_TRUE(same_bits(*a->pheromone, *b->pheromone)) << trial;
-        all_steps += steps_a;
+        EXPECT_EQ(a->reinforced, b->reinforced) << trial;
+        all_steps += steps;
         reached += 200 - lost_a;
     }
     // The runs must have walked and reinforced for the comparison to mean anything.
     EXPECT_GT(all_steps, 100000);
     EXPECT_GT(reached, 10000);
-}
-
-TEST(FastPath, AutomaticRuleFallsBackToRowsOnlyForHugeLists) {
-    EXPECT_EQ(edge_list_budget(10), std::size_t{8} << 20);
-    EXPECT_EQ(edge_list_budget(10000), (std::size_t{10000} * 10000 + 10000) * 16 / 16);
-    // 2900 nodes: a budget of 2900 * 2901 bytes, exactly 290,100 listed edges.
-    ASSERT_EQ(edge_list_bytes(1), 29u);
-    EXPECT_TRUE(edge_list_fits(290100, 2900));
-    EXPECT_FALSE(edge_list_fits(290101, 2900));
-    EXPECT_TRUE(edge_list_fits(0, 1));
 }
 
 TEST(MatrixPrint, MatchesPrintfOnRandomBitPatterns) {

@@ -3,9 +3,11 @@
 // viewer is replaced by a stand-in `xdg-open` that records its argument; the
 // picture is rendered by the real Graphviz `dot`.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fstream>
 
 #include <cstdio>
 
@@ -32,8 +34,25 @@ void PrintTo(const refused_file& c, std::ostream* os) {
 
 class RefusedGraph : public Program, public ::testing::WithParamInterface<refused_file> {};
 
+// MemAvailable in MiB, or 0 when unknown.
+unsigned long long available_mib() {
+    std::ifstream info("/proc/meminfo");
+    std::string key;
+    unsigned long long kib = 0;
+    while (info >> key >> kib) {
+        if (key == "MemAvailable:") {
+            return kib / 1024;
+        }
+        info.ignore(256, '\n');
+    }
+    return 0;
+}
+
 TEST_P(RefusedGraph, EndsWithStatusOneAndTouchesNoResult) {
     const refused_file& c = GetParam();
+    if (c.name == std::string("too_big") && available_mib() >= 81920) {
+        GTEST_SKIP() << "this machine has the 80 GiB such a graph needs";
+    }
     if (!c.text.empty()) {
         graph_file(c.text);
     }
@@ -65,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "graphe.csv:2: expected two node numbers and a length: \"0,1,2\" (fields "
                      "are separated by blanks, not commas)\n"
                      "graphe.csv:3: node numbers must lie in 0 .. 2: \"0 5 1\"\n"},
-        refused_file{"too_big", "100000000 0 1\n", "",
-                     "graphe.csv:1: a graph of 100000000 nodes needs 152587892151 MiB: not enough "
+        refused_file{"too_big", "2147483647 0 1\n", "",
+                     "graphe.csv:1: a graph of 2147483647 nodes needs 81920 MiB: not enough "
                      "memory\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         refused_case{"negative_nodes", "-4 0 0\n",
                      "graphe.csv:1: the node count is -4; a graph needs at least 1 node\n"},
         refused_case{"too_big", "2147483647 0 1\n",
-                     "graphe.csv:1: a graph of 2147483647 nodes needs 70368744144896 MiB: not "
+                     "graphe.csv:1: a graph of 2147483647 nodes needs 70368744226816 MiB: not "
                      "enough memory\n"},
         refused_case{"commas", "3 0 2\n0,1,2.5\n1 2 x\n",
                      "graphe.csv:2: expected two node numbers and a length: \"0,1,2.5\" (fields "

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "graphe/graphe.h"
-#include "graphe/internal.h"
 #include "support.h"
 
 namespace colony {

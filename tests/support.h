@@ -1,54 +1,19 @@
-// Helpers shared by the tests: owning handles, graphs from edges or text,
-// captured output, scratch directories.
+// Helpers shared by the tests: graphs from edges or text, captured output,
+// scratch directories.
 #pragma once
 
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "graphe/graphe.h"
+#include "graphe/testing.h"
 
 namespace colony::testing {
 
-// Owns a record made by the program's own create function and releases it
-// with the matching destroy function, so that a failing ASSERT leaks nothing.
-// It converts to the pointer type the program's functions take.
-template <class T, void (*Destroy)(T*)>
-class owned {
-  public:
-    owned() = default;
-    explicit owned(T* p) : p_(p) {}
-    owned(owned&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    owned& operator=(owned&& o) noexcept {
-        reset(std::exchange(o.p_, nullptr));
-        return *this;
-    }
-    owned(const owned&) = delete;
-    owned& operator=(const owned&) = delete;
-    ~owned() { reset(); }
-
-    operator T*() const { return p_; }  // NOLINT: used where a graph or frmi is taken
-    T* operator->() const { return p_; }
-    T* get() const { return p_; }
-    void reset(T* p = nullptr) {
-        if (p_ != nullptr) {
-            Destroy(p_);
-        }
-        p_ = p;
-    }
-
-  private:
-    T* p_ = nullptr;
-};
-
-inline void release_matrix(matrix* m) {
-    matrix_destroy(m);
-}
-
-using graph_handle = owned<_graph, destroy_graph>;
-using ant_handle = owned<_fourmi, destroy_fourmi>;
-using matrix_handle = owned<matrix, release_matrix>;
+using colony::ant_handle;
+using colony::graph_handle;
+using colony::matrix_handle;
 
 struct edge_spec {
     int from;

@@ -48,30 +48,22 @@ TEST(Trials, EachIsTheSingleRunWithItsSeed) {
         for (const int jobs : {1, 3}) {
             trial_plan plan;
             plan.trials = 7;
-            plan.first_seed = 4294967292u;  // the seeds wrap around past 2^32 - 1
-            plan.ants = 200;
-            plan.rate = 0.2;
+            plan.params = {200, 0.2, 4294967292u};  // the seeds wrap around past 2^32 - 1
             plan.jobs = jobs;
             std::vector<trial_result> results;
-            ASSERT_TRUE(run_trials(g, plan, results));
+            ASSERT_TRUE(run_trials(network_from_graph(g), plan, results));
             ASSERT_EQ(results.size(), 7u);
             for (int i = 0; i < 7; ++i) {
                 SCOPED_TRACE("graph " + std::to_string(graph_case) + ", jobs " +
                              std::to_string(jobs) + ", trial " + std::to_string(i));
-                const unsigned seed = plan.first_seed + static_cast<unsigned>(i);
-                const trial_result single = single_run(g, seed, plan.ants, plan.rate);
+                const unsigned seed = plan.params.seed + static_cast<unsigned>(i);
+                const trial_result single = single_run(g, seed, plan.params.ants, plan.params.rate);
                 EXPECT_EQ(results[i].seed, seed);
                 EXPECT_EQ(results[i].lost, single.lost);
                 EXPECT_EQ(results[i].path.found, single.path.found);
                 EXPECT_EQ(results[i].path.nodes, single.path.nodes);
                 EXPECT_EQ(results[i].path.cost, single.path.cost);
                 found += single.path.found ? 1 : 0;
-            }
-        }
-        // The shared lengths are untouched, the graph's own pheromone too.
-        for (int r = 0; r < g->num; ++r) {
-            for (int c = 0; c < g->num; ++c) {
-                EXPECT_EQ(g->pheromone->data[r][c], 1.0);
             }
         }
     }
@@ -82,13 +74,12 @@ TEST(Trials, AStopRequestEndsThemIncomplete) {
     testing::graph_handle g = testing::make_graph(3, 2, {{0, 1, 1}, {1, 0, 1}, {1, 2, 1}});
     trial_plan plan;
     plan.trials = 50;
-    plan.ants = 100000;
-    plan.rate = 0.2;
+    plan.params = {100000, 0.2, 1};
     plan.jobs = 1;  // one thread, so that the counter below needs no lock
     int asked = 0;
     plan.stop = [&asked] { return ++asked > 3; };
     std::vector<trial_result> results;
-    EXPECT_FALSE(run_trials(g, plan, results));
+    EXPECT_FALSE(run_trials(network_from_graph(g), plan, results));
 }
 
 }  // namespace
