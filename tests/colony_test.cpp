@@ -23,18 +23,17 @@ std::vector<double> draws_after(unsigned seed, int n) {
     return d;
 }
 
-// A seed whose first n draws satisfy `wanted`, so that a walk takes a known route.
-unsigned seed_for(int n, const std::function<bool(const std::vector<double>&)>& wanted) {
-    for (unsigned seed = 1;; ++seed) {
-        const std::vector<double> d = draws_after(seed, n);
-        bool nonzero = true;
-        for (double x : d) {
-            nonzero = nonzero && x > 0.0;
-        }
-        if (nonzero && wanted(d)) {
-            return seed;
-        }
+// `seed`, checked to give first n draws that are all above 0.0 and satisfy
+// `wanted`, so that a walk takes a known route.
+unsigned checked_seed(unsigned seed, int n,
+                      const std::function<bool(const std::vector<double>&)>& wanted) {
+    const std::vector<double> d = draws_after(seed, n);
+    bool nonzero = true;
+    for (double x : d) {
+        nonzero = nonzero && x > 0.0;
     }
+    EXPECT_TRUE(nonzero && wanted(d)) << "seed " << seed << " does not give the draws wanted";
+    return seed;
 }
 
 // True when nothing was drawn since srand(seed).
@@ -54,11 +53,11 @@ void expect_all_pheromone(graph gr, double level) {
 
 TEST(Colony, ChainExampleReinforcesBothEdges) {
     testing::graph_handle gr = make_graph(3, 2, {{0, 1, 2}, {1, 2, 3}});
-    program_random().seed(seed_for(2, [](auto&) { return true; }));
+    program_random().seed(checked_seed(1, 2, [](auto&) { return true; }));
     EXPECT_EQ(launch_colonization(gr, 1, 0.5), 0);
     EXPECT_EQ(gr->pheromone->data[0][1], 0.7);
     EXPECT_EQ(gr->pheromone->data[1][2], 0.7);
-    program_random().seed(seed_for(2, [](auto&) { return true; }));
+    program_random().seed(checked_seed(1, 2, [](auto&) { return true; }));
     EXPECT_EQ(launch_colonization(gr, 1, 0.5), 0);
     EXPECT_EQ(gr->pheromone->data[0][1], 0.55);
     EXPECT_EQ(gr->pheromone->data[1][2], 0.55);
@@ -81,6 +80,7 @@ TEST(Colony, RandomPathWalks) {
         int result;
         int distance;
         std::vector<std::pair<std::pair<int, int>, double>> pheromone;
+        unsigned seed = 1;  // gives the draws wanted
     } cases[] = {
         {"the total is truncated after every step",
          3,
@@ -112,7 +112,8 @@ TEST(Colony, RandomPathWalks) {
          [](const draws& d) { return d[1] > 0.5 && d[2] > 0.5; },
          1,
          2,
-         {}},
+         {},
+         6},
         {"a total leaving the int range loses the ant",
          3,
          2,
@@ -137,7 +138,7 @@ TEST(Colony, RandomPathWalks) {
         SCOPED_TRACE(c.what);
         testing::graph_handle gr = make_graph(c.num, c.food, c.edges);
         testing::ant_handle ant{create_fourmi(c.num)};
-        program_random().seed(c.wanted ? seed_for(c.draws_needed, c.wanted) : 3);
+        program_random().seed(c.wanted ? checked_seed(c.seed, c.draws_needed, c.wanted) : 3);
         EXPECT_EQ(random_path(gr, 0, 0.5, ant), c.result);
         EXPECT_EQ(ant->distance, c.distance);
         EXPECT_EQ(ant->depose_pheromone, c.result == 0 ? 1 : 0);
@@ -200,7 +201,7 @@ TEST(Colony, AntsEnteringADeadEndAreLostAtOnce) {
 
 TEST(Colony, ZeroTotalGivesAnInfiniteDeposit) {
     testing::graph_handle gr = make_graph(3, 2, {{0, 1, 2}, {1, 2, -2}});
-    program_random().seed(seed_for(2, [](auto&) { return true; }));
+    program_random().seed(checked_seed(1, 2, [](auto&) { return true; }));
     EXPECT_EQ(launch_colonization(gr, 1, 0.5), 0);
     EXPECT_EQ(gr->pheromone->data[0][1], HUGE_VAL);
     EXPECT_EQ(gr->pheromone->data[1][2], HUGE_VAL);

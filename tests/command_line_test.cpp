@@ -2,6 +2,9 @@
 // errors, the graph argument and -C, the options that skip parts of the run,
 // --exact and --json.
 #include <gtest/gtest.h>
+#include <sched.h>
+
+#include <fstream>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -74,31 +77,30 @@ TEST_F(CommandLine, UsageErrorsStopBeforeAnything) {
 }
 
 // --seed S --ants N --rate R is the interactive run whose clock read S, with
-// answers N and R, minus the two prompts, and writes the same files.
+// answers N and R, minus the two prompts, and writes the same files. The
+// interactive run's clock is a stand-in that reads S.
 TEST_F(CommandLine, SeededRunIsTheInteractiveRunOfThatSecond) {
     write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        const std::time_t before = std::time(nullptr);
-        const run_result typed = run("300\n0.2\n");
-        const std::time_t after = std::time(nullptr);
-        if (before != after) {
-            continue;  // the second changed during the run: its seed is unknown
-        }
-        const std::string files =
-            read_file(work("le_plus_court_chemin.txt")) + read_file(work("test2.dot"));
-        const run_result seeded =
-            with("--seed " + std::to_string(before) + " --ants 300 --rate 0.2");
-        EXPECT_EQ(typed.status, 0);
-        EXPECT_EQ(seeded.status, 0);
-        const std::string prompts =
-            "number of ants : rate of evaporation [rate < 1 and rate > 0] : ";
-        ASSERT_EQ(typed.out.rfind(prompts, 0), 0u);
-        EXPECT_EQ(typed.out.substr(prompts.size()), seeded.out);
-        EXPECT_EQ(read_file(work("le_plus_court_chemin.txt")) + read_file(work("test2.dot")),
-                  files);
-        return;
-    }
-    FAIL() << "no run fitted within one second";
+    how typed_run;
+    typed_run.answers = "300\n0.2\n";
+    typed_run.env = "LD_PRELOAD='" COLONY_FIXED_CLOCK
+                    "' COLONY_TEST_CLOCK=1766390400 "
+                    "ASAN_OPTIONS=verify_asan_link_order=0";
+    const run_result typed = run_with(typed_run);
+    const std::string files =
+        read_file(work("le_plus_court_chemin.txt")) + read_file(work("test2.dot"));
+    const run_result seeded = with("--seed 1766390400 --ants 300 --rate 0.2");
+    EXPECT_EQ(typed.status, 0) << typed.err;
+    EXPECT_EQ(seeded.status, 0);
+    const std::string prompts = "number of ants : rate of evaporation [rate < 1 and rate > 0] : ";
+    ASSERT_EQ(typed.out.rfind(prompts, 0), 0u);
+    EXPECT_EQ(typed.out.substr(prompts.size()), seeded.out);
+    EXPECT_EQ(read_file(work("le_plus_court_chemin.txt")) + read_file(work("test2.dot")), files);
+    // Another second is another colony: the stand-in clock is really read.
+    typed_run.env = "LD_PRELOAD='" COLONY_FIXED_CLOCK
+                    "' COLONY_TEST_CLOCK=1766390401 "
+                    "ASAN_OPTIONS=verify_asan_link_order=0";
+    EXPECT_NE(run_with(typed_run).out.substr(prompts.size()), seeded.out);
 }
 
 TEST_F(CommandLine, OnlyTheQuestionsNotAnsweredAreAsked) {
@@ -185,18 +187,12 @@ TEST_F(CommandLine, ExactShortestPathAndTheComparison) {
     // A longer route: 0 -> 1 -> 3 costs 9, 0 -> 2 -> 3 costs 6; one ant on
     // a seed that takes the longer one.
     graph_file("4 0 3\n0 1 1\n1 3 8\n0 2 5\n2 3 1\n");
-    for (unsigned seed = 1; seed < 50; ++seed) {
-        const run_result r =
-            with("-s " + std::to_string(seed) + " -n 1 -r 0.5 --no-matrices --no-draw --exact");
-        if (r.out.find("[0] [1] [3]") != std::string::npos) {
-            EXPECT_NE(r.out.find("exact shortest path is [0] [2] [3] \nwith a cost of 6\n"
-                                 "the colony's path costs 9, 50% more than the shortest\n"),
-                      std::string::npos)
-                << r.out;
-            return;
-        }
-    }
-    FAIL() << "no seed sent the ant the long way";
+    const run_result r = with("-s 2 -n 1 -r 0.5 --no-matrices --no-draw --exact");
+    ASSERT_NE(r.out.find("shortest path is [0] [1] [3]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("exact shortest path is [0] [2] [3] \nwith a cost of 6\n"
+                         "the colony's path costs 9, 50% more than the shortest\n"),
+              std::string::npos)
+        << r.out;
 }
 
 TEST_F(CommandLine, JsonIsTheOnlyThingOnStandardOutput) {
@@ -269,6 +265,19 @@ TEST_F(CommandLine, TrialsAreTheSingleRunsWithTheirSeeds) {
     EXPECT_EQ(doc["summary"]["found"], found);
 }
 
+// True when the process has a handler for SIGINT (its SigCgt mask in /proc).
+bool catches_sigint(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) == 0) {
+            const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+            return (mask >> (SIGINT - 1) & 1) != 0;
+        }
+    }
+    return false;
+}
+
 // Ctrl-C stops the trials: nothing on standard output, a line on standard
 // error, exit status 130.
 TEST_F(CommandLine, AnInterruptStopsTheTrialsCleanly) {
@@ -286,10 +295,13 @@ TEST_F(CommandLine, AnInterruptStopsTheTrialsCleanly) {
               static_cast<char*>(nullptr));
         _exit(127);
     }
-    // Long enough for the trials to have started, far shorter than they take.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    kill(pid, SIGINT);
+    // Once the program catches SIGINT, the trials are about to start (or have).
     int status = 0;
+    while (!catches_sigint(pid)) {
+        ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended before catching Ctrl-C";
+        sched_yield();
+    }
+    kill(pid, SIGINT);
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 130);

@@ -100,20 +100,13 @@ TEST_F(Picture, ShowsWhatTheColonyLearned) {
 TEST_F(Picture, TheColonysPathAndTheExactOneApart) {
     // One ant, sent the long way 0 -> 1 -> 3 by the seed; the shortest is 0 -> 2 -> 3.
     graph_file("4 0 3\n0 1 1\n1 3 8\n0 2 5\n2 3 1\n");
-    for (unsigned seed = 1; seed < 50; ++seed) {
-        const run_result r = with("-s " + std::to_string(seed) +
-                                  " -n 1 -r 0.5 --exact --pheromone-picture --no-draw --no-view");
-        if (r.out.find("shortest path is [0] [1] [3]") == std::string::npos) {
-            continue;
-        }
-        const auto edges = read_edges(work("pheromone.dot"));
-        EXPECT_EQ(edges.at({0, 1}).color, "red");
-        EXPECT_EQ(edges.at({1, 3}).style, "bold");
-        EXPECT_EQ(edges.at({0, 2}).color, "blue");
-        EXPECT_EQ(edges.at({2, 3}).style, "dashed");
-        return;
-    }
-    FAIL() << "no seed sent the ant the long way";
+    const run_result r = with("-s 2 -n 1 -r 0.5 --exact --pheromone-picture --no-draw --no-view");
+    ASSERT_NE(r.out.find("shortest path is [0] [1] [3]"), std::string::npos) << r.out;
+    const auto edges = read_edges(work("pheromone.dot"));
+    EXPECT_EQ(edges.at({0, 1}).color, "red");
+    EXPECT_EQ(edges.at({1, 3}).style, "bold");
+    EXPECT_EQ(edges.at({0, 2}).color, "blue");
+    EXPECT_EQ(edges.at({2, 3}).style, "dashed");
 }
 
 TEST_F(Picture, BothPicturesAsSvgAndOpenedInOrder) {
