@@ -37,7 +37,8 @@ bench:
 	cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DCOLONY_TESTS=OFF -DCOLONY_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)/bench -j $(JOBS)
 	$(BUILD)/bench/bench/colony_bench
-	scripts/whole_run_bench.sh $(BUILD)/bench/colony
+	scripts/whole_run_bench.sh $(BUILD)/bench/colony 5 $(BUILD)/bench/bench/literal_run
+	scripts/scale_bench.sh $(BUILD)/bench/colony
 
 fuzz:
 	@scripts/deps.sh build fuzz

@@ -22,6 +22,27 @@ struct arc {
 
 using csr_graph = boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, arc>;
 
+// Ends Dijkstra's search once every node no farther from the food than node 0
+// is settled: the walk from node 0 reads no other distance.
+struct far_enough {};
+
+class stop_beyond_start : public boost::default_dijkstra_visitor {
+  public:
+    // Boost copies its visitors: the state lives with the caller.
+    stop_beyond_start(const std::vector<double>& to_go, bool& start_settled)
+        : to_go_(&to_go), start_settled_(&start_settled) {}
+    void examine_vertex(std::size_t v, const csr_graph&) const {
+        if (*start_settled_ && (*to_go_)[v] > (*to_go_)[0]) {
+            throw far_enough{};
+        }
+        *start_settled_ = *start_settled_ || v == 0;
+    }
+
+  private:
+    const std::vector<double>* to_go_;
+    bool* start_settled_;
+};
+
 // An ant edge the exact path may use: one of finite length.
 bool usable(const network& net, int slot) {
     return std::isfinite(net.edge_lengths()[slot]);

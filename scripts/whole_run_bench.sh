@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Times whole runs of the program on a 2000-node graph (4 edges per node) with
 # one ant, where printing the two 2001 x 2001 matrices is most of the output,
-# and gives the time per printed cell beside the run without the matrices.
-# Usage: scripts/whole_run_bench.sh COLONY [RUNS]
+# and gives the time per printed cell beside the run without the matrices and
+# beside the literal run (bench/literal.cpp) when LITERAL is given.
+# Usage: scripts/whole_run_bench.sh COLONY [RUNS] [LITERAL]
 set -euo pipefail
 colony="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 runs="${2:-5}"
+literal="${3:-}"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 awk 'BEGIN {
@@ -27,6 +29,18 @@ median_ms() {  # the median wall time of RUNS runs of the program with the argum
 }
 with=$(median_ms)
 without=$(median_ms --no-matrices)
+if [ -n "$literal" ]; then
+    literal="$(cd "$(dirname "$literal")" && pwd)/$(basename "$literal")"
+    times=()
+    for _ in $(seq "$runs"); do
+        start=$(date +%s%N)
+        (cd "$dir" && printf '1\n0.5\n' | "$literal" > /dev/null 2>&1)
+        end=$(date +%s%N)
+        times+=($(( (end - start) / 1000 )))
+    done
+    lit=$(printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.1f", t[int((NR + 1) / 2)] / 1000 }')
+    awk -v a="$with" -v l="$lit" 'BEGIN { printf "the literal run: %.1f ms; the program takes %.3f of its time\n", l, a / l }'
+fi
 cells=$(( 2 * 2001 * 2001 ))
 awk -v a="$with" -v b="$without" -v c="$cells" 'BEGIN {
     printf "whole run, 2000-node graph, 1 ant: %.1f ms; without the matrices %.1f ms\n", a, b

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Whole runs on large sparse graphs (4 edges a node, scripts/sparse_graph.sh):
+# wall time and peak memory (GNU time) of everything but long walks, and of a
+# short colony, and the same reading and exact path against NetworkX when
+# python3 has it.
+# Usage: scripts/scale_bench.sh COLONY
+set -euo pipefail
+colony="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+here="$(cd "$(dirname "$0")" && pwd)"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+measure() {  # LABEL COMMAND...: one run's wall time and peak memory
+    local label="$1"
+    shift
+    /usr/bin/time -f "$label: %e s, %M KiB" "$@" > /dev/null 2> "$dir/err" || true
+    tail -1 "$dir/err"
+}
+for n in 30000 100000 1000000; do
+    "$here/sparse_graph.sh" "$n" 1 > "$dir/g$n.csv"
+done
+measure "30,000 nodes, --exact --json -n 10" \
+    "$colony" --no-matrices --no-draw --exact --json -n 10 -r 0.5 -s 1 "$dir/g30000.csv"
+measure "1,000,000 nodes, --exact --json -n 0" \
+    "$colony" --no-matrices --no-draw --exact --json -n 0 -r 0.5 -s 1 "$dir/g1000000.csv"
+measure "1,000,000 nodes, --exact --json -n 100" \
+    "$colony" --no-matrices --no-draw --exact --json -n 100 -r 0.5 -s 1 "$dir/g1000000.csv"
+measure "100,000 nodes, read and --exact" \
+    "$colony" --no-matrices --no-draw --exact --json -n 0 -r 0.5 -s 1 "$dir/g100000.csv"
+if python3 -c 'import networkx' 2> /dev/null; then
+    "$here/sparse_graph.sh" 100000 1 --edgelist > "$dir/g100000.txt"
+    cat > "$dir/nx.py" << 'PY'
+import sys, networkx as nx
+g = nx.read_weighted_edgelist(sys.argv[1], nodetype=int, create_using=nx.DiGraph)
+print(nx.dijkstra_path_length(g, 0, int(sys.argv[2])))
+PY
+    measure "100,000 nodes, NetworkX read_weighted_edgelist + dijkstra_path_length" \
+        python3 "$dir/nx.py" "$dir/g100000.txt" 99999
+fi
