@@ -99,7 +99,6 @@ void flush_output(std::FILE* out) {
 int run_program(const run_options& options) {
     reserve_standard_streams();
     const unsigned seed = options.seed.value_or(static_cast<unsigned int>(std::time(nullptr)));
-    program_random().seed(seed);
     int nb_fourmi_perdu = 0;
     double rho = options.rate.value_or(0.0);
     int nb_fourmi = options.ants.value_or(0);

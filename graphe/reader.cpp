@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "graphe/graphe.h"
@@ -88,22 +90,25 @@ bool scan_double(const char*& p, double& out) {
 
 // The piece as it can be quoted in a message: without its line end, with
 // control and non-ASCII bytes escaped.
-void print_quoted(std::FILE* diag, const char* piece, int len) {
+std::string quoted_piece(const char* piece, int len) {
     while (len > 0 && (piece[len - 1] == '\n' || piece[len - 1] == '\r')) {
         --len;
     }
-    std::fputc('"', diag);
+    std::string out = "\"";
     for (int i = 0; i < len; ++i) {
         const auto c = static_cast<unsigned char>(piece[i]);
         if (c == '"' || c == '\\') {
-            std::fprintf(diag, "\\%c", c);
+            out += '\\';
+            out += static_cast<char>(c);
         } else if (c < 0x20 || c >= 0x7f) {
-            std::fprintf(diag, "\\x%02x", c);
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
         } else {
-            std::fputc(c, diag);
+            out += static_cast<char>(c);
         }
     }
-    std::fputc('"', diag);
+    return out + "\"";
 }
 
 bool holds_comma(const char* piece, int len) {
@@ -158,15 +163,29 @@ class oddities {
         }
     }
 
-    void say(const char* name, std::FILE* diag) const {
+    // Says the first warnings of each kind and the bad lines' messages
+    // (each with its piece), in file order; then, unless there were bad
+    // lines, how many warnings of each kind there were in all.
+    void say(const char* name, std::FILE* diag,
+             const std::vector<std::pair<int, std::string>>& errors) const {
         std::vector<note> all;
         for (const std::vector<note>& first : first_) {
             all.insert(all.end(), first.begin(), first.end());
         }
         std::sort(all.begin(), all.end(), earlier);
+        std::size_t e = 0;
         for (const note& n : all) {
+            for (; e < errors.size() && errors[e].first < n.piece; ++e) {
+                std::fputs(errors[e].second.c_str(), diag);
+            }
             std::fprintf(diag, "%s:%d: warning: ", name, n.line);
             say_one(n, diag);
+        }
+        for (; e < errors.size(); ++e) {
+            std::fputs(errors[e].second.c_str(), diag);
+        }
+        if (!errors.empty()) {
+            return;
         }
         static const char* const plural[oddity_kinds] = {
             "self-loops", "NaN lengths", "infinite lengths", "lengths between -1 and 1",
@@ -367,41 +386,38 @@ bool read_header(const char* piece, int line, const char* name, std::FILE* diag,
     return true;
 }
 
-// One edge line. False (with a message when `report`) when the line is refused.
+// One edge line. False when the line is refused, with the message in
+// `error` when `report`.
 bool read_edge(int num, const char* piece, int len, int line, bool report, const char* name,
-               std::FILE* diag, edge_line& e) {
+               edge_line& e, std::string& error) {
     text_source p{piece};
     const scan s1 = scan_int(p, e.from);
     const scan s2 = s1 == scan::missing ? scan::missing : scan_int(p, e.to);
     const bool parsed = s1 != scan::missing && s2 != scan::missing && scan_double(p.at, e.length);
+    char where[300];
     if (!parsed) {
         if (report) {
-            std::fprintf(diag, "%s:%d: expected two node numbers and a length: ", name, line);
-            print_quoted(diag, piece, len);
-            if (holds_comma(piece, len)) {
-                std::fputs(comma_hint, diag);
-            }
-            std::fputc('\n', diag);
+            std::snprintf(where, sizeof where, "%s:%d: ", name, line);
+            error = where + std::string("expected two node numbers and a length: ") +
+                    quoted_piece(piece, len) + (holds_comma(piece, len) ? comma_hint : "") + "\n";
         }
         return false;
     }
     if (s1 != scan::good || s2 != scan::good || e.from < 0 || e.from >= num || e.to < 0 ||
         e.to >= num) {
         if (report) {
-            std::fprintf(diag, "%s:%d: node numbers must lie in 0 .. %d: ", name, line, num - 1);
-            print_quoted(diag, piece, len);
-            std::fputc('\n', diag);
+            std::snprintf(where, sizeof where, "%s:%d: node numbers must lie in 0 .. %d: ", name,
+                          line, num - 1);
+            error = where + quoted_piece(piece, len) + "\n";
         }
         return false;
     }
     return true;
 }
 
-// The network of the lines, with their warnings said.
-network build(const int (&header)[3], std::vector<edge_line>& lines, const char* name,
-              std::FILE* diag) {
-    order_by_pair(header[0], lines);
-    oddities notes;
+// The stored pairs of the lines, as add_edge leaves them; the warnings go to `notes`.
+std::vector<network::pair_entry> resolve(int num, std::vector<edge_line>& lines, oddities& notes) {
+    order_by_pair(num, lines);
     std::vector<network::pair_entry> pairs;
     for (std::size_t k = 0; k < lines.size();) {
         std::size_t end = k + 1;
@@ -413,8 +429,16 @@ network build(const int (&header)[3], std::vector<edge_line>& lines, const char*
         k = end;
     }
     lines = {};
+    return pairs;
+}
+
+// The network of the lines, with their warnings said.
+network build(const int (&header)[3], std::vector<edge_line>& lines, const char* name,
+              std::FILE* diag) {
+    oddities notes;
+    std::vector<network::pair_entry> pairs = resolve(header[0], lines, notes);
     network net(header[0], header[1], header[2], std::move(pairs));
-    notes.say(name, diag);
+    notes.say(name, diag, {});
     const int food = net.food();
     if (net.valid(food) && food != 0 && !net.reaches_food(0)) {
         std::fprintf(diag,
@@ -437,6 +461,7 @@ std::optional<network> read_network(std::FILE* in, const char* name, std::FILE* 
     int piece_number = 0;
     int bad_lines = 0;
     std::vector<edge_line> lines;
+    std::vector<std::pair<int, std::string>> errors;  // the first bad lines' messages
     try {
         for (bool first = true;; first = false) {
             int len = pieces.next(piece);
@@ -466,11 +491,15 @@ std::optional<network> read_network(std::FILE* in, const char* name, std::FILE* 
                 continue;
             }
             edge_line e{0, 0, 0.0, this_line, ++piece_number};
-            if (read_edge(header[0], piece, len, this_line, bad_lines < max_reported_lines, name,
-                          diag, e)) {
+            std::string error;
+            if (read_edge(header[0], piece, len, this_line, bad_lines < max_reported_lines, name, e,
+                          error)) {
                 lines.push_back(e);
             } else {
                 ++bad_lines;
+                if (!error.empty()) {
+                    errors.emplace_back(e.piece, std::move(error));
+                }
             }
         }
         if (std::ferror(in)) {
@@ -485,6 +514,9 @@ std::optional<network> read_network(std::FILE* in, const char* name, std::FILE* 
             return std::nullopt;
         }
         if (bad_lines > 0) {
+            oddities notes;  // said beside the bad lines, in file order
+            resolve(header[0], lines, notes);
+            notes.say(name, diag, errors);
             if (bad_lines > max_reported_lines) {
                 std::fprintf(diag, "%s: %d bad lines in all, the first %d shown\n", name, bad_lines,
                              max_reported_lines);

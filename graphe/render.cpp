@@ -172,7 +172,7 @@ std::size_t count_dot_edges(const char* dot_file) {
 }
 
 void remove_pictures(const char* dot_file) {
-    for (const char* format : {"png", "svg"}) {
+    for (const char* format : picture_formats) {
         const std::string picture = std::string(dot_file) + "." + format;
         std::remove(picture.c_str());
     }
