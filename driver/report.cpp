@@ -67,4 +67,8 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
     return doc;
 }
 
+std::string json_text(const nlohmann::json& doc) {
+    return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace colony

@@ -30,4 +30,8 @@ struct run_record {
 // lost, best_path, exact (when asked), files (unless without_files), seconds.
 nlohmann::json run_json(const run_record& run, bool with_files = true);
 
+// The document as one line of JSON. Text that is not UTF-8 (a file name, say)
+// has its invalid bytes replaced by U+FFFD, so that no input can make it fail.
+std::string json_text(const nlohmann::json& doc);
+
 }  // namespace colony

@@ -186,7 +186,7 @@ int run_program(const run_options& options) {
         const run_record record{&options,        &*net,  params,
                                 nb_fourmi_perdu, path,   options.exact ? &exact : nullptr,
                                 files,           seconds};
-        std::puts(run_json(record).dump().c_str());
+        std::puts(json_text(run_json(record)).c_str());
     }
     return checked_output(written ? 0 : 1);
 }

@@ -1,14 +1,13 @@
-// --trials: many independent colonies on every core, a line for each and a
-// summary, or one JSON document; Ctrl-C stops them with nothing half written.
+// --trials: many independent colonies on every core, a line for each as it
+// completes and a summary, or one JSON document streamed the same way; Ctrl-C
+// stops them, and the report covers the trials that completed.
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <mutex>
+#include <map>
 #include <thread>
-#include <vector>
 
 #include "driver/progress.h"
 #include "driver/report.h"
@@ -25,60 +24,79 @@ extern "C" void note_interrupt(int) {
     interrupted = 1;
 }
 
-struct summary {
-    int trials = 0;
-    int found = 0;
-    std::vector<int> costs;  // of the trials that found a path, sorted
-    int optimal = 0;         // with --exact
-    double mean_gap = 0.0;   // percent, with --exact and a positive optimum
-};
+// What the summary needs of the trials, gathered as they come: a few bytes
+// per distinct cost, not per trial.
+class summary {
+  public:
+    summary(const network& net, const exact_path* exact) : net_(net), exact_(exact) {}
 
-summary summarise(const network& net, const std::vector<trial_result>& results,
-                  const exact_path* exact) {
-    summary s;
-    s.trials = static_cast<int>(results.size());
-    double gaps = 0.0;
-    for (const trial_result& r : results) {
+    void add(const trial_result& r) {
+        ++trials_;
         if (!r.path.found) {
-            continue;
+            return;
         }
-        ++s.found;
-        s.costs.push_back(r.path.cost);
-        if (exact != nullptr && exact->found) {
-            const double colony_cost = path_length(net, r.path.nodes);
-            s.optimal += colony_cost == exact->cost ? 1 : 0;
-            if (exact->cost > 0.0) {
-                gaps += (colony_cost - exact->cost) / exact->cost * 100.0;
+        ++found_;
+        ++costs_[r.path.cost];
+        if (exact_ != nullptr && exact_->found) {
+            const double colony_cost = path_length(net_, r.path.nodes);
+            optimal_ += colony_cost == exact_->cost ? 1 : 0;
+            if (exact_->cost > 0.0) {
+                gaps_ += (colony_cost - exact_->cost) / exact_->cost * 100.0;
             }
         }
     }
-    std::sort(s.costs.begin(), s.costs.end());
-    s.mean_gap = s.found > 0 ? gaps / s.found : 0.0;
-    return s;
-}
 
-double median(const std::vector<int>& sorted) {
-    const std::size_t n = sorted.size();
-    return n % 2 == 1 ? sorted[n / 2]
-                      : (static_cast<double>(sorted[n / 2 - 1]) + sorted[n / 2]) / 2;
-}
+    long long trials() const { return trials_; }
+    long long found() const { return found_; }
+    long long optimal() const { return optimal_; }
+    int best() const { return costs_.begin()->first; }
+    int worst() const { return costs_.rbegin()->first; }
+    double mean_gap() const { return found_ > 0 ? gaps_ / static_cast<double>(found_) : 0.0; }
 
-void print_console(const network& net, const std::vector<trial_result>& results,
-                   const exact_path* exact) {
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        const trial_result& r = results[i];
-        std::printf("trial %zu: seed %u, lost %d, ", i + 1, r.seed, r.lost);
-        if (r.path.found) {
-            std::printf("found, cost %d, %zu nodes\n", r.path.cost, r.path.nodes.size());
-        } else {
-            std::puts("no path");
+    // The median of the found costs: the middle one, or the mean of the two
+    // middle ones for an even count.
+    double median() const {
+        const long long low = (found_ - 1) / 2;
+        const long long high = found_ / 2;
+        double low_cost = 0.0;
+        double high_cost = 0.0;
+        long long seen = 0;
+        for (const auto& [cost, count] : costs_) {
+            if (low >= seen && low < seen + count) {
+                low_cost = cost;
+            }
+            if (high >= seen && high < seen + count) {
+                high_cost = cost;
+                break;
+            }
+            seen += count;
         }
+        return (low_cost + high_cost) / 2;
     }
-    const summary s = summarise(net, results, exact);
-    std::printf("found in %d of %d trials", s.found, s.trials);
-    if (s.found > 0) {
-        std::printf("; cost best %d, median %g, worst %d", s.costs.front(), median(s.costs),
-                    s.costs.back());
+
+  private:
+    const network& net_;
+    const exact_path* exact_;
+    long long trials_ = 0;
+    long long found_ = 0;
+    std::map<int, long long> costs_;  // cost -> trials that found a path of that cost
+    long long optimal_ = 0;           // with --exact
+    double gaps_ = 0.0;               // percent, summed, with --exact and a positive optimum
+};
+
+void print_trial(int i, const trial_result& r) {
+    std::printf("trial %d: seed %u, lost %d, ", i + 1, r.seed, r.lost);
+    if (r.path.found) {
+        std::printf("found, cost %d, %zu nodes\n", r.path.cost, r.path.nodes.size());
+    } else {
+        std::puts("no path");
+    }
+}
+
+void print_summary(const summary& s, const exact_path* exact) {
+    std::printf("found in %lld of %lld trials", s.found(), s.trials());
+    if (s.found() > 0) {
+        std::printf("; cost best %d, median %g, worst %d", s.best(), s.median(), s.worst());
     }
     std::putchar('\n');
     if (exact == nullptr) {
@@ -88,28 +106,27 @@ void print_console(const network& net, const std::vector<trial_result>& results,
         std::printf("exact shortest path: none, %s\n", exact->reason.c_str());
         return;
     }
-    std::printf("the optimum, %.10g, found by %d of %d trials", exact->cost, s.optimal, s.trials);
-    if (s.found > 0 && exact->cost > 0.0) {
-        std::printf("; mean gap %.1f%%", s.mean_gap);
+    std::printf("the optimum, %.10g, found by %lld of %lld trials", exact->cost, s.optimal(),
+                s.trials());
+    if (s.found() > 0 && exact->cost > 0.0) {
+        std::printf("; mean gap %.1f%%", s.mean_gap());
     }
     std::putchar('\n');
 }
 
-nlohmann::json summary_json(const network& net, const std::vector<trial_result>& results,
-                            const exact_path* exact) {
-    const summary s = summarise(net, results, exact);
-    nlohmann::json j = {{"trials", s.trials}, {"found", s.found}};
-    if (s.found > 0) {
-        j["best"] = s.costs.front();
-        j["median"] = median(s.costs);
-        j["worst"] = s.costs.back();
+nlohmann::json summary_json(const summary& s, const exact_path* exact) {
+    nlohmann::json j = {{"trials", s.trials()}, {"found", s.found()}};
+    if (s.found() > 0) {
+        j["best"] = s.best();
+        j["median"] = s.median();
+        j["worst"] = s.worst();
     } else {
         j["best"] = j["median"] = j["worst"] = nullptr;
     }
     if (exact != nullptr && exact->found) {
-        j["optimal"] = s.optimal;
-        j["mean_gap_percent"] =
-            s.found > 0 && exact->cost > 0.0 ? nlohmann::json(s.mean_gap) : nlohmann::json(nullptr);
+        j["optimal"] = s.optimal();
+        j["mean_gap_percent"] = s.found() > 0 && exact->cost > 0.0 ? nlohmann::json(s.mean_gap())
+                                                                   : nlohmann::json(nullptr);
     }
     return j;
 }
@@ -122,6 +139,7 @@ int report_trials(const network& net, const run_options& options, const run_para
         exact = find_exact_path(net);
     }
     const exact_path* exact_ptr = options.exact ? &exact : nullptr;
+    summary totals(net, exact_ptr);
     trial_plan plan;
     plan.trials = *options.trials;
     plan.params = params;
@@ -131,44 +149,50 @@ int report_trials(const network& net, const run_options& options, const run_para
     plan.stop = [] { return interrupted != 0; };
     progress_meter progress(stderr, isatty(STDERR_FILENO) == 1, progress_meter::clock::now(),
                             "trials");
-    std::mutex progress_lock;
-    std::atomic<int> done{0};
-    plan.trial_done = [&] {
-        const int now_done = ++done;
-        const std::lock_guard<std::mutex> hold(progress_lock);
-        progress.update(now_done, plan.trials, progress_meter::clock::now());
+    if (options.json) {
+        std::fputs("{\"trials\":[", stdout);
+    }
+    plan.result = [&](int i, const trial_result& r) {
+        if (options.json) {
+            run_parameters trial = params;
+            trial.seed = r.seed;
+            const run_record record{&options, &net,      trial, r.lost,
+                                    r.path,   exact_ptr, {},    r.seconds};
+            std::fputs(i > 0 ? "," : "", stdout);
+            std::fputs(json_text(run_json(record, false)).c_str(), stdout);
+        } else {
+            print_trial(i, r);
+        }
+        totals.add(r);
+        progress.update(totals.trials(), plan.trials, progress_meter::clock::now());
     };
     interrupted = 0;
     void (*previous)(int) = std::signal(SIGINT, note_interrupt);
     if (previous == SIG_IGN) {
         std::signal(SIGINT, SIG_IGN);  // a run in the background keeps ignoring Ctrl-C
     }
-    std::vector<trial_result> results;
-    const bool complete = run_trials(net, plan, results);
+    const bool complete = run_trials(net, plan);
     std::signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous);
     progress.finish();
+    // The report closes over the trials that completed, whatever stopped the rest.
+    if (options.json) {
+        nlohmann::json rest = {{"summary", summary_json(totals, exact_ptr)}};
+        if (!complete) {
+            rest["complete"] = false;
+        }
+        const std::string text = json_text(rest);
+        std::printf("],%s\n", text.c_str() + 1);  // the object's members after the list
+    } else {
+        print_summary(totals, exact_ptr);
+    }
     if (interrupted != 0) {
-        std::fputs("colony: interrupted: the trials were stopped, nothing is reported\n", stderr);
+        std::fprintf(stderr,
+                     "colony: interrupted: the trials were stopped after %lld of %d; the report "
+                     "covers those\n",
+                     totals.trials(), plan.trials);
         return 130;
     }
-    if (!complete) {
-        return 1;
-    }
-    if (!options.json) {
-        print_console(net, results, exact_ptr);
-        return 0;
-    }
-    nlohmann::json trials = nlohmann::json::array();
-    for (const trial_result& r : results) {
-        run_parameters trial = params;
-        trial.seed = r.seed;
-        const run_record record{&options, &net, trial, r.lost, r.path, exact_ptr, {}, r.seconds};
-        trials.push_back(run_json(record, false));
-    }
-    const nlohmann::json doc = {{"trials", trials},
-                                {"summary", summary_json(net, results, exact_ptr)}};
-    std::puts(doc.dump().c_str());
-    return 0;
+    return complete ? 0 : 1;
 }
 
 }  // namespace colony

@@ -390,15 +390,17 @@ struct trial_plan {
     int jobs = 1;           // threads; at most one per trial
     // Asked between ants and between trials; true stops the trials.
     std::function<bool()> stop = nullptr;
-    // Told, from any thread, each time a trial has ended.
-    std::function<void()> trial_done = nullptr;
+    // Given each trial's result, in trial order, one call at a time.
+    std::function<void(int trial, const trial_result& result)> result = nullptr;
 };
 
 // Runs the plan's trials on `jobs` threads sharing the network; each thread
-// owns one run state at a time. The results come in trial order. False when
-// the trials were stopped or memory ran out (then a message is on standard
-// error for the latter), with `results` incomplete.
-bool run_trials(const network& net, const trial_plan& plan, std::vector<trial_result>& results);
+// owns one run state at a time. The results are handed to plan.result in
+// trial order as they complete; at most a few per thread wait for an earlier
+// one, so memory does not grow with the number of trials. False when the
+// trials were stopped or memory ran out (then one line says so on standard
+// error).
+bool run_trials(const network& net, const trial_plan& plan);
 
 // ---- drawing: drawing.cpp ---------------------------------------------------
 

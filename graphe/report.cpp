@@ -85,19 +85,19 @@ int strongest_reinforced(const run_state& state, int noeud) {
 template <class Walk>
 best_path scout(int num, int food, const Walk& walk_from_start) {
     best_path result;
-    frmi eclaireuse = create_fourmi(num);
+    const ant_handle eclaireuse{create_fourmi(num)};
     if (eclaireuse == nullptr) {
         return result;
     }
-    walk_from_start(eclaireuse);
+    walk_from_start(eclaireuse.get());
     const stack* path = eclaireuse->path;
     // The walk found a path when it ended on the food node.
     result.found = !stack_is_empty(*path) && path->data[path->top] == food;
     if (result.found) {
-        result.nodes.assign(path->data, path->data + path->top + 1);
+        result.nodes.assign(path->data,
+                            path->data + path->top + 1);  // may throw: the ant is released
         result.cost = eclaireuse->distance;
     }
-    destroy_fourmi(eclaireuse);
     return result;
 }
 

@@ -196,3 +196,49 @@ TEST(AllocationFailure, AntAndColonyWithoutMemory) {
 
 }  // namespace
 }  // namespace colony
+
+namespace colony {
+namespace {
+
+// Trials stop at the first refused request, with one line, whichever it is.
+TEST(AllocationFailure, TrialsStopAtTheFirstRefusedRequest) {
+    testing::graph_handle gr = testing::make_graph(3, 2, {{0, 1, 1}, {1, 2, 1}, {1, 0, 1}});
+    const network net = network_from_graph(gr);
+    trial_plan plan;
+    plan.trials = 5;
+    plan.params = {20, 0.5, 1};
+    plan.jobs = 1;
+    int reported = 0;
+    plan.result = [&](int, const trial_result&) { ++reported; };
+    g_requests = 0;
+    g_fail_at = 0;
+    g_counting = true;
+    EXPECT_TRUE(run_trials(net, plan));
+    g_counting = false;
+    const long requests = g_requests;
+    EXPECT_EQ(reported, 5);
+    for (long n = 1; n <= requests; ++n) {
+        SCOPED_TRACE("request " + std::to_string(n) + " refused");
+        reported = 0;
+        ::testing::internal::CaptureStderr();
+        g_requests = 0;
+        g_outstanding = 0;
+        g_fail_at = n;
+        g_counting = true;
+        const bool complete = run_trials(net, plan);
+        g_counting = false;
+        g_fail_at = 0;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(g_outstanding, 0);
+        if (complete) {
+            EXPECT_EQ(said, "");  // an ant without memory is lost; the trials go on
+            EXPECT_EQ(reported, 5);
+        } else {
+            EXPECT_EQ(said, "colony: not enough memory for the trials\n");
+            EXPECT_LT(reported, 5);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace colony

@@ -278,36 +278,60 @@ bool catches_sigint(pid_t pid) {
     return false;
 }
 
-// Ctrl-C stops the trials: nothing on standard output, a line on standard
-// error, exit status 130.
+// Ctrl-C stops the trials: the report covers the trials that completed
+// (their lines, then the summary of those; with --json a whole document),
+// one line on standard error says so, exit status 130.
 TEST_F(CommandLine, AnInterruptStopsTheTrialsCleanly) {
     write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        chdir(work_.path().c_str());
-        const int out = open(io("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(io("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(err, 2);
-        signal(SIGINT, SIG_DFL);
-        execl(COLONY_EXE, COLONY_EXE, "--trials", "10000", "-s", "1", "-n", "100000", "-r", "0.2",
-              static_cast<char*>(nullptr));
-        _exit(127);
+    for (const bool json : {false, true}) {
+        SCOPED_TRACE(json ? "--json" : "console");
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            chdir(work_.path().c_str());
+            const int out = open(io("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open(io("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(err, 2);
+            signal(SIGINT, SIG_DFL);
+            execl(COLONY_EXE, COLONY_EXE, "--trials", "10000", "-s", "1", "-n", "100000", "-r",
+                  "0.2", json ? "--json" : "--exact", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Once the program catches SIGINT, the trials are about to start (or have).
+        int status = 0;
+        while (!catches_sigint(pid)) {
+            ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended before Ctrl-C";
+            sched_yield();
+        }
+        kill(pid, SIGINT);
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 130);
+        const std::string err = read_file(io("stderr"));
+        long long done = -1;
+        ASSERT_EQ(std::sscanf(err.c_str(),
+                              "colony: interrupted: the trials were stopped after %lld", &done),
+                  1)
+            << err;
+        EXPECT_EQ(err, "colony: interrupted: the trials were stopped after " +
+                           std::to_string(done) + " of 10000; the report covers those\n");
+        const std::string out = read_file(io("stdout"));
+        if (json) {
+            const nlohmann::json doc = nlohmann::json::parse(out);
+            EXPECT_EQ(doc["trials"].size(), static_cast<std::size_t>(done));
+            EXPECT_EQ(doc["summary"]["trials"], done);
+            EXPECT_EQ(doc["complete"], false);
+        } else {
+            EXPECT_NE(out.find(" of " + std::to_string(done) + " trials"), std::string::npos)
+                << out;
+            long long lines = 0;
+            for (std::size_t at = 0; (at = out.find("trial ", at)) != std::string::npos; ++at) {
+                lines += at == 0 || out[at - 1] == '\n' ? 1 : 0;
+            }
+            EXPECT_EQ(lines, done);
+        }
     }
-    // Once the program catches SIGINT, the trials are about to start (or have).
-    int status = 0;
-    while (!catches_sigint(pid)) {
-        ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended before catching Ctrl-C";
-        sched_yield();
-    }
-    kill(pid, SIGINT);
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130);
-    EXPECT_EQ(read_file(io("stdout")), "");
-    EXPECT_EQ(read_file(io("stderr")),
-              "colony: interrupted: the trials were stopped, nothing is reported\n");
 }
 
 }  // namespace

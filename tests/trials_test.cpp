@@ -51,7 +51,11 @@ TEST(Trials, EachIsTheSingleRunWithItsSeed) {
             plan.params = {200, 0.2, 4294967292u};  // the seeds wrap around past 2^32 - 1
             plan.jobs = jobs;
             std::vector<trial_result> results;
-            ASSERT_TRUE(run_trials(network_from_graph(g), plan, results));
+            plan.result = [&](int i, const trial_result& r) {
+                EXPECT_EQ(i, static_cast<int>(results.size()));  // in trial order
+                results.push_back(r);
+            };
+            ASSERT_TRUE(run_trials(network_from_graph(g), plan));
             ASSERT_EQ(results.size(), 7u);
             for (int i = 0; i < 7; ++i) {
                 SCOPED_TRACE("graph " + std::to_string(graph_case) + ", jobs " +
@@ -78,8 +82,7 @@ TEST(Trials, AStopRequestEndsThemIncomplete) {
     plan.jobs = 1;  // one thread, so that the counter below needs no lock
     int asked = 0;
     plan.stop = [&asked] { return ++asked > 3; };
-    std::vector<trial_result> results;
-    EXPECT_FALSE(run_trials(network_from_graph(g), plan, results));
+    EXPECT_FALSE(run_trials(network_from_graph(g), plan));
 }
 
 }  // namespace

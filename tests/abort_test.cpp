@@ -1,0 +1,55 @@
+// End-to-end checks that no input makes the program abort: file names that
+// are not UTF-8 in the JSON document, and trials whose number would not fit
+// in memory if each were kept.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "program_fixture.h"
+
+namespace colony {
+namespace {
+
+TEST_F(Program, AFileNameThatIsNotUtf8GivesAValidDocument) {
+    const std::string name = "g\xe9.csv";
+    write_file(work(name), read_file(COLONY_EXAMPLES "/graphe.csv"));
+    for (const std::string args :
+         {"--json -n 10 -r 0.5 -s 1 --no-draw", "--json --trials 3 -n 10 -r 0.5 -s 1"}) {
+        SCOPED_TRACE(args);
+        const run_result r = with(args + " '" + name + "'");
+        EXPECT_EQ(r.status, 0) << r.err;
+        nlohmann::json doc;
+        ASSERT_NO_THROW(doc = nlohmann::json::parse(r.out)) << r.out;
+        const nlohmann::json& first = doc.contains("trials") ? doc["trials"][0] : doc;
+        EXPECT_EQ(first["graph"], "g\xef\xbf\xbd.csv");  // the byte 0xE9 as U+FFFD
+    }
+}
+
+// Every trial is reported as it completes and then only counted: a million
+// trials run within 60 MB of address space, where keeping each would take
+// about 56 MB more. (Under the sanitizers the address space
+// cannot be limited.)
+TEST_F(Program, TrialsDoNotGrowWithTheirNumber) {
+#ifdef COLONY_SANITIZE
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+#endif
+    write_file(work("graphe.csv"), "3 0 2\n0 1 1\n1 2 1\n");
+    how h;
+    h.args = "--trials 1000000 --jobs 1 -n 0 -r 0.5 -s 1";
+    h.out = io("trials.out");
+    h.redirect = "> '" + io("trials.out") + "' 2> '" + io("stderr") + "' < /dev/null";
+    const std::string limited = "ulimit -v 60000; ";
+    // The shell that starts the program limits its address space first.
+    const std::string cmd =
+        "cd '" + work_.path() + "' && " + limited + "'" COLONY_EXE "' " + h.args + " " + h.redirect;
+    const int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << read_file(io("stderr"));
+    const std::string out = read_file(io("trials.out"));
+    EXPECT_NE(out.find("trial 1000000: seed 1000000, lost 0, no path\n"), std::string::npos);
+    EXPECT_NE(out.find("found in 0 of 1000000 trials\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace colony
