@@ -33,8 +33,4 @@ int report_trials(const network& net, const run_options& options, const run_para
 // The whole program: the command line, then the run. (driver/run.cpp)
 int main_program(int argc, const char* const* argv);
 
-// Flushes `out`; for standard output, remembers why the first flush failed so
-// that the end of the run can report it. (driver/run.cpp)
-void flush_output(std::FILE* out);
-
 }  // namespace colony

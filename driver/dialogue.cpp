@@ -85,7 +85,7 @@ class answer_reader {
 
     answer unreadable(const std::string& word) {
         if (word.find(',') != std::string::npos) {
-            std::fflush(stdout);
+            flush_output(stdout);
             std::fputs(
                 "an answer was not understood: write numbers with a decimal point, not a "
                 "comma\n",

@@ -21,10 +21,6 @@ namespace colony {
 
 namespace {
 
-// Why standard output first failed, when it did (a write fails only when its
-// buffer is flushed, and the reason is gone by the end of the run).
-int stdout_error = 0;
-
 // Opens /dev/null on every standard descriptor that is closed, so that no file
 // the run opens takes its place. A closed standard output is remembered as a
 // write failure, reported at the end of the run.
@@ -38,7 +34,7 @@ void reserve_standard_streams() {
             close(reserved);  // cannot happen: open takes the lowest free descriptor
         }
         if (fd == 1) {
-            stdout_error = EBADF;
+            note_standard_output_error(EBADF);
         }
     }
 }
@@ -79,9 +75,10 @@ int run_colony_with_progress(run_state& state, const run_parameters& params, dou
 // flushed: 1 (with the reason on standard error) when it could not be written.
 int checked_output(int status) {
     flush_output(stdout);
-    if (std::ferror(stdout) || stdout_error != 0) {
-        std::fprintf(stderr, "standard output: cannot write: %s\n",
-                     std::strerror(stdout_error != 0 ? stdout_error : EIO));
+    if (std::ferror(stdout) || standard_output_error() != 0) {
+        const int error = standard_output_error();
+        std::fprintf(stderr, "colony: standard output: cannot write: %s\n",
+                     std::strerror(error != 0 ? error : EIO));
         return status == 0 ? 1 : status;
     }
     return status;
@@ -89,15 +86,7 @@ int checked_output(int status) {
 
 }  // namespace
 
-void flush_output(std::FILE* out) {
-    errno = 0;
-    if (std::fflush(out) != 0 && out == stdout && stdout_error == 0) {
-        stdout_error = errno != 0 ? errno : EIO;
-    }
-}
-
 int run_program(const run_options& options) {
-    reserve_standard_streams();
     const unsigned seed = options.seed.value_or(static_cast<unsigned int>(std::time(nullptr)));
     int nb_fourmi_perdu = 0;
     double rho = options.rate.value_or(0.0);
@@ -159,6 +148,9 @@ int run_program(const run_options& options) {
     drawing.format = options.format.c_str();
     drawing.view = options.view;
     drawing.output_to_stderr = options.json;
+    if (options.draw || options.pheromone_picture) {
+        drawing.time_limit = render_time_limit(stderr);
+    }
     const std::string picture_suffix = "." + options.format;
     if (options.draw) {
         if (create_graph_vis(*net)) {
@@ -192,10 +184,11 @@ int run_program(const run_options& options) {
 }
 
 int main_program(int argc, const char* const* argv) {
+    reserve_standard_streams();
     run_options options;
     const parsed_command_line parsed = parse_command_line(argc, argv, options, stdout, stderr);
     if (!parsed.run) {
-        return parsed.status;
+        return parsed.status == 0 ? checked_output(0) : parsed.status;  // --help, --version
     }
     if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) {
         std::fprintf(stderr, "colony: --directory: cannot change to '%s': %s\n",

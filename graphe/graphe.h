@@ -42,6 +42,16 @@ inline constexpr char pheromone_file_name[] = "pheromone.dot";
 // description's name with ".FORMAT" added.
 inline constexpr const char* picture_formats[] = {"png", "svg"};
 
+// ---- standard output: output_file.cpp --------------------------------------
+
+// Flushes `out`; for standard output, remembers why the first flush failed
+// (a failed write's reason is gone by the end of the run).
+void flush_output(std::FILE* out);
+
+// Why standard output first failed, or 0.
+int standard_output_error();
+void note_standard_output_error(int error);
+
 // ---- the edge rule ----------------------------------------------------------
 
 // True when v, truncated toward zero, lies within the int range, so that
@@ -412,9 +422,10 @@ bool run_trials(const network& net, const trial_plan& plan);
 bool create_graph_vis(const network& net);
 bool create_graph_vis(graph g);
 
-// The renderer's time limit in seconds: 60, or the whole number of seconds
-// (at least 1) in the environment variable COLONY_RENDER_TIMEOUT.
-int render_time_limit();
+// The renderer's time limit in seconds: the whole number of seconds in the
+// environment variable COLONY_RENDER_TIMEOUT (0: no limit), or 60 when it is
+// not set or not such a number (said on `warn` when not null).
+int render_time_limit(std::FILE* warn = nullptr);
 
 // How the pictures are rendered and shown.
 struct drawing_options {

@@ -87,9 +87,17 @@ class signal_guard {
 
 enum class outcome { succeeded, failed, timed_out, not_started };
 
+// How a child ended: the outcome, and for a failure its exit status or the
+// signal that ended it.
+struct ending {
+    outcome how;
+    int status = 0;
+    int signal = 0;
+};
+
 // Runs argv[0] with `argv` in a process group of its own, so that it and its
 // children can be stopped together; waits at most `seconds` (0: no limit).
-outcome run_child(const std::vector<const char*>& argv, bool output_to_stderr, int seconds) {
+ending run_child(const std::vector<const char*>& argv, bool output_to_stderr, int seconds) {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attr;
     posix_spawn_file_actions_init(&actions);
@@ -110,7 +118,7 @@ outcome run_child(const std::vector<const char*>& argv, bool output_to_stderr, i
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (spawned != 0) {
-        return outcome::not_started;
+        return {outcome::not_started};
     }
     using clock = std::chrono::steady_clock;
     const auto deadline = clock::now() + std::chrono::seconds(seconds);
@@ -133,24 +141,60 @@ outcome run_child(const std::vector<const char*>& argv, bool output_to_stderr, i
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             kill(-pid, SIGKILL);  // whatever of its group is left
-            return late ? outcome::timed_out : outcome::failed;
+            return {late ? outcome::timed_out : outcome::failed};
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? outcome::succeeded : outcome::failed;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        return {outcome::succeeded};
+    }
+    return {outcome::failed, WIFEXITED(status) ? WEXITSTATUS(status) : 0,
+            WIFSIGNALED(status) ? WTERMSIG(status) : 0};
+}
+
+// True when the picture file ends as a whole picture of its format does: a
+// PNG with its IEND chunk, an SVG with its closing tag.
+bool picture_is_whole(const std::string& picture, const char* format) {
+    std::FILE* in = std::fopen(picture.c_str(), "rb");
+    if (in == nullptr) {
+        return false;
+    }
+    char tail[64] = {};
+    std::size_t got = 0;
+    if (std::fseek(in, -static_cast<long>(sizeof tail), SEEK_END) != 0) {
+        std::rewind(in);
+    }
+    got = std::fread(tail, 1, sizeof tail, in);
+    std::fclose(in);
+    const std::string end(tail, got);
+    if (std::strcmp(format, "png") == 0) {
+        static const char iend[] = "\0\0\0\0IEND\xae\x42\x60\x82";
+        return end.size() >= 12 && end.compare(end.size() - 12, 12, iend, 12) == 0;
+    }
+    const std::size_t last = end.find_last_not_of(" \t\r\n");
+    return last != std::string::npos && last >= 5 && end.compare(last - 5, 6, "</svg>") == 0;
 }
 
 }  // namespace
 
-int render_time_limit() {
+int render_time_limit(std::FILE* warn) {
     const char* setting = std::getenv("COLONY_RENDER_TIMEOUT");
     if (setting == nullptr) {
         return 60;
     }
-    char* end = nullptr;
+    bool digits = *setting != '\0';
+    for (const char* c = setting; *c != '\0'; ++c) {
+        digits = digits && *c >= '0' && *c <= '9';
+    }
     errno = 0;
-    const long seconds = std::strtol(setting, &end, 10);
-    if (end == setting || *end != '\0' || errno != 0 || seconds < 1 || seconds > INT_MAX) {
+    const long seconds = digits ? std::strtol(setting, nullptr, 10) : -1;
+    if (!digits || errno != 0 || seconds > INT_MAX) {
+        if (warn != nullptr) {
+            std::fprintf(warn,
+                         "colony: warning: COLONY_RENDER_TIMEOUT='%s' is not a whole number of "
+                         "seconds: the renderer gets 60 s\n",
+                         setting);
+        }
         return 60;
     }
     return static_cast<int>(seconds);
@@ -180,7 +224,7 @@ void remove_pictures(const char* dot_file) {
 
 bool render_picture(const char* dot_file, const drawing_options& options) {
     // What the outside commands print comes after everything printed so far.
-    std::fflush(stdout);
+    flush_output(stdout);
     const std::string picture = std::string(dot_file) + "." + options.format;
     const std::size_t edges = count_dot_edges(dot_file);
     const char* engine = edges > dot_edge_limit ? "sfdp" : "dot";
@@ -195,23 +239,41 @@ bool render_picture(const char* dot_file, const drawing_options& options) {
                      dot_file, edges);
     }
     const std::string format_flag = std::string("-T") + options.format;
-    const outcome rendered = run_child({engine, format_flag.c_str(), "-O", dot_file},
-                                       options.output_to_stderr, options.time_limit);
-    if (rendered == outcome::timed_out) {
+    const ending rendered = run_child({engine, format_flag.c_str(), "-O", dot_file},
+                                      options.output_to_stderr, options.time_limit);
+    if (rendered.how == outcome::timed_out) {
         std::fprintf(stderr,
                      "%s: not drawn: %s took more than %d s and was stopped; %s is written\n",
                      picture.c_str(), engine, options.time_limit, dot_file);
         std::remove(picture.c_str());  // whatever part of it was written
         return false;
     }
-    // The picture is opened only when it is this run's.
-    if (rendered != outcome::succeeded) {
+    // The picture is opened only when it is this run's, and whole.
+    if (rendered.how == outcome::failed) {
+        if (rendered.signal != 0) {
+            std::fprintf(stderr, "%s: not drawn: %s was ended by signal %d (%s)\n", picture.c_str(),
+                         engine, rendered.signal, strsignal(rendered.signal));
+        } else {
+            std::fprintf(stderr, "%s: not drawn: %s exited with status %d\n", picture.c_str(),
+                         engine, rendered.status);
+        }
+        std::remove(picture.c_str());
+        return false;
+    }
+    if (rendered.how != outcome::succeeded) {
+        std::fprintf(stderr, "%s: not drawn: %s could not be started\n", picture.c_str(), engine);
+        return false;
+    }
+    if (!picture_is_whole(picture, options.format)) {
+        std::fprintf(stderr, "%s: not drawn: %s left it incomplete (is the disk full?)\n",
+                     picture.c_str(), engine);
+        std::remove(picture.c_str());
         return false;
     }
     if (!options.view) {
         return true;
     }
-    std::fflush(stdout);
+    flush_output(stdout);
     if (!on_path("xdg-open")) {
         std::fprintf(stderr, "%s: not opened: xdg-open (xdg-utils) is needed to show it\n",
                      picture.c_str());

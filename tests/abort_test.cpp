@@ -51,5 +51,33 @@ TEST_F(Program, TrialsDoNotGrowWithTheirNumber) {
     EXPECT_NE(out.find("found in 0 of 1000000 trials\n"), std::string::npos);
 }
 
+// Standard output that cannot be written is said with its real reason and
+// exit status 1, for help and the version too.
+TEST_F(Program, AnUnwritableStandardOutputIsSaidWithItsReason) {
+    graph_file(chain_graph);
+    const struct {
+        const char* args;
+        const char* redirect;
+        const char* said;
+    } cases[] = {
+        {"--help", "> /dev/full",
+         "colony: standard output: cannot write: No space left on device\n"},
+        {"--version", ">&-", "colony: standard output: cannot write: Bad file descriptor\n"},
+        {"-n 1 -r 0.5 -s 1 --no-view", "> /dev/full",
+         "colony: standard output: cannot write: No space left on device\n"},
+        {"-n 1 -r 0.5 -s 1 --no-draw", "> /dev/full",
+         "colony: standard output: cannot write: No space left on device\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        how h;
+        h.args = c.args;
+        h.redirect = std::string(c.redirect) + " 2> '" + io("stderr") + "' < /dev/null";
+        const run_result r = run_with(h);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.said);
+    }
+}
+
 }  // namespace
 }  // namespace colony

@@ -275,28 +275,51 @@ TEST_F(Program, OutputOrderWhenPiped) {
 
 // ---- file-system faults ------------------------------------------------------
 
-// Writes to /dev/full fail only when the stream is flushed or closed.
-TEST_F(Program, FullDiskForEitherOutputFile) {
+// On a full disk every output file fails, each is named, and the earlier
+// run's files stay whole: a file is written beside its name and renamed into
+// place only once complete. The disk is a small tmpfs over the working directory.
+TEST_F(Program, AFullDiskLeavesTheEarlierFilesWhole) {
+    const std::string mount =
+        "mount -t tmpfs -o size=256k tmpfs '" + work_.path() + "' 2>/dev/null";
+    if (std::system(mount.c_str()) != 0) {
+        GTEST_SKIP() << "no tmpfs can be mounted here (it needs root and a mount namespace)";
+    }
     graph_file(chain_graph);
-    ASSERT_EQ(symlink("/dev/full", work("le_plus_court_chemin.txt").c_str()), 0);
-    run_result r = run("1\n0.5\n");
+    const char* files[] = {"le_plus_court_chemin.txt", "test2.dot", "pheromone.dot"};
+    for (const char* name : files) {
+        write_file(work(name), std::string("earlier ") + name);
+    }
+    std::system(("dd if=/dev/zero of='" + work("filler") + "' bs=4k 2>/dev/null").c_str());
+    const run_result r = with("-n 1 -r 0.5 -s 1 --pheromone-picture --no-view");
+    for (const char* name : files) {
+        EXPECT_EQ(read_file(work(name)), std::string("earlier ") + name);
+    }
+    std::system(("ls -A '" + work_.path() + "' > '" + io("ls") + "'").c_str());
+    std::system(("umount '" + work_.path() + "'").c_str());
+    EXPECT_EQ(read_file(io("ls")),
+              "filler\ngraphe.csv\nle_plus_court_chemin.txt\npheromone.dot\ntest2.dot\n");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "le_plus_court_chemin.txt: cannot write: No space left on device\n");
+    EXPECT_EQ(r.err,
+              "le_plus_court_chemin.txt: cannot write: No space left on device\n"
+              "test2.dot: cannot write: No space left on device\n"
+              "pheromone.dot: cannot write: No space left on device\n");
     EXPECT_NE(r.out.find("shortest path is [0] [1] [2] \n"), std::string::npos);
-    EXPECT_TRUE(is_png(work("test2.dot.png")));
+}
 
-    std::remove(work("le_plus_court_chemin.txt").c_str());
-    std::remove(work("test2.dot").c_str());
-    std::remove(work("test2.dot.png").c_str());
-    std::remove(viewer_log().c_str());
-    ASSERT_EQ(symlink("/dev/full", work("test2.dot").c_str()), 0);
-    r = run("1\n0.5\n");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "test2.dot: cannot write: No space left on device\n");
+// What is written is whole: a file replaced while the program writes is
+// either the earlier one or the new one, and no temporary file is left.
+TEST_F(Program, OutputFilesAreReplacedWhole) {
+    graph_file(chain_graph);
+    write_file(work("le_plus_court_chemin.txt"), "earlier");
+    const run_result r = with("-n 1 -r 0.5 -s 1 --no-view");
+    EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read_file(work("le_plus_court_chemin.txt")),
               "the shortest path is [0][1][2] with a cost of 5\n");
-    EXPECT_FALSE(file_exists(work("test2.dot.png")));
-    EXPECT_FALSE(file_exists(viewer_log()));
+    const std::string listing = [&] {
+        std::system(("ls -A '" + work_.path() + "' > '" + io("ls") + "'").c_str());
+        return read_file(io("ls"));
+    }();
+    EXPECT_EQ(listing, "graphe.csv\nle_plus_court_chemin.txt\ntest2.dot\ntest2.dot.png\n");
 }
 
 TEST_F(Program, ReadOnlyWorkingDirectory) {
@@ -319,7 +342,7 @@ TEST_F(Program, FullStandardOutput) {
     graph_file(chain_graph);
     const run_result r = run("1\n0.5\n", "$PATH", "/dev/full");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "standard output: cannot write: No space left on device\n");
+    EXPECT_EQ(r.err, "colony: standard output: cannot write: No space left on device\n");
 }
 
 // ---- valid but extreme input ---------------------------------------------------

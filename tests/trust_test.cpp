@@ -45,7 +45,7 @@ TEST_F(Program, AClosedStandardOutputIsNeverReplacedByAFile) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
               "test2.dot.png: not drawn: Graphviz (sfdp) is needed for the picture\n"
-              "standard output: cannot write: Bad file descriptor\n");
+              "colony: standard output: cannot write: Bad file descriptor\n");
     std::string path = "the shortest path is ";
     for (int v = 0; v < 1000; ++v) {
         path += "[" + std::to_string(v) + "]";
@@ -192,6 +192,61 @@ TEST_F(Program, TheEngineChangesAboveTheEdgeLimit) {
     graph_file(text + "0 2 1\n");
     EXPECT_EQ(run("1\n0.5\n").status, 0);
     EXPECT_EQ(read_file(log), "dot -Tpng -O test2.dot\nsfdp -Tpng -O test2.dot\n");
+}
+
+// A renderer that fails, dies or leaves half a picture: one line says so, no
+// picture is left and none is opened, and the run's status stays 0.
+TEST_F(Program, AFailedRenderIsSaidAndLeavesNoPicture) {
+    const struct {
+        const char* what;
+        const char* script;
+        const char* said;
+    } cases[] = {
+        {"exits 3", "printf '\\211PNG' > test2.dot.png\nexit 3\n",
+         "test2.dot.png: not drawn: dot exited with status 3\n"},
+        {"killed", "printf '\\211PNG' > test2.dot.png\nkill -9 $$\n",
+         "test2.dot.png: not drawn: dot was ended by signal 9 (Killed)\n"},
+        {"truncated", "head -c 100 \"$REAL_PNG\" > test2.dot.png\n",
+         "test2.dot.png: not drawn: dot left it incomplete (is the disk full?)\n"},
+    };
+    graph_file(chain_graph);
+    ASSERT_EQ(run("1\n0.5\n").status, 0);  // a whole picture by the real dot, to truncate
+    std::rename(work("test2.dot.png").c_str(), io("real.png").c_str());
+    std::remove(viewer_log().c_str());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        stand_in("dot", c.script);
+        how h;
+        h.answers = "1\n0.5\n";
+        h.env = "REAL_PNG='" + io("real.png") + "'";
+        const run_result r = run_with(h);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, c.said);
+        EXPECT_FALSE(file_exists(work("test2.dot.png")));
+        EXPECT_FALSE(file_exists(viewer_log()));
+    }
+}
+
+TEST_F(Program, TheRenderTimeLimitIsAWholeNumberOfSeconds) {
+    graph_file(chain_graph);
+    for (const char* value : {"abc", "1.5", "-1", ""}) {
+        SCOPED_TRACE(value);
+        how h;
+        h.answers = "1\n0.5\n";
+        h.env = std::string("COLONY_RENDER_TIMEOUT='") + value + "'";
+        const run_result r = run_with(h);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, std::string("colony: warning: COLONY_RENDER_TIMEOUT='") + value +
+                             "' is not a whole number of seconds: the renderer gets 60 s\n");
+        EXPECT_TRUE(is_png(work("test2.dot.png")));
+    }
+    how h;
+    h.answers = "1\n0.5\n";
+    h.env = "COLONY_RENDER_TIMEOUT=0";  // no limit
+    const run_result r = run_with(h);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(is_png(work("test2.dot.png")));
 }
 
 }  // namespace
