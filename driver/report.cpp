@@ -48,14 +48,18 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
     doc["rate"] = run.params.rate;
     doc["seed"] = run.params.seed;
     doc["lost"] = run.lost;
-    doc["best_path"] = {{"found", run.path.found},
-                        {"nodes", run.path.nodes},
-                        {"cost", run.path.found ? json(run.path.cost) : json(nullptr)}};
+    // cost: the console's, truncated after every addition; length: the sum in
+    // path order, as the exact cost is.
+    doc["best_path"] = {
+        {"found", run.path.found},
+        {"nodes", run.path.nodes},
+        {"cost", run.path.found ? json(run.path.cost) : json(nullptr)},
+        {"length", run.path.found ? json(path_length(*run.net, run.path.nodes)) : json(nullptr)}};
     if (run.exact != nullptr) {
         json exact = {{"found", run.exact->found},
                       {"nodes", run.exact->nodes},
                       {"cost", run.exact->found ? json(run.exact->cost) : json(nullptr)}};
-        if (!run.exact->found) {
+        if (!run.exact->reason.empty()) {
             exact["reason"] = run.exact->reason;
         }
         doc["exact"] = exact;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <map>
@@ -24,8 +25,16 @@ extern "C" void note_interrupt(int) {
     interrupted = 1;
 }
 
+// Lengths in a total order: NaN after every number.
+struct length_order {
+    bool operator()(double a, double b) const {
+        return std::isnan(a) ? false : std::isnan(b) || a < b;
+    }
+};
+
 // What the summary needs of the trials, gathered as they come: a few bytes
-// per distinct cost, not per trial.
+// per distinct length, not per trial. The lengths are the paths' sums in
+// path order, the measure the exact cost is given in.
 class summary {
   public:
     summary(const network& net, const exact_path* exact) : net_(net), exact_(exact) {}
@@ -36,12 +45,12 @@ class summary {
             return;
         }
         ++found_;
-        ++costs_[r.path.cost];
+        const double length = path_length(net_, r.path.nodes);
+        ++lengths_[length];
         if (exact_ != nullptr && exact_->found) {
-            const double colony_cost = path_length(net_, r.path.nodes);
-            optimal_ += colony_cost == exact_->cost ? 1 : 0;
+            optimal_ += length == exact_->cost ? 1 : 0;
             if (exact_->cost > 0.0) {
-                gaps_ += (colony_cost - exact_->cost) / exact_->cost * 100.0;
+                gaps_ += (length - exact_->cost) / exact_->cost * 100.0;
             }
         }
     }
@@ -49,29 +58,29 @@ class summary {
     long long trials() const { return trials_; }
     long long found() const { return found_; }
     long long optimal() const { return optimal_; }
-    int best() const { return costs_.begin()->first; }
-    int worst() const { return costs_.rbegin()->first; }
+    double best() const { return lengths_.begin()->first; }
+    double worst() const { return lengths_.rbegin()->first; }
     double mean_gap() const { return found_ > 0 ? gaps_ / static_cast<double>(found_) : 0.0; }
 
-    // The median of the found costs: the middle one, or the mean of the two
+    // The median of the found lengths: the middle one, or the mean of the two
     // middle ones for an even count.
     double median() const {
         const long long low = (found_ - 1) / 2;
         const long long high = found_ / 2;
-        double low_cost = 0.0;
-        double high_cost = 0.0;
+        double low_length = 0.0;
+        double high_length = 0.0;
         long long seen = 0;
-        for (const auto& [cost, count] : costs_) {
+        for (const auto& [length, count] : lengths_) {
             if (low >= seen && low < seen + count) {
-                low_cost = cost;
+                low_length = length;
             }
             if (high >= seen && high < seen + count) {
-                high_cost = cost;
+                high_length = length;
                 break;
             }
             seen += count;
         }
-        return (low_cost + high_cost) / 2;
+        return (low_length + high_length) / 2;
     }
 
   private:
@@ -79,9 +88,9 @@ class summary {
     const exact_path* exact_;
     long long trials_ = 0;
     long long found_ = 0;
-    std::map<int, long long> costs_;  // cost -> trials that found a path of that cost
-    long long optimal_ = 0;           // with --exact
-    double gaps_ = 0.0;               // percent, summed, with --exact and a positive optimum
+    std::map<double, long long, length_order> lengths_;  // length -> trials whose path has it
+    long long optimal_ = 0;                              // with --exact
+    double gaps_ = 0.0;  // percent, summed, with --exact and a positive optimum
 };
 
 void print_trial(int i, const trial_result& r) {
@@ -96,7 +105,8 @@ void print_trial(int i, const trial_result& r) {
 void print_summary(const summary& s, const exact_path* exact) {
     std::printf("found in %lld of %lld trials", s.found(), s.trials());
     if (s.found() > 0) {
-        std::printf("; cost best %d, median %g, worst %d", s.best(), s.median(), s.worst());
+        std::printf("; length best %.10g, median %.10g, worst %.10g", s.best(), s.median(),
+                    s.worst());
     }
     std::putchar('\n');
     if (exact == nullptr) {

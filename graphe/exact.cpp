@@ -165,6 +165,9 @@ exact_path find_exact_path(const network& net) {
     }
     result.found = true;
     result.cost = path_length(net, result.nodes);
+    if (!std::isfinite(result.cost)) {
+        result.reason = "its length, added in path order, leaves the range of a double";
+    }
     return result;
 }
 

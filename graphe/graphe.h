@@ -377,7 +377,8 @@ struct exact_path {
     bool found = false;
     std::vector<int> nodes;
     double cost = 0.0;   // the sum of the lengths, in path order
-    std::string reason;  // when not found: "the food cannot be reached", ...
+    std::string reason;  // when not found: "the food cannot be reached", ...; when
+                         // found with a cost that is not finite: why
 };
 exact_path find_exact_path(const network& net);
 
@@ -394,9 +395,20 @@ struct trial_result {
     double seconds = 0.0;  // the colony run's wall time
 };
 
+// The seed of trial i of a block that starts at `first`: first + i, modulo
+// 2^32, skipping 0, which the C library takes for 1. K trials are thus K
+// different colonies.
+inline unsigned trial_seed(unsigned first, int i) {
+    const std::uint64_t at = std::uint64_t{first} + static_cast<std::uint64_t>(i);
+    if (first == 0) {
+        return static_cast<unsigned>(at + 1);
+    }
+    return static_cast<unsigned>(at < (std::uint64_t{1} << 32) ? at : at + 1);
+}
+
 struct trial_plan {
     int trials = 1;
-    run_parameters params;  // trial i has the seed params.seed + i (modulo 2^32)
+    run_parameters params;  // trial i has the seed trial_seed(params.seed, i)
     int jobs = 1;           // threads; at most one per trial
     // Asked between ants and between trials; true stops the trials.
     std::function<bool()> stop = nullptr;

@@ -95,7 +95,7 @@ bool run_trials(const network& net, const trial_plan& plan) {
             bool fresh = true;  // as made: pheromone 1.0, nothing reinforced
             for (int i = queue.claim(); i >= 0 && !should_stop(); i = queue.claim()) {
                 trial_result r;
-                r.seed = plan.params.seed + static_cast<unsigned>(i);
+                r.seed = trial_seed(plan.params.seed, i);
                 if (fresh) {
                     own.random().seed(r.seed);
                 } else {

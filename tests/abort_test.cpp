@@ -79,5 +79,36 @@ TEST_F(Program, AnUnwritableStandardOutputIsSaidWithItsReason) {
     }
 }
 
+// The console's cost is truncated after every addition; the length beside
+// it, and everything compared with the exact cost, is the plain sum.
+TEST_F(Program, LengthsAreComparedWithTheExactCost) {
+    graph_file("3 0 2\n0 1 1.9\n1 2 1.9\n");
+    const run_result one = with("-n 10 -r 0.5 -s 1 --no-draw --no-matrices --exact");
+    EXPECT_NE(one.out.find("shortest path is [0] [1] [2] \nwith a cost of 2\n"), std::string::npos)
+        << one.out;
+    EXPECT_NE(one.out.find("exact shortest path is [0] [1] [2] \nwith a cost of 3.8\n"
+                           "the colony's path is optimal\n"),
+              std::string::npos)
+        << one.out;
+    const nlohmann::json doc =
+        nlohmann::json::parse(with("-n 10 -r 0.5 -s 1 --no-draw --exact --json").out);
+    EXPECT_EQ(doc["best_path"]["cost"], 2);
+    EXPECT_EQ(doc["best_path"]["length"], 3.8);
+    EXPECT_EQ(doc["exact"]["cost"], 3.8);
+    const run_result trials = with("--trials 4 -n 10 -r 0.5 -s 1 --exact");
+    EXPECT_NE(trials.out.find("found in 4 of 4 trials; length best 3.8, median 3.8, worst 3.8\n"
+                              "the optimum, 3.8, found by 4 of 4 trials; mean gap 0.0%\n"),
+              std::string::npos)
+        << trials.out;
+    // An exact sum beyond the double range is found, its cost null, and why is said.
+    graph_file("3 0 2\n0 1 1e308\n1 2 1e308\n");
+    const nlohmann::json huge =
+        nlohmann::json::parse(with("-n 0 -r 0.5 -s 1 --no-draw --exact --json").out);
+    EXPECT_EQ(huge["exact"]["found"], true);
+    EXPECT_TRUE(huge["exact"]["cost"].is_null());
+    EXPECT_EQ(huge["exact"]["reason"],
+              "its length, added in path order, leaves the range of a double");
+}
+
 }  // namespace
 }  // namespace colony

@@ -211,8 +211,9 @@ TEST_F(CommandLine, JsonIsTheOnlyThingOnStandardOutput) {
     EXPECT_EQ(doc["rate"], 0.5);
     EXPECT_EQ(doc["seed"], 1);
     EXPECT_EQ(doc["lost"], 0);
-    EXPECT_EQ(doc["best_path"],
-              nlohmann::json::parse(R"({"found": true, "nodes": [0, 1, 2], "cost": 5})"));
+    EXPECT_EQ(
+        doc["best_path"],
+        nlohmann::json::parse(R"({"found": true, "nodes": [0, 1, 2], "cost": 5, "length": 5.0})"));
     EXPECT_EQ(doc["exact"],
               nlohmann::json::parse(R"({"found": true, "nodes": [0, 1, 2], "cost": 5.0})"));
     EXPECT_EQ(doc["files"], nlohmann::json::parse(

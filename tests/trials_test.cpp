@@ -48,7 +48,7 @@ TEST(Trials, EachIsTheSingleRunWithItsSeed) {
         for (const int jobs : {1, 3}) {
             trial_plan plan;
             plan.trials = 7;
-            plan.params = {200, 0.2, 4294967292u};  // the seeds wrap around past 2^32 - 1
+            plan.params = {200, 0.2, 4294967292u};  // the seeds wrap past 2^32 - 1, skipping 0
             plan.jobs = jobs;
             std::vector<trial_result> results;
             plan.result = [&](int i, const trial_result& r) {
@@ -60,7 +60,7 @@ TEST(Trials, EachIsTheSingleRunWithItsSeed) {
             for (int i = 0; i < 7; ++i) {
                 SCOPED_TRACE("graph " + std::to_string(graph_case) + ", jobs " +
                              std::to_string(jobs) + ", trial " + std::to_string(i));
-                const unsigned seed = plan.params.seed + static_cast<unsigned>(i);
+                const unsigned seed = trial_seed(plan.params.seed, i);
                 const trial_result single = single_run(g, seed, plan.params.ants, plan.params.rate);
                 EXPECT_EQ(results[i].seed, seed);
                 EXPECT_EQ(results[i].lost, single.lost);
@@ -83,6 +83,17 @@ TEST(Trials, AStopRequestEndsThemIncomplete) {
     int asked = 0;
     plan.stop = [&asked] { return ++asked > 3; };
     EXPECT_FALSE(run_trials(network_from_graph(g), plan));
+}
+
+TEST(Trials, ABlockOfSeedsSkipsZero) {
+    EXPECT_EQ(trial_seed(5, 0), 5u);
+    EXPECT_EQ(trial_seed(5, 3), 8u);
+    EXPECT_EQ(trial_seed(0, 0), 1u);  // 0 is the colony of 1: never both in one block
+    EXPECT_EQ(trial_seed(0, 1), 2u);
+    EXPECT_EQ(trial_seed(4294967295u, 0), 4294967295u);
+    EXPECT_EQ(trial_seed(4294967295u, 1), 1u);
+    EXPECT_EQ(trial_seed(4294967294u, 2147483646), 2147483645u);
+    EXPECT_EQ(trial_seed(1, 2147483646), 2147483647u);
 }
 
 }  // namespace
