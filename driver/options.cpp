@@ -25,12 +25,14 @@ struct usage_error {
     std::string message;
 };
 
+// The number rules every numeric option shares: a whole number is an
+// optional sign and decimal digits; a rate is a decimal number (no
+// hexadecimal form, no words such as "inf").
 int ants_value(const std::string& text) {
     int value = 0;
     const scan s = scan_whole_int(text, value);
-    if (s == scan::out_of_range) {
-        throw usage_error{"--ants: '" + text + "' is beyond the range of a count (" +
-                          std::to_string(std::numeric_limits<int>::min()) + " .. " +
+    if (s == scan::out_of_range || (s == scan::good && value < 0)) {
+        throw usage_error{"--ants: '" + text + "' is not a count of ants (0 .. " +
                           std::to_string(std::numeric_limits<int>::max()) + ")"};
     }
     if (s != scan::good) {
@@ -39,9 +41,18 @@ int ants_value(const std::string& text) {
     return value;
 }
 
+bool decimal_form(const std::string& text) {
+    for (const char c : text) {
+        if (!(is_digit(c) || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E')) {
+            return false;
+        }
+    }
+    return true;
+}
+
 double rate_value(const std::string& text) {
     double value = 0.0;
-    if (!scan_whole_double(text, value)) {
+    if (!decimal_form(text) || !scan_whole_double(text, value)) {
         throw usage_error{"--rate: '" + text + "' is not a number"};
     }
     if (!(value > 0.0 && value < 1.0)) {
@@ -61,9 +72,10 @@ int count_value(const char* name, const std::string& text, int most) {
 }
 
 unsigned seed_value(const std::string& text) {
+    const std::string digits_part = !text.empty() && text[0] == '+' ? text.substr(1) : text;
     unsigned long long value = 0;
-    bool digits = !text.empty();
-    for (const char c : text) {
+    bool digits = !digits_part.empty();
+    for (const char c : digits_part) {
         digits = digits && is_digit(c);
         if (digits) {
             value = value * 10 + static_cast<unsigned>(c - '0');
@@ -77,22 +89,62 @@ unsigned seed_value(const std::string& text) {
     return static_cast<unsigned>(value);
 }
 
+// The parsing library's errors, in this program's words.
+std::string own_words(const CLI::ParseError& e) {
+    const std::string what = e.what();
+    const std::string name = e.get_name();
+    if (name == "ExtrasError") {
+        std::string first = what.substr(what.find(": ") + 2);
+        first = first.substr(0, first.find(' '));
+        if (!first.empty() && first[0] == '-') {
+            return "unrecognized option '" + first + "'";
+        }
+        return "'" + first + "': unexpected argument";
+    }
+    if (name == "ArgumentMismatch") {
+        const std::string option = what.substr(0, what.find_first_of(": "));
+        return "option '" + option + "' requires an argument";
+    }
+    return what;
+}
+
+// Flags take no value: "--json=0" is a usage error, not a way to turn it off.
+void refuse_flag_values(const CLI::App& app, int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--") {
+            return;
+        }
+        const std::size_t equals = arg.find('=');
+        if (arg.rfind("--", 0) != 0 || equals == std::string::npos) {
+            continue;
+        }
+        const std::string option = arg.substr(0, equals);
+        for (const CLI::Option* o : app.get_options()) {
+            if (o->get_expected_min() == 0 && o->check_lname(option.substr(2))) {
+                throw usage_error{"option '" + option + "' doesn't allow an argument"};
+            }
+        }
+    }
+}
+
 }  // namespace
 
 const char* usage_text() {
     return "Usage: colony [OPTION]... [GRAPH]\n"
            "Look for a short path from node 0 to the food node of a weighted directed graph\n"
-           "with an ant colony. Reads GRAPH (by default graphe.csv), asks for the number of\n"
-           "ants and the evaporation rate unless they are given, prints the length and\n"
-           "pheromone matrices and the best path, writes le_plus_court_chemin.txt and draws\n"
-           "the graph as test2.dot and test2.dot.png.\n"
+           "with an ant colony. Reads GRAPH (graphe.csv when not given; - for standard\n"
+           "input), asks for the number of ants and the evaporation rate unless they are\n"
+           "given, prints the length and pheromone matrices and the best path, writes\n"
+           "le_plus_court_chemin.txt and draws the graph as test2.dot and test2.dot.png.\n"
            "\n"
            "  -C, --directory=DIR   change to DIR before anything else; the output files\n"
-           "                        land there\n"
-           "  -n, --ants=N          the number of ants (not asked)\n"
-           "  -r, --rate=R          the evaporation rate, strictly between 0 and 1 (not asked)\n"
-           "  -s, --seed=S          seed the generator with S (0 .. 4294967295) instead of\n"
-           "                        the clock: the run is the one whose clock read S\n"
+           "                        land there (default: the working directory)\n"
+           "  -n, --ants=N          the number of ants, 0 or more (default: asked)\n"
+           "  -r, --rate=R          the evaporation rate, strictly between 0 and 1\n"
+           "                        (default: asked)\n"
+           "  -s, --seed=S          seed the generator with S, 0 .. 4294967295 (default:\n"
+           "                        the clock's seconds, as the interactive program does)\n"
            "      --no-matrices     do not print the two matrices\n"
            "      --no-draw         write no test2.dot, render and open nothing\n"
            "      --no-view         render the picture but do not open it\n"
@@ -102,26 +154,46 @@ const char* usage_text() {
            "                        the console report; questions go to standard error\n"
            "      --pheromone-picture  also draw what the colony learned: pheromone.dot and\n"
            "                        its picture, the best path red, the exact one blue\n"
-           "      --format=FMT      the pictures' format: png (the default) or svg\n"
-           "      --trials=K        run K independent colonies, trial i with the seed S + i,\n"
-           "                        and print one line each and a summary (no matrices, no\n"
-           "                        files, no drawing)\n"
+           "      --format=FMT      the pictures' format: png or svg (default: png)\n"
+           "      --trials=K        run K independent colonies with the seeds S, S + 1, ...\n"
+           "                        (0 skipped), a line each and a summary; no matrices,\n"
+           "                        no files, no drawing (default: one run)\n"
            "      --jobs=J          run the trials on J threads (default: one per core)\n"
            "  -h, --help            show this help and exit\n"
            "  -V, --version         show the version and exit\n"
            "\n"
            "With no option the program runs its interactive dialogue on graphe.csv.\n"
+           "When an option is given twice, the last one counts.\n"
+           "\n"
            "Exit status: 0 when the run went through, 1 when the graph was refused, the\n"
            "answers ended or a file could not be written, 2 for a usage error, 130 when\n"
            "trials were interrupted.\n"
            "\n"
-           "Environment: COLONY_RENDER_TIMEOUT, the seconds the renderer may take (60).\n";
+           "Environment: COLONY_RENDER_TIMEOUT, the seconds the renderer may take\n"
+           "(default: 60; 0: no limit).\n"
+           "\n"
+           "Examples:\n"
+           "  colony                                  the interactive program on graphe.csv\n"
+           "  colony -n 300 -r 0.2 -s 42 --exact g.csv  one seeded run, with the optimum\n"
+           "  colony --trials 50 -n 1000 -r 0.1 --json g.csv > study.json\n";
+}
+
+const char* version_text() {
+    return "colony " COLONY_VERSION
+           "\n"
+           "Copyright (C) 2026 the colony developers.\n"
+           "License MIT: <https://opensource.org/license/mit>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 parsed_command_line parse_command_line(int argc, const char* const* argv, run_options& options,
                                        std::FILE* out, std::FILE* err) {
     CLI::App app{"colony", "colony"};
     app.set_help_flag();  // help and version are this program's own texts
+    app.allow_extras();   // unknown options are said in this program's words
+    // As in GNU tools, an option given twice counts once: the last time.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     bool help = false;
     bool version = false;
     std::string ants;
@@ -149,21 +221,31 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
     app.add_option("--format", format);
     app.add_option("--trials", trials);
     app.add_option("--jobs", jobs);
-    app.add_option("graph", graphs);
+    app.add_option("graph", graphs)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     try {
+        refuse_flag_values(app, argc, argv);
         app.parse(argc, argv);
+        if (!app.remaining().empty()) {
+            const std::string first = app.remaining().front();
+            throw usage_error{!first.empty() && first[0] == '-'
+                                  ? "unrecognized option '" + first + "'"
+                                  : "'" + first + "': unexpected argument"};
+        }
         if (help) {
             std::fputs(usage_text(), out);
             return {false, 0};
         }
         if (version) {
-            std::fputs("colony " COLONY_VERSION "\n", out);
+            std::fputs(version_text(), out);
             return {false, 0};
         }
         if (graphs.size() > 1) {
             throw usage_error{"'" + graphs[1] + "': only one graph file can be given"};
         }
         if (!graphs.empty()) {
+            if (graphs[0].empty()) {
+                throw usage_error{"the graph file's name is empty"};
+            }
             options.graph_file = graphs[0];
         }
         if (app.count("--ants") > 0) {
@@ -193,6 +275,17 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
         if (app.count("--jobs") > 0) {
             options.jobs = count_value("--jobs", jobs, 1024);
         }
+        // Options that would not do anything in this combination.
+        if (app.count("--jobs") > 0 && !options.trials) {
+            std::fputs("colony: warning: --jobs has no effect without --trials\n", err);
+        }
+        for (const char* drawing : {"--pheromone-picture", "--format"}) {
+            if (app.count(drawing) > 0 && options.trials) {
+                std::fprintf(
+                    err, "colony: warning: %s has no effect with --trials, which draw nothing\n",
+                    drawing);
+            }
+        }
         options.matrices = !no_matrices;
         options.draw = !no_draw;
         options.view = !no_view;
@@ -200,7 +293,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
         std::fprintf(err, "colony: %s\nTry 'colony --help'.\n", e.message.c_str());
         return {false, 2};
     } catch (const CLI::ParseError& e) {
-        std::fprintf(err, "colony: %s\nTry 'colony --help'.\n", e.what());
+        std::fprintf(err, "colony: %s\nTry 'colony --help'.\n", own_words(e).c_str());
         return {false, 2};
     }
     return {true, 0};

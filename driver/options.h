@@ -38,7 +38,8 @@ struct parsed_command_line {
 parsed_command_line parse_command_line(int argc, const char* const* argv, run_options& options,
                                        std::FILE* out, std::FILE* err);
 
-// The text of --help.
+// The texts of --help and --version.
 const char* usage_text();
+const char* version_text();
 
 }  // namespace colony

@@ -191,7 +191,8 @@ int main_program(int argc, const char* const* argv) {
         return parsed.status == 0 ? checked_output(0) : parsed.status;  // --help, --version
     }
     if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) {
-        std::fprintf(stderr, "colony: --directory: cannot change to '%s': %s\n",
+        std::fprintf(stderr,
+                     "colony: --directory: cannot change to '%s': %s\nTry 'colony --help'.\n",
                      options.directory.c_str(), std::strerror(errno));
         return 2;
     }

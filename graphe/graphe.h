@@ -260,8 +260,9 @@ graph graph_from_network(const network& net);
 std::optional<network> read_network(std::FILE* in, const char* name, std::FILE* diag,
                                     std::uint64_t memory_limit = 0, bool with_matrices = false);
 
-// Opens and reads the graph file, "non ouvert" on `console` (nowhere when null)
-// when it cannot be opened; every problem is described on standard error.
+// Opens and reads the graph file ("-": standard input), "non ouvert" on
+// `console` (nowhere when null) when it cannot be opened; every problem is
+// described on standard error.
 std::optional<network> load_network_file(const char* filename, std::FILE* console,
                                          bool with_matrices = false);
 

@@ -548,6 +548,9 @@ graph read_graph(std::FILE* in, const char* name, std::FILE* diag, std::uint64_t
 
 std::optional<network> load_network_file(const char* filename, std::FILE* console,
                                          bool with_matrices) {
+    if (std::strcmp(filename, "-") == 0) {  // standard input
+        return read_network(stdin, "standard input", stderr, 0, with_matrices);
+    }
     std::FILE* in = std::fopen(filename, "r");
     int open_error = in == nullptr ? errno : 0;
     struct stat st {};

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
@@ -31,11 +32,22 @@ TEST_F(CommandLine, HelpAndVersion) {
         EXPECT_EQ(r.out.rfind("Usage: colony [OPTION]... [GRAPH]\n", 0), 0u);
         EXPECT_NE(r.out.find("--ants=N"), std::string::npos);
         EXPECT_EQ(r.err, "");
+        // It fits 80 columns and ends with three examples.
+        std::size_t longest = 0;
+        for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos;
+             at = end + 1) {
+            longest = std::max(longest, end - at);
+        }
+        EXPECT_LE(longest, 79u);
+        const std::size_t examples = r.out.find("\nExamples:\n");
+        ASSERT_NE(examples, std::string::npos);
+        EXPECT_EQ(std::count(r.out.begin() + static_cast<long>(examples), r.out.end(), '\n'), 5);
     }
     for (const char* args : {"-V", "--version"}) {
         const run_result r = with(args);
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out, "colony " COLONY_VERSION "\n");
+        EXPECT_EQ(r.out.rfind("colony " COLONY_VERSION "\nCopyright (C) 2026", 0), 0u) << r.out;
+        EXPECT_NE(r.out.find("\nLicense MIT: "), std::string::npos);
     }
 }
 
@@ -46,17 +58,21 @@ TEST_F(CommandLine, UsageErrorsStopBeforeAnything) {
         const char* args;
         const char* first_line;
     } cases[] = {
-        {"--bogus", "colony: The following argument was not expected: --bogus"},
+        {"--bogus", "colony: unrecognized option '--bogus'"},
+        {"--json=0", "colony: option '--json' doesn't allow an argument"},
+        {"--no-view=1", "colony: option '--no-view' doesn't allow an argument"},
+        {"--help=0", "colony: option '--help' doesn't allow an argument"},
+        {"-n -5", "colony: --ants: '-5' is not a count of ants (0 .. 2147483647)"},
+        {"--rate 0x0.8p0", "colony: --rate: '0x0.8p0' is not a number"},
+        {"''", "colony: the graph file's name is empty"},
         {"--ants 1.5", "colony: --ants: '1.5' is not a whole number"},
         {"--ants=1e3", "colony: --ants: '1e3' is not a whole number"},
-        {"-n 2147483648",
-         "colony: --ants: '2147483648' is beyond the range of a count (-2147483648 .. "
-         "2147483647)"},
-        {"--ants", "colony: --ants: 1 required TEXT missing"},
+        {"-n 2147483648", "colony: --ants: '2147483648' is not a count of ants (0 .. 2147483647)"},
+        {"--ants", "colony: option '--ants' requires an argument"},
         {"--rate 0", "colony: --rate: '0' is not strictly between 0 and 1"},
         {"-r 1", "colony: --rate: '1' is not strictly between 0 and 1"},
         {"--rate=0,5", "colony: --rate: '0,5' is not a number"},
-        {"--rate nan", "colony: --rate: 'nan' is not strictly between 0 and 1"},
+        {"--rate nan", "colony: --rate: 'nan' is not a number"},
         {"--seed 4294967296", "colony: --seed: '4294967296' is not a seed (0 .. 4294967295)"},
         {"--seed=-1", "colony: --seed: '-1' is not a seed (0 .. 4294967295)"},
         {"a.csv b.csv", "colony: 'b.csv': only one graph file can be given"},
@@ -103,6 +119,41 @@ TEST_F(CommandLine, SeededRunIsTheInteractiveRunOfThatSecond) {
     EXPECT_NE(run_with(typed_run).out.substr(prompts.size()), seeded.out);
 }
 
+// The last of a repeated option counts; "-" reads the graph from standard
+// input; options that do nothing in a combination are warned about.
+TEST_F(CommandLine, TheManyOfAGnuTool) {
+    graph_file(chain_graph);
+    const nlohmann::json doc =
+        nlohmann::json::parse(with("-n 1 -n 7 -r 0.9 -r 0.5 -s 3 -s +2 --no-draw --json").out);
+    EXPECT_EQ(doc["ants"], 7);
+    EXPECT_EQ(doc["rate"], 0.5);
+    EXPECT_EQ(doc["seed"], 2);
+    how h;
+    h.args = "-n 1 -r 0.5 -s 1 --no-draw --no-matrices -";
+    h.answers = chain_graph;
+    const run_result piped = run_with(h);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out,
+              "number of ants lost : 0\nshortest path is [0] [1] [2] \nwith a cost of 5\n\n");
+    const struct {
+        const char* args;
+        const char* said;
+    } idle[] = {
+        {"--jobs 2 -n 1 -r 0.5 --no-draw",
+         "colony: warning: --jobs has no effect without --trials\n"},
+        {"--trials 2 --pheromone-picture -n 1 -r 0.5",
+         "colony: warning: --pheromone-picture has no effect with --trials, which draw nothing\n"},
+        {"--trials 2 --format svg -n 1 -r 0.5",
+         "colony: warning: --format has no effect with --trials, which draw nothing\n"},
+    };
+    for (const auto& c : idle) {
+        SCOPED_TRACE(c.args);
+        const run_result r = with(c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, c.said);
+    }
+}
+
 TEST_F(CommandLine, OnlyTheQuestionsNotAnsweredAreAsked) {
     graph_file(chain_graph);
     const run_result r = with("-s 1 -r 0.5 --no-draw --no-matrices", "1\n");
@@ -141,7 +192,7 @@ TEST_F(CommandLine, AGraphFileNamedAsGivenAndADirectory) {
     r = run_with(h);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "colony: --directory: cannot change to '" + work("none") +
-                         "': No such file or directory\n");
+                         "': No such file or directory\nTry 'colony --help'.\n");
 }
 
 TEST_F(CommandLine, PartsOfTheRunCanBeLeftOut) {
