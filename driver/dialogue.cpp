@@ -20,7 +20,8 @@ enum class answer { value, unreadable, end };
 // answers may share a line; an unreadable one discards the rest of its line.
 class answer_reader {
   public:
-    explicit answer_reader(std::FILE* in) : in_(in) {}
+    // `input_error`: why the input cannot be read, when that is known beforehand.
+    answer_reader(std::FILE* in, int input_error) : in_(in), read_error_(input_error) {}
 
     // An int as "%d" reads it, and nothing else in the word; a number beyond
     // the int range is unreadable.
@@ -29,8 +30,10 @@ class answer_reader {
         if (!read_word(word)) {
             return answer::end;
         }
-        if (word.size() > max_word || scan_whole_int(word, *out) != scan::good) {
-            return unreadable(word);
+        const scan s = word.size() > max_word ? scan::out_of_range : scan_whole_int(word, *out);
+        if (s != scan::good) {
+            return unreadable(word, s == scan::out_of_range ? "out of range" : "not a whole number",
+                              false);
         }
         return answer::value;
     }
@@ -42,7 +45,7 @@ class answer_reader {
             return answer::end;
         }
         if (word.size() > max_word || !scan_whole_double(word, *out)) {
-            return unreadable(word);
+            return unreadable(word, "not a number", true);
         }
         return answer::value;
     }
@@ -55,6 +58,9 @@ class answer_reader {
     static constexpr std::size_t max_word = 4096;
 
     int get() {
+        if (read_error_ != 0) {
+            return EOF;
+        }
         const int c = std::getc(in_);
         if (c == EOF && std::ferror(in_) && read_error_ == 0) {
             read_error_ = errno != 0 ? errno : EIO;
@@ -83,19 +89,28 @@ class answer_reader {
         return true;
     }
 
-    answer unreadable(const std::string& word) {
-        if (word.find(',') != std::string::npos) {
-            flush_output(stdout);
+    // Says why the word is asked again (a decimal number written with a comma
+    // gets the hint), then discards the rest of its line.
+    answer unreadable(const std::string& word, const char* why, bool decimal) {
+        flush_output(stdout);
+        if (decimal && word.find(',') != std::string::npos) {
             std::fputs(
                 "an answer was not understood: write numbers with a decimal point, not a "
                 "comma\n",
                 stderr);
+        } else {
+            std::fprintf(stderr, "%s: %s\n", why, shown(word).c_str());
         }
         int c = get();
         while (c != EOF && c != '\n') {
             c = get();
         }
         return answer::unreadable;
+    }
+
+    // A word as a message quotes it: at most 40 characters.
+    static std::string shown(const std::string& word) {
+        return word.size() <= 40 ? word : word.substr(0, 40) + "...";
     }
 
     std::FILE* in_;
@@ -121,8 +136,8 @@ void no_answer(std::FILE* out, const answer_reader& reader, const char* what) {
 }  // namespace
 
 bool ask_answers(std::FILE* in, std::FILE* out, int* nb_fourmi, double* rho, bool ask_ants,
-                 bool ask_rate) {
-    answer_reader reader(in);
+                 bool ask_rate, int input_error) {
+    answer_reader reader(in, input_error);
     if (ask_ants) {
         prompt(out, "number of ants : ");
     }
@@ -149,6 +164,10 @@ bool ask_answers(std::FILE* in, std::FILE* out, int* nb_fourmi, double* rho, boo
         }
         if (a == answer::value && *rho > 0.0 && *rho < 1.0) {  // NaN fails both tests
             return true;
+        }
+        if (a == answer::value) {
+            flush_output(out);
+            std::fprintf(stderr, "not strictly between 0 and 1: %g\n", *rho);
         }
         prompt(out, "[rate < 1 and rate > 0] : ");
     }

@@ -24,7 +24,9 @@ namespace {
 // Opens /dev/null on every standard descriptor that is closed, so that no file
 // the run opens takes its place. A closed standard output is remembered as a
 // write failure, reported at the end of the run.
-void reserve_standard_streams() {
+// Returns true when standard input was closed.
+bool reserve_standard_streams() {
+    bool input_closed = false;
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
             continue;
@@ -33,10 +35,12 @@ void reserve_standard_streams() {
         if (reserved != fd && reserved != -1) {
             close(reserved);  // cannot happen: open takes the lowest free descriptor
         }
+        input_closed = input_closed || fd == 0;
         if (fd == 1) {
             note_standard_output_error(EBADF);
         }
     }
+    return input_closed;
 }
 
 // The label of the pheromone picture: what the run was and what it found.
@@ -86,7 +90,7 @@ int checked_output(int status) {
 
 }  // namespace
 
-int run_program(const run_options& options) {
+int run_program(const run_options& options, bool input_closed) {
     const unsigned seed = options.seed.value_or(static_cast<unsigned int>(std::time(nullptr)));
     int nb_fourmi_perdu = 0;
     double rho = options.rate.value_or(0.0);
@@ -99,7 +103,8 @@ int run_program(const run_options& options) {
     // With --json, standard output holds the document alone: questions go to standard error.
     std::FILE* questions = options.json ? stderr : stdout;
     if ((!options.ants || !options.rate) &&
-        !ask_answers(stdin, questions, &nb_fourmi, &rho, !options.ants, !options.rate)) {
+        !ask_answers(stdin, questions, &nb_fourmi, &rho, !options.ants, !options.rate,
+                     input_closed ? EBADF : 0)) {
         return 1;
     }
     const run_parameters params{nb_fourmi, rho, seed};
@@ -184,7 +189,7 @@ int run_program(const run_options& options) {
 }
 
 int main_program(int argc, const char* const* argv) {
-    reserve_standard_streams();
+    const bool input_closed = reserve_standard_streams();
     run_options options;
     const parsed_command_line parsed = parse_command_line(argc, argv, options, stdout, stderr);
     if (!parsed.run) {
@@ -196,7 +201,7 @@ int main_program(int argc, const char* const* argv) {
                      options.directory.c_str(), std::strerror(errno));
         return 2;
     }
-    return run_program(options);
+    return run_program(options, input_closed);
 }
 
 }  // namespace colony

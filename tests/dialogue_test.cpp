@@ -60,23 +60,33 @@ TEST(Dialogue, IntLimitsAreCountsAndOneBeyondIsAskedAgain) {
 }
 
 // A number must be the whole word; an answer that is not is discarded with
-// the rest of its line and asked again, once.
+// the rest of its line and asked again, once, with a line saying why.
 TEST(Dialogue, AnAnswerIsAWholeWord) {
     const std::string again = "[rate < 1 and rate > 0] : ";
+    const std::string comma_hint =
+        "an answer was not understood: write numbers with a decimal point, not a comma\n";
     const struct {
         const char* typed;
         int ants;
         double rate;
         std::string shown;
-        bool comma_hint;
+        std::string said;
     } cases[] = {
-        {"1000 0.1", 1000, 0.1, ants_prompt + rate_prompt, false},
-        {"1.5\n3 0.5", 3, 0.5, ants_prompt + ants_prompt + rate_prompt, false},
-        {"1e3 0.2\n4\n0.5", 4, 0.5, ants_prompt + ants_prompt + rate_prompt, false},
-        {"1,000\n4 0.5", 4, 0.5, ants_prompt + ants_prompt + rate_prompt, true},
-        {"4 0,5\n0.25", 4, 0.25, ants_prompt + rate_prompt + again, true},
-        {"4 0.5x 0.3\n0.25", 4, 0.25, ants_prompt + rate_prompt + again, false},
-        {"4\t1e-1\r\n", 4, 0.1, ants_prompt + rate_prompt, false},
+        {"1000 0.1", 1000, 0.1, ants_prompt + rate_prompt, ""},
+        {"1.5\n3 0.5", 3, 0.5, ants_prompt + ants_prompt + rate_prompt,
+         "not a whole number: 1.5\n"},
+        {"1e3 0.2\n4\n0.5", 4, 0.5, ants_prompt + ants_prompt + rate_prompt,
+         "not a whole number: 1e3\n"},
+        {"99999999999\n4 0.5", 4, 0.5, ants_prompt + ants_prompt + rate_prompt,
+         "out of range: 99999999999\n"},
+        // A count with a comma is no decimal number: no hint of a decimal point.
+        {"1,000\n4 0.5", 4, 0.5, ants_prompt + ants_prompt + rate_prompt,
+         "not a whole number: 1,000\n"},
+        {"4 0,5\n0.25", 4, 0.25, ants_prompt + rate_prompt + again, comma_hint},
+        {"4 0.5x 0.3\n0.25", 4, 0.25, ants_prompt + rate_prompt + again, "not a number: 0.5x\n"},
+        {"4 1.5\n0.25", 4, 0.25, ants_prompt + rate_prompt + again,
+         "not strictly between 0 and 1: 1.5\n"},
+        {"4\t1e-1\r\n", 4, 0.1, ants_prompt + rate_prompt, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -87,9 +97,7 @@ TEST(Dialogue, AnAnswerIsAWholeWord) {
         EXPECT_EQ(d.ants, c.ants);
         EXPECT_EQ(d.rate, c.rate);
         EXPECT_EQ(d.shown, c.shown);
-        EXPECT_EQ(err, c.comma_hint ? "an answer was not understood: write numbers with a decimal "
-                                      "point, not a comma\n"
-                                    : "");
+        EXPECT_EQ(err, c.said);
     }
 }
 

@@ -190,12 +190,13 @@ TEST_F(Program, EndOfInputStopsBeforeTheColony) {
     } cases[] = {
         {"", "number of ants : ", "\nend of input: the number of ants was not given\n"},
         {"abc", "number of ants : number of ants : ",
-         "\nend of input: the number of ants was not given\n"},
+         "not a whole number: abc\n\nend of input: the number of ants was not given\n"},
         {"5\n", "number of ants : rate of evaporation [rate < 1 and rate > 0] : ",
          "\nend of input: no evaporation rate between 0 and 1 was given\n"},
         {"5\n2\n",
          "number of ants : rate of evaporation [rate < 1 and rate > 0] : "
          "[rate < 1 and rate > 0] : ",
+         "not strictly between 0 and 1: 2\n"
          "\nend of input: no evaporation rate between 0 and 1 was given\n"},
     };
     graph_file(chain_graph);

@@ -63,7 +63,7 @@ TEST_F(Program, AClosedStandardInputEndsTheDialogue) {
     }();
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "number of ants : ");
-    EXPECT_EQ(r.err, "\nend of input: the number of ants was not given\n");
+    EXPECT_EQ(r.err, "standard input: cannot read: Bad file descriptor\n");
     EXPECT_FALSE(file_exists(work("le_plus_court_chemin.txt")));
 }
 
@@ -88,6 +88,7 @@ TEST_F(Program, AnAnswerIsAWholeWord) {
               "number of ants : number of ants : number of ants : "
               "rate of evaporation [rate < 1 and rate > 0] : [rate < 1 and rate > 0] : ");
     EXPECT_EQ(r.err,
+              "not a whole number: 1.5\nnot a whole number: 1e3\n"
               "an answer was not understood: write numbers with a decimal point, not a comma\n");
     EXPECT_NE(r.out.find("0 | 1.00 0.70 1.00 \n"), std::string::npos);  // one ant at 0.5
 }
