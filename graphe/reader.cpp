@@ -119,7 +119,18 @@ const char comma_hint[] = " (fields are separated by blanks, not commas)";
 
 // What the reader accepts but a user would not expect, said as warnings: the
 // first few of each kind with their line numbers, then how many in all.
-enum oddity { self_loop, nan_length, infinite_length, short_length, repeated_pair, oddity_kinds };
+enum oddity {
+    self_loop,
+    nan_length,
+    infinite_length,
+    short_length,
+    repeated_pair,
+    long_line,
+    zero_length,
+    negative_on_way,
+    huge_length,
+    oddity_kinds
+};
 
 constexpr int max_reported_oddities = 3;
 
@@ -187,9 +198,15 @@ class oddities {
         if (!errors.empty()) {
             return;
         }
-        static const char* const plural[oddity_kinds] = {
-            "self-loops", "NaN lengths", "infinite lengths", "lengths between -1 and 1",
-            "pairs given twice"};
+        static const char* const plural[oddity_kinds] = {"self-loops",
+                                                         "NaN lengths",
+                                                         "infinite lengths",
+                                                         "lengths between -1 and 1",
+                                                         "pairs given twice",
+                                                         "lines longer than 99 characters",
+                                                         "lengths of 0",
+                                                         "negative lengths on a way to the food",
+                                                         "lengths that leave the int range"};
         for (int kind = 0; kind < oddity_kinds; ++kind) {
             if (counts_[kind] > max_reported_oddities) {
                 std::fprintf(diag, "%s: warning: %d %s in all, the first %d shown\n", name,
@@ -226,6 +243,32 @@ class oddities {
                 std::fprintf(diag, "a self-loop on node %d: an ant that draws it is lost\n",
                              n.from);
                 break;
+            case long_line:  // `from` holds the number of pieces
+                std::fprintf(diag, "line %d is longer than 99 characters: read as %d lines\n",
+                             n.line, n.from);
+                break;
+            case zero_length:
+                std::fprintf(diag, "the length of %d -> %d is 0: it is no edge\n", n.from, n.to);
+                break;
+            case negative_on_way:
+                std::fprintf(diag,
+                             "the length %g of %d -> %d is negative and lies on a way to the "
+                             "food: a walk through it can total 0 or less, and lose its ants\n",
+                             n.length, n.from, n.to);
+                break;
+            case huge_length:
+                if (fits_int(n.length)) {
+                    std::fprintf(diag,
+                                 "the length %g of %d -> %d is so long that a walk taking it "
+                                 "twice leaves the int range: such an ant is lost\n",
+                                 n.length, n.from, n.to);
+                } else {
+                    std::fprintf(diag,
+                                 "the length %g of %d -> %d leaves the int range: every ant that "
+                                 "takes it is lost\n",
+                                 n.length, n.from, n.to);
+                }
+                break;
             case oddity_kinds:
                 break;
         }
@@ -261,6 +304,12 @@ double resolve_pair(const edge_line* lines, std::size_t count, oddities& notes) 
             notes.add(n);
         } else if (stored != 0.0 && !held_edge) {
             n.kind = short_length;
+            notes.add(n);
+        } else if (stored == 0.0) {
+            n.kind = zero_length;
+            notes.add(n);
+        } else if (std::fabs(stored) > 1073741823.5) {  // twice leaves the int range
+            n.kind = huge_length;
             notes.add(n);
         }
         if (e.from == e.to && held_edge) {
@@ -415,8 +464,11 @@ bool read_edge(int num, const char* piece, int len, int line, bool report, const
     return true;
 }
 
-// The stored pairs of the lines, as add_edge leaves them; the warnings go to `notes`.
-std::vector<network::pair_entry> resolve(int num, std::vector<edge_line>& lines, oddities& notes) {
+// The stored pairs of the lines, as add_edge leaves them, in ascending order;
+// the warnings go to `notes`. Each negative length that stays keeps its
+// place in the file in `negatives`, for a warning once the graph is known.
+std::vector<network::pair_entry> resolve(int num, std::vector<edge_line>& lines, oddities& notes,
+                                         std::vector<edge_line>* negatives = nullptr) {
     order_by_pair(num, lines);
     std::vector<network::pair_entry> pairs;
     for (std::size_t k = 0; k < lines.size();) {
@@ -425,19 +477,55 @@ std::vector<network::pair_entry> resolve(int num, std::vector<edge_line>& lines,
                lines[end].to == lines[k].to) {
             ++end;
         }
-        pairs.push_back({lines[k].from, lines[k].to, resolve_pair(&lines[k], end - k, notes)});
+        const double stored = resolve_pair(&lines[k], end - k, notes);
+        pairs.push_back({lines[k].from, lines[k].to, stored});
+        if (negatives != nullptr && stored < 0.0 && std::isfinite(stored) && is_ant_edge(stored)) {
+            for (std::size_t at = k; at < end; ++at) {
+                if (lines[at].length == stored) {  // the line whose length stayed
+                    negatives->push_back(lines[at]);
+                    break;
+                }
+            }
+        }
         k = end;
     }
     lines = {};
     return pairs;
 }
 
+// Warns of the negative lengths on some way from node 0 to the food.
+void note_negatives_on_way(const network& net, const std::vector<edge_line>& negatives,
+                           oddities& notes) {
+    if (negatives.empty() || !net.valid(0)) {
+        return;
+    }
+    std::vector<char> from_start(static_cast<std::size_t>(net.num()), 0);
+    std::vector<int> queue{0};
+    from_start[0] = 1;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const int at = queue[head];
+        for (int s = net.edge_first(at); s < net.edge_first(at + 1); ++s) {
+            const int to = net.edge_targets()[s];
+            if (from_start[static_cast<std::size_t>(to)] == 0) {
+                from_start[static_cast<std::size_t>(to)] = 1;
+                queue.push_back(to);
+            }
+        }
+    }
+    for (const edge_line& e : negatives) {
+        if (from_start[static_cast<std::size_t>(e.from)] != 0 && net.reaches_food(e.to)) {
+            notes.add({negative_on_way, e.piece, 0, e.line, e.from, e.to, e.length, 0.0});
+        }
+    }
+}
+
 // The network of the lines, with their warnings said.
-network build(const int (&header)[3], std::vector<edge_line>& lines, const char* name,
-              std::FILE* diag) {
-    oddities notes;
-    std::vector<network::pair_entry> pairs = resolve(header[0], lines, notes);
+network build(const int (&header)[3], std::vector<edge_line>& lines, oddities& notes,
+              const char* name, std::FILE* diag) {
+    std::vector<edge_line> negatives;
+    std::vector<network::pair_entry> pairs = resolve(header[0], lines, notes, &negatives);
     network net(header[0], header[1], header[2], std::move(pairs));
+    note_negatives_on_way(net, negatives, notes);
     notes.say(name, diag, {});
     const int food = net.food();
     if (net.valid(food) && food != 0 && !net.reaches_food(0)) {
@@ -462,6 +550,9 @@ std::optional<network> read_network(std::FILE* in, const char* name, std::FILE* 
     int bad_lines = 0;
     std::vector<edge_line> lines;
     std::vector<std::pair<int, std::string>> errors;  // the first bad lines' messages
+    oddities notes;
+    int line_pieces = 0;  // the non-blank pieces of the line read so far
+    int line_first = 0;   // the number of its first piece
     try {
         for (bool first = true;; first = false) {
             int len = pieces.next(piece);
@@ -476,10 +567,21 @@ std::optional<network> read_network(std::FILE* in, const char* name, std::FILE* 
                 }
             }
             const int this_line = line;
+            const bool line_ends = piece[len - 1] == '\n' || len < piece_size - 1;
             if (piece[len - 1] == '\n') {
                 ++line;
             }
-            if (is_blank_piece(piece, len)) {
+            const bool blank = is_blank_piece(piece, len);
+            if (!blank && line_pieces++ == 0) {
+                line_first = piece_number + 1;
+            }
+            if (line_ends) {
+                if (line_pieces > 1) {  // a line read as several
+                    notes.add({long_line, line_first, -1, this_line, line_pieces, 0, 0.0, 0.0});
+                }
+                line_pieces = 0;
+            }
+            if (blank) {
                 continue;
             }
             if (!have_header) {
@@ -488,6 +590,7 @@ std::optional<network> read_network(std::FILE* in, const char* name, std::FILE* 
                     return std::nullopt;
                 }
                 have_header = true;
+                ++piece_number;
                 continue;
             }
             edge_line e{0, 0, 0.0, this_line, ++piece_number};
@@ -513,8 +616,10 @@ std::optional<network> read_network(std::FILE* in, const char* name, std::FILE* 
                          name);
             return std::nullopt;
         }
-        if (bad_lines > 0) {
-            oddities notes;  // said beside the bad lines, in file order
+        if (line_pieces > 1) {  // the last line, without a newline
+            notes.add({long_line, line_first, -1, line, line_pieces, 0, 0.0, 0.0});
+        }
+        if (bad_lines > 0) {  // the warnings are said beside the bad lines, in file order
             resolve(header[0], lines, notes);
             notes.say(name, diag, errors);
             if (bad_lines > max_reported_lines) {
@@ -523,7 +628,7 @@ std::optional<network> read_network(std::FILE* in, const char* name, std::FILE* 
             }
             return std::nullopt;
         }
-        return build(header, lines, name, diag);
+        return build(header, lines, notes, name, diag);
     } catch (const std::bad_alloc&) {
         lines = {};
         report_no_memory(

@@ -78,10 +78,12 @@ TEST(Reader, LongLinesAreReadInPiecesOf99Characters) {
     const struct {
         const char* what;
         std::string rest;  // what follows the 99 characters on the same line
-        std::string diag;  // empty: the graph is accepted with both edges
+        std::string diag;  // a warning alone: the graph is accepted with both edges
     } cases[] = {
-        {"the rest is a second edge", "1 2 3\n", ""},
+        {"the rest is a second edge", "1 2 3\n",
+         "graphe.csv:2: warning: line 2 is longer than 99 characters: read as 2 lines\n"},
         {"the rest is a bad line of the same number", "oops\n9 9 9\n",
+         "graphe.csv:2: warning: line 2 is longer than 99 characters: read as 2 lines\n"
          "graphe.csv:2: expected two node numbers and a length: \"oops\"\n"
          "graphe.csv:3: node numbers must lie in 0 .. 2: \"9 9 9\"\n"},
     };
@@ -90,7 +92,7 @@ TEST(Reader, LongLinesAreReadInPiecesOf99Characters) {
         std::string diag;
         testing::graph_handle gr = graph_from_text("3 0 2\n" + first + c.rest, &diag);
         EXPECT_EQ(diag, c.diag);
-        if (c.diag.empty()) {
+        if (c.diag.find("expected") == std::string::npos) {
             ASSERT_NE(gr, nullptr);
             EXPECT_EQ(length(gr, 0, 1), 2.0);
             EXPECT_EQ(length(gr, 1, 2), 3.0);
@@ -157,7 +159,19 @@ TEST(Reader, SurprisingInputIsPointedOut) {
          "graphe.csv:2: warning: the length 0.5 of 0 -> 1 lies between -1 and 1: it is stored and "
          "drawn, but no ant takes it\n"
          "graphe.csv:3: warning: the length -0.25 of 1 -> 0 lies between -1 and 1: it is stored "
-         "and drawn, but no ant takes it\n"},
+         "and drawn, but no ant takes it\n"
+         "graphe.csv:4: warning: the length of 0 -> 1 is 0: it is no edge\n"},
+        {"a negative length on a way to the food, and one off it", "4 0 2\n0 1 3\n1 2 -2\n3 2 -5\n",
+         "graphe.csv:3: warning: the length -2 of 1 -> 2 is negative and lies on a way to the "
+         "food: a walk through it can total 0 or less, and lose its ants\n"},
+        {"lengths that leave the int range", "3 0 2\n0 1 3e9\n1 2 2e9\n",
+         "graphe.csv:2: warning: the length 3e+09 of 0 -> 1 leaves the int range: every ant "
+         "that takes it is lost\n"
+         "graphe.csv:3: warning: the length 2e+09 of 1 -> 2 is so long that a walk taking it "
+         "twice leaves the int range: such an ant is lost\n"},
+        {"a long line without a newline at the end",
+         "2 0 1\n0 1 2" + std::string(94, ' ') + "1 0 2",
+         "graphe.csv:2: warning: line 2 is longer than 99 characters: read as 2 lines\n"},
         {"a pair given twice", "2 0 1\n0 1 3\n0 1 3\n0 1 5\n",
          "graphe.csv:4: warning: 0 -> 1 was given before with the length 3: the first stays\n"},
         {"many of one kind", "6 0 5\n0 5 1\n0 0 1\n1 1 1\n2 2 1\n3 3 1\n4 4 1\n",
