@@ -185,8 +185,10 @@ TEST(AllocationFailure, AntAndColonyWithoutMemory) {
         g_fail_at = 0;
         const std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(g_outstanding, 0);
-        if (said.empty()) {
-            EXPECT_LE(lost, 1);  // at most the one ant whose memory was refused
+        if (g_requests < n) {
+            EXPECT_EQ(lost, 0);  // nothing was refused: the marks made in the first run stay
+        } else if (said.empty()) {
+            EXPECT_EQ(lost, 1);  // the one ant whose memory was refused, and no other
         } else {
             EXPECT_EQ(said, "colony: not enough memory to send the ants\n");
             EXPECT_EQ(lost, 3);

@@ -2,10 +2,13 @@
 // seed, whatever the number of threads.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <random>
 #include <vector>
 
 #include "graphe/graphe.h"
+#include "main.h"
 #include "support.h"
 
 namespace colony {
@@ -94,6 +97,24 @@ TEST(Trials, ABlockOfSeedsSkipsZero) {
     EXPECT_EQ(trial_seed(4294967295u, 1), 1u);
     EXPECT_EQ(trial_seed(4294967294u, 2147483646), 2147483645u);
     EXPECT_EQ(trial_seed(1, 2147483646), 2147483647u);
+}
+
+// The trials catch Ctrl-C while they run and give the handler back after.
+TEST(Trials, TheInterruptHandlerIsGivenBack) {
+    struct sigaction before {};
+    sigaction(SIGINT, nullptr, &before);
+    testing::graph_handle g = testing::make_graph(3, 2, {{0, 1, 1}, {1, 2, 1}});
+    const network net = network_from_graph(g);
+    run_options options;
+    options.trials = 2;
+    options.jobs = 1;
+    const std::string out = testing::capture_stdout([&] {
+        EXPECT_EQ(report_trials(net, options, {5, 0.5, 1}), 0);
+    });
+    EXPECT_NE(out.find("found in 2 of 2 trials"), std::string::npos) << out;
+    struct sigaction after {};
+    sigaction(SIGINT, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
 }  // namespace
