@@ -71,6 +71,16 @@ int count_value(const char* name, const std::string& text, int most) {
     return value;
 }
 
+// A weight of --alpha or --beta: a decimal number from 0 to 100.
+double weight_value(const char* name, const std::string& text) {
+    double value = 0.0;
+    if (!decimal_form(text) || !scan_whole_double(text, value) ||
+        !(value >= 0.0 && value <= 100.0)) {
+        throw usage_error{std::string(name) + ": '" + text + "' is not a number from 0 to 100"};
+    }
+    return value;
+}
+
 unsigned seed_value(const std::string& text) {
     const std::string digits_part = !text.empty() && text[0] == '+' ? text.substr(1) : text;
     unsigned long long value = 0;
@@ -159,6 +169,13 @@ const char* usage_text() {
            "                        (0 skipped), a line each and a summary; no matrices,\n"
            "                        no files, no drawing (default: one run)\n"
            "      --jobs=J          run the trials on J threads (default: one per core)\n"
+           "      --method=NAME     how the colony learns: classic (the default), as (Ant\n"
+           "                        System), mmas (MAX-MIN Ant System) or acs (Ant Colony\n"
+           "                        System); -n is the number of walks for every method\n"
+           "      --alpha=A, --beta=B  the variants' weights of pheromone and of 1 / length\n"
+           "                        (default: 1 and 2)\n"
+           "      --colony-size=M   the variants' ants per iteration (default: 10)\n"
+           "      --q0=Q            acs: the chance of taking the best edge (default: 0.9)\n"
            "  -h, --help            show this help and exit\n"
            "  -V, --version         show the version and exit\n"
            "\n"
@@ -202,6 +219,11 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
     std::vector<std::string> graphs;
     std::string trials;
     std::string jobs;
+    std::string method_text;
+    std::string alpha;
+    std::string beta;
+    std::string colony_size;
+    std::string q0;
     bool no_matrices = false;
     bool no_draw = false;
     bool no_view = false;
@@ -221,6 +243,11 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
     app.add_option("--format", format);
     app.add_option("--trials", trials);
     app.add_option("--jobs", jobs);
+    app.add_option("--method", method_text);
+    app.add_option("--alpha", alpha);
+    app.add_option("--beta", beta);
+    app.add_option("--colony-size", colony_size);
+    app.add_option("--q0", q0);
     app.add_option("graph", graphs)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     try {
         refuse_flag_values(app, argc, argv);
@@ -274,6 +301,37 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
         }
         if (app.count("--jobs") > 0) {
             options.jobs = count_value("--jobs", jobs, 1024);
+        }
+        if (app.count("--method") > 0 && !method_from_name(method_text, options.how)) {
+            throw usage_error{"--method: '" + method_text +
+                              "' is not a method (classic, as, mmas or acs)"};
+        }
+        if (app.count("--alpha") > 0) {
+            options.alpha = weight_value("--alpha", alpha);
+        }
+        if (app.count("--beta") > 0) {
+            options.beta = weight_value("--beta", beta);
+        }
+        if (app.count("--colony-size") > 0) {
+            options.colony_size = count_value("--colony-size", colony_size, 1000000);
+        }
+        if (app.count("--q0") > 0) {
+            double value = 0.0;
+            if (!decimal_form(q0) || !scan_whole_double(q0, value) ||
+                !(value >= 0.0 && value <= 1.0)) {
+                throw usage_error{"--q0: '" + q0 + "' is not a number from 0 to 1"};
+            }
+            options.q0 = value;
+        }
+        if (options.how == method::classic) {
+            for (const char* setting : {"--alpha", "--beta", "--colony-size", "--q0"}) {
+                if (app.count(setting) > 0) {
+                    std::fprintf(err, "colony: warning: %s has no effect on the classic method\n",
+                                 setting);
+                }
+            }
+        } else if (app.count("--q0") > 0 && options.how != method::acs) {
+            std::fputs("colony: warning: --q0 has an effect on acs alone\n", err);
         }
         // Options that would not do anything in this combination.
         if (app.count("--jobs") > 0 && !options.trials) {

@@ -23,7 +23,12 @@ struct run_options {
     bool pheromone_picture = false;
     std::string format = picture_formats[0];  // of the pictures, one of picture_formats
     std::optional<int> trials;                // independent colonies instead of one run
-    int jobs = 0;                             // threads for the trials; 0: one per core
+    method how = method::classic;             // --method
+    double alpha = 1.0;                       // the variants' settings
+    double beta = 2.0;
+    int colony_size = 10;
+    double q0 = 0.9;
+    int jobs = 0;  // threads for the trials; 0: one per core
 };
 
 // The outcome of reading the command line: go on with the run, or stop with

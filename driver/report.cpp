@@ -37,6 +37,18 @@ void print_exact(const network& net, const best_path& colony_path, const exact_p
     }
 }
 
+void print_best_walk(const best_walk& walk) {
+    if (!walk.found) {
+        std::puts("no ant walked a path to the food");
+        return;
+    }
+    std::fputs("best walk of an ant: ", stdout);
+    for (std::size_t k = 0; k < walk.nodes.size(); ++k) {
+        std::printf(k + 1 < walk.nodes.size() ? "[%d] " : "[%d]", walk.nodes[k]);
+    }
+    std::printf(", length %.10g\n", walk.length);
+}
+
 nlohmann::json run_json(const run_record& run, bool with_files) {
     using nlohmann::json;
     json doc;
@@ -63,6 +75,26 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
             exact["reason"] = run.exact->reason;
         }
         doc["exact"] = exact;
+    }
+    doc["method"] = method_name(run.params.how);
+    if (run.params.how != method::classic) {
+        doc["alpha"] = run.params.alpha;
+        doc["beta"] = run.params.beta;
+        doc["colony_size"] = run.params.colony_size;
+        if (run.params.how == method::acs) {
+            doc["q0"] = run.params.q0;
+        }
+    }
+    if (run.outcome != nullptr) {
+        const best_walk& w = run.outcome->walk;
+        doc["best_walk"] = {{"found", w.found},
+                            {"nodes", w.nodes},
+                            {"length", w.found ? json(w.length) : json(nullptr)},
+                            {"after", w.found ? json(w.after) : json(nullptr)}};
+        if (run.exact != nullptr) {
+            doc["optimum_after"] =
+                run.outcome->optimum_after >= 0 ? json(run.outcome->optimum_after) : json(nullptr);
+        }
     }
     if (with_files) {
         doc["files"] = run.files;

@@ -14,6 +14,9 @@ namespace colony {
 // Prints the exact shortest path and how the colony's path compares with it.
 void print_exact(const network& net, const best_path& colony_path, const exact_path& exact);
 
+// Prints the best walk of an ant: "best walk of an ant: [0] [1] [3], length 2".
+void print_best_walk(const best_walk& walk);
+
 // What a run found, for the JSON document.
 struct run_record {
     const run_options* options;
@@ -24,6 +27,7 @@ struct run_record {
     const exact_path* exact;  // null unless asked
     std::vector<std::string> files;
     double seconds;
+    const colony_outcome* outcome;  // the best walk, optimum_after; null: not given
 };
 
 // The JSON document of a run: graph, nodes, edges, food, ants, rate, seed,

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -63,13 +64,17 @@ std::string picture_caption(const run_parameters& params, int lost, const best_p
 }
 
 // The colony run, with the progress line on a terminal; its wall time goes to *seconds.
-int run_colony_with_progress(run_state& state, const run_parameters& params, double* seconds) {
+colony_outcome run_colony_with_progress(run_state& state, const run_parameters& params,
+                                        const std::optional<double>& optimum, double* seconds) {
     progress_meter progress(stderr, isatty(STDERR_FILENO) == 1, progress_meter::clock::now());
     const auto start = std::chrono::steady_clock::now();
-    const int lost = run_colony(state, params, [&](long long done, long long total) {
-        progress.update(done, total, progress_meter::clock::now());
-        return true;
-    });
+    const colony_outcome lost = run_method(
+        state, params,
+        [&](long long done, long long total) {
+            progress.update(done, total, progress_meter::clock::now());
+            return true;
+        },
+        optimum);
     *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     progress.finish();
     return lost;
@@ -86,6 +91,35 @@ int checked_output(int status) {
         return status == 0 ? 1 : status;
     }
     return status;
+}
+
+// The run's parameters: the answers and the method's settings.
+run_parameters parameters_of(const run_options& options, int ants, double rate, unsigned seed) {
+    run_parameters params{ants, rate, seed};
+    params.how = options.how;
+    params.alpha = options.alpha;
+    params.beta = options.beta;
+    params.colony_size = options.colony_size;
+    params.q0 = options.q0;
+    return params;
+}
+
+// The variants take no edge of negative length (their eta needs a positive
+// one): said once when the graph has such edges.
+void warn_about_method(const network& net, const run_parameters& params) {
+    if (params.how == method::classic) {
+        return;
+    }
+    std::size_t negative = 0;
+    for (std::size_t s = 0; s < net.edge_count(); ++s) {
+        negative += net.edge_lengths()[s] < 0.0 ? 1 : 0;
+    }
+    if (negative > 0) {
+        std::fprintf(stderr,
+                     "colony: warning: the %s ants take no edge of negative length (%zu here); "
+                     "--exact still counts them\n",
+                     method_name(params.how), negative);
+    }
 }
 
 }  // namespace
@@ -107,10 +141,22 @@ int run_program(const run_options& options, bool input_closed) {
                      input_closed ? EBADF : 0)) {
         return 1;
     }
-    const run_parameters params{nb_fourmi, rho, seed};
+    const run_parameters params = parameters_of(options, nb_fourmi, rho, seed);
+    warn_about_method(*net, params);
     if (options.trials) {
         return checked_output(report_trials(*net, options, params));
     }
+    // The exact path comes first: the colony's best walk is measured against it.
+    exact_path exact;
+    if (options.exact) {
+        try {
+            exact = find_exact_path(*net);
+        } catch (const std::bad_alloc&) {
+            exact.reason = "not enough memory";
+        }
+    }
+    const std::optional<double> optimum =
+        exact.found && std::isfinite(exact.cost) ? std::optional<double>(exact.cost) : std::nullopt;
     std::optional<run_state> state;
     try {
         state.emplace(*net, seed);
@@ -119,7 +165,8 @@ int run_program(const run_options& options, bool input_closed) {
         return 1;
     }
     double seconds = 0.0;
-    nb_fourmi_perdu = run_colony_with_progress(*state, params, &seconds);
+    const colony_outcome outcome = run_colony_with_progress(*state, params, optimum, &seconds);
+    nb_fourmi_perdu = outcome.lost;
     if (!options.json) {
         if (options.matrices) {
             std::puts("\n length path matrix ");
@@ -129,7 +176,9 @@ int run_program(const run_options& options, bool input_closed) {
         }
         std::printf("number of ants lost : %d\n", nb_fourmi_perdu);
     }
-    const best_path path = find_best_path(*state);
+    // The classic report is the scout's trace; a variant reports its best walk.
+    const best_path path =
+        params.how == method::classic ? find_best_path(*state) : walk_as_path(*net, outcome.walk);
     if (!options.json) {
         print_best_path(path);
     }
@@ -138,15 +187,10 @@ int run_program(const run_options& options, bool input_closed) {
     if (written) {
         files.emplace_back(result_file_name);
     }
-    exact_path exact;
-    if (options.exact) {
-        try {
-            exact = find_exact_path(*net);
-        } catch (const std::bad_alloc&) {
-            exact.reason = "not enough memory";
-        }
-        if (!options.json) {
-            print_exact(*net, path, exact);
+    if (options.exact && !options.json) {
+        print_exact(*net, path, exact);
+        if (params.how == method::classic) {
+            print_best_walk(outcome.walk);
         }
     }
     drawing_options drawing;
@@ -180,9 +224,9 @@ int run_program(const run_options& options, bool input_closed) {
         }
     }
     if (options.json) {
-        const run_record record{&options,        &*net,  params,
-                                nb_fourmi_perdu, path,   options.exact ? &exact : nullptr,
-                                files,           seconds};
+        const run_record record{&options,        &*net,   params,
+                                nb_fourmi_perdu, path,    options.exact ? &exact : nullptr,
+                                files,           seconds, &outcome};
         std::puts(json_text(run_json(record)).c_str());
     }
     return checked_output(written ? 0 : 1);

@@ -41,6 +41,11 @@ class summary {
 
     void add(const trial_result& r) {
         ++trials_;
+        walked_ += r.walk.found ? 1 : 0;
+        if (r.optimum_after >= 0) {
+            ++optimum_walks_[r.optimum_after];
+            ++reached_;
+        }
         if (!r.path.found) {
             return;
         }
@@ -56,6 +61,10 @@ class summary {
     }
 
     long long trials() const { return trials_; }
+    long long walked() const { return walked_; }
+    long long reached() const { return reached_; }
+    // The median of the walks after which the trials that reached the optimum did.
+    double median_optimum_after() const { return median_of(optimum_walks_, reached_); }
     long long found() const { return found_; }
     long long optimal() const { return optimal_; }
     double best() const { return lengths_.begin()->first; }
@@ -64,23 +73,27 @@ class summary {
 
     // The median of the found lengths: the middle one, or the mean of the two
     // middle ones for an even count.
-    double median() const {
-        const long long low = (found_ - 1) / 2;
-        const long long high = found_ / 2;
-        double low_length = 0.0;
-        double high_length = 0.0;
+    double median() const { return median_of(lengths_, found_); }
+
+  private:
+    template <class Counts>
+    static double median_of(const Counts& counts, long long n) {
+        const long long low = (n - 1) / 2;
+        const long long high = n / 2;
+        double low_value = 0.0;
+        double high_value = 0.0;
         long long seen = 0;
-        for (const auto& [length, count] : lengths_) {
+        for (const auto& [value, count] : counts) {
             if (low >= seen && low < seen + count) {
-                low_length = length;
+                low_value = static_cast<double>(value);
             }
             if (high >= seen && high < seen + count) {
-                high_length = length;
+                high_value = static_cast<double>(value);
                 break;
             }
             seen += count;
         }
-        return (low_length + high_length) / 2;
+        return (low_value + high_value) / 2;
     }
 
   private:
@@ -90,7 +103,10 @@ class summary {
     long long found_ = 0;
     std::map<double, long long, length_order> lengths_;  // length -> trials whose path has it
     long long optimal_ = 0;                              // with --exact
-    double gaps_ = 0.0;  // percent, summed, with --exact and a positive optimum
+    double gaps_ = 0.0;      // percent, summed, with --exact and a positive optimum
+    long long walked_ = 0;   // trials in which an ant walked a path to the food
+    long long reached_ = 0;  // trials whose best walk reached the optimum
+    std::map<long long, long long> optimum_walks_;  // walks to the optimum -> trials
 };
 
 void print_trial(int i, const trial_result& r) {
@@ -122,6 +138,12 @@ void print_summary(const summary& s, const exact_path* exact) {
         std::printf("; mean gap %.1f%%", s.mean_gap());
     }
     std::putchar('\n');
+    std::printf("an ant walked a path in %lld of %lld trials, the optimum in %lld", s.walked(),
+                s.trials(), s.reached());
+    if (s.reached() > 0) {
+        std::printf(", after a median of %.10g walks", s.median_optimum_after());
+    }
+    std::putchar('\n');
 }
 
 nlohmann::json summary_json(const summary& s, const exact_path* exact) {
@@ -133,7 +155,11 @@ nlohmann::json summary_json(const summary& s, const exact_path* exact) {
     } else {
         j["best"] = j["median"] = j["worst"] = nullptr;
     }
+    j["walked"] = s.walked();
     if (exact != nullptr && exact->found) {
+        j["optimum_walked"] = s.reached();
+        j["median_optimum_after"] =
+            s.reached() > 0 ? nlohmann::json(s.median_optimum_after()) : nlohmann::json(nullptr);
         j["optimal"] = s.optimal();
         j["mean_gap_percent"] = s.found() > 0 && exact->cost > 0.0 ? nlohmann::json(s.mean_gap())
                                                                    : nlohmann::json(nullptr);
@@ -153,6 +179,9 @@ int report_trials(const network& net, const run_options& options, const run_para
     trial_plan plan;
     plan.trials = *options.trials;
     plan.params = params;
+    if (exact.found && std::isfinite(exact.cost)) {
+        plan.optimum = exact.cost;
+    }
     plan.jobs = options.jobs > 0
                     ? options.jobs
                     : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -166,8 +195,9 @@ int report_trials(const network& net, const run_options& options, const run_para
         if (options.json) {
             run_parameters trial = params;
             trial.seed = r.seed;
-            const run_record record{&options, &net,      trial, r.lost,
-                                    r.path,   exact_ptr, {},    r.seconds};
+            const colony_outcome outcome{r.lost, r.walk, r.optimum_after};
+            const run_record record{&options,  &net, trial,     r.lost,  r.path,
+                                    exact_ptr, {},   r.seconds, &outcome};
             std::fputs(i > 0 ? "," : "", stdout);
             std::fputs(json_text(run_json(record, false)).c_str(), stdout);
         } else {

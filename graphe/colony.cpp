@@ -5,6 +5,7 @@
 #include "graphe/graphe.h"
 #include "graphe/internal.h"
 #include "graphe/roulette.h"
+#include "graphe/walks.h"
 
 namespace colony {
 
@@ -43,7 +44,8 @@ choice choose(run_state& state, int at) {
 
 // One walk from `start`: a forward phase that makes every choice and builds the
 // total, then, when the food was reached, the updates, last step first.
-int walk(run_state& state, std::vector<step>& trail, int start, double rate, frmi ant) {
+int walk(run_state& state, std::vector<step>& trail, int start, double rate, frmi ant,
+         walk_keeper* keeper = nullptr, std::vector<int>* nodes = nullptr) {
     const network& net = state.net();
     trail.clear();
     bool reached = false;
@@ -74,6 +76,13 @@ int walk(run_state& state, std::vector<step>& trail, int start, double rate, frm
     ant->depose_pheromone = reached ? 1 : 0;
     if (!reached) {
         return 1;
+    }
+    if (keeper != nullptr) {
+        nodes->assign(1, start);
+        for (const step& s : trail) {
+            nodes->push_back(s.to);
+        }
+        keeper->offer(*nodes);
     }
     const double deposit = pheromone_depose(static_cast<double>(distance));
     double* levels = state.levels();
@@ -155,27 +164,41 @@ double pheromone_depose(double distance) {
     return 1.0 / distance;
 }
 
-int run_colony(run_state& state, const run_parameters& params, const colony_progress& progress,
-               long long* steps) {
+namespace {
+
+// The ants one after another; with a keeper, each walk is counted and each
+// complete one offered to it.
+int classic_loop(run_state& state, const run_parameters& params, const colony_progress& progress,
+                 long long* steps, walk_keeper* keeper) {
     const network& net = state.net();
     const int nb_fourmi = params.ants;
     if (nb_fourmi <= 0 || net.food() == 0) {
+        if (keeper != nullptr && nb_fourmi > 0 && net.valid(0)) {
+            for (int i = 0; i < nb_fourmi; ++i) {  // every ant is at the food at once
+                keeper->count_walk();
+                keeper->offer_simple({0});
+            }
+        }
         return 0;  // ants that end at once, without a step or a draw
     }
     if (net.num() < 1 || !net.reaches_food(0)) {
         return nb_fourmi;
     }
     std::vector<step> trail;   // the steps of the current walk, in order
+    std::vector<int> nodes;    // the same walk's nodes, for the keeper
     long long unreported = 0;  // steps since progress was last told
     int nb_fourmi_perdue = 0;
     for (int i = 0; i < nb_fourmi; ++i) {
+        if (keeper != nullptr) {
+            keeper->count_walk();
+        }
         frmi ant = create_fourmi(net.num());
         if (ant == nullptr) {  // no memory for the ant: it never leaves the anthill
             ++nb_fourmi_perdue;
             continue;
         }
         try {
-            nb_fourmi_perdue += walk(state, trail, 0, params.rate, ant);
+            nb_fourmi_perdue += walk(state, trail, 0, params.rate, ant, keeper, &nodes);
         } catch (const std::bad_alloc&) {  // no room to record its steps: it is lost
             ++nb_fourmi_perdue;
         }
@@ -192,6 +215,23 @@ int run_colony(run_state& state, const run_parameters& params, const colony_prog
         }
     }
     return nb_fourmi_perdue;
+}
+
+}  // namespace
+
+int run_colony(run_state& state, const run_parameters& params, const colony_progress& progress,
+               long long* steps) {
+    return classic_loop(state, params, progress, steps, nullptr);
+}
+
+colony_outcome run_classic(run_state& state, const run_parameters& params,
+                           const colony_progress& progress, std::optional<double> optimum) {
+    walk_keeper keeper(state.net(), optimum);
+    colony_outcome outcome;
+    outcome.lost = classic_loop(state, params, progress, nullptr, &keeper);
+    outcome.walk = keeper.best();
+    outcome.optimum_after = keeper.optimum_after();
+    return outcome;
 }
 
 int random_path(graph g, int noeud, double rho, frmi f) {

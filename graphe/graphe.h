@@ -159,12 +159,28 @@ class random_source {
     int rear_ = 0;
 };
 
+// How the colony learns. classic: the program's own rule (ants one after
+// another, each successful walk updates its steps, no evaporation). as: Ant
+// System. mmas: MAX-MIN Ant System. acs: Ant Colony System.
+enum class method { classic, as, mmas, acs };
+
+// The method's name on the command line and in JSON, and back (false for an
+// unknown name).
+const char* method_name(method m);
+bool method_from_name(const std::string& name, method& out);
+
 // What a colony run is asked to do, validated where it is read (the command
 // line or the dialogue): the rate lies strictly between 0 and 1.
 struct run_parameters {
-    int ants = 0;  // 0 or less: no ant walks
-    double rate = 0.5;
+    int ants = 0;       // walks in all, for every method; 0 or less: no ant walks
+    double rate = 0.5;  // classic: the update's (1 - rate); the variants' evaporation rho
     unsigned seed = 1;  // the generator's seed, as srand takes it
+    method how = method::classic;
+    // The variants' settings (classic ignores them).
+    double alpha = 1.0;    // the weight of the pheromone: tau^alpha
+    double beta = 2.0;     // the weight of the length: (1 / length)^beta
+    int colony_size = 10;  // ants per iteration
+    double q0 = 0.9;       // acs: the chance of taking the best edge outright
 };
 
 // One colony's state on a network: pheromone 1.0 on every pair until a
@@ -321,6 +337,33 @@ using colony_progress = std::function<bool(long long done, long long total)>;
 int run_colony(run_state& state, const run_parameters& params,
                const colony_progress& progress = nullptr, long long* steps = nullptr);
 
+// The shortest complete walk an ant made, its cycles erased: its nodes, its
+// length (the sum of its lengths in path order, not truncated) and the walks
+// done when it was found.
+struct best_walk {
+    bool found = false;
+    std::vector<int> nodes;
+    double length = 0.0;
+    long long after = 0;
+};
+
+// What a colony run found beyond its pheromone.
+struct colony_outcome {
+    int lost = 0;
+    best_walk walk;
+    // The walks after which the best walk first had the length `optimum`
+    // (when one was given), or -1 when it never did.
+    long long optimum_after = -1;
+};
+
+// A colony run by the parameters' method: classic as run_colony (the same
+// pheromone and draws, to the bit), the variants by their own rules; the best
+// walk is kept in every case. `optimum`, when given, is the exact cost the
+// best walk is measured against.
+colony_outcome run_method(run_state& state, const run_parameters& params,
+                          const colony_progress& progress = nullptr,
+                          const std::optional<double>& optimum = std::nullopt);
+
 // Walks the ant `f` from `noeud` over the record, drawing from the program's
 // generator, until it reaches the food (0) or is lost (1), as run_colony
 // walks.
@@ -339,6 +382,11 @@ struct best_path {
     std::vector<int> nodes;  // the nodes visited, in order (empty when not found)
     int cost = 0;            // the scout ant's distance
 };
+
+// The best walk as the report gives the variants' result: its nodes and its
+// cost as the console states costs (truncated after every addition, from the
+// last step back).
+best_path walk_as_path(const network& net, const best_walk& walk);
 
 // From `noeud`, moves each time to the node whose pheromone entry is the highest
 // of those a successful walk updated (node 0 when none is above 0.0; the lowest
@@ -393,7 +441,9 @@ struct trial_result {
     unsigned seed = 0;
     int lost = 0;
     best_path path;
-    double seconds = 0.0;  // the colony run's wall time
+    best_walk walk;
+    long long optimum_after = -1;  // with an optimum in the plan
+    double seconds = 0.0;          // the colony run's wall time
 };
 
 // The seed of trial i of a block that starts at `first`: first + i, modulo
@@ -409,8 +459,9 @@ inline unsigned trial_seed(unsigned first, int i) {
 
 struct trial_plan {
     int trials = 1;
-    run_parameters params;  // trial i has the seed trial_seed(params.seed, i)
-    int jobs = 1;           // threads; at most one per trial
+    run_parameters params;          // trial i has the seed trial_seed(params.seed, i)
+    int jobs = 1;                   // threads; at most one per trial
+    std::optional<double> optimum;  // the exact cost, for each trial's optimum_after
     // Asked between ants and between trials; true stops the trials.
     std::function<bool()> stop = nullptr;
     // Given each trial's result, in trial order, one call at a time.

@@ -103,11 +103,16 @@ bool run_trials(const network& net, const trial_plan& plan) {
                 }
                 fresh = false;
                 const auto start = std::chrono::steady_clock::now();
-                r.lost = run_colony(own, plan.params,
-                                    [&](long long, long long) { return !should_stop(); });
+                const colony_outcome outcome = run_method(
+                    own, plan.params, [&](long long, long long) { return !should_stop(); },
+                    plan.optimum);
                 r.seconds =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                r.path = find_best_path(own);
+                r.lost = outcome.lost;
+                r.walk = outcome.walk;
+                r.optimum_after = outcome.optimum_after;
+                r.path = plan.params.how == method::classic ? find_best_path(own)
+                                                            : walk_as_path(net, outcome.walk);
                 if (!should_stop()) {
                     queue.done(i, std::move(r));
                 }

@@ -218,13 +218,17 @@ TEST_F(CommandLine, ExactShortestPathAndTheComparison) {
         std::string lines;
     } cases[] = {
         {"optimal", chain_graph,
-         "exact shortest path is [0] [1] [2] \nwith a cost of 5\nthe colony's path is optimal\n"},
+         "exact shortest path is [0] [1] [2] \nwith a cost of 5\nthe colony's path is optimal\n"
+         "best walk of an ant: [0] [1] [2], length 5\n"},
         {"no colony path", "3 0 2\n0 1 1\n1 0 1\n0 2 1e300\n",
-         "exact shortest path is [0] [2] \nwith a cost of 1e+300\nthe colony found no path\n"},
+         "exact shortest path is [0] [2] \nwith a cost of 1e+300\nthe colony found no path\n"
+         "no ant walked a path to the food\n"},
         {"unreachable", "3 0 2\n0 1 1\n",
-         "exact shortest path: none, the food cannot be reached\n"},
+         "exact shortest path: none, the food cannot be reached\n"
+         "no ant walked a path to the food\n"},
         {"negative cycle", "3 0 2\n0 1 1\n1 0 -2\n1 2 1\n",
-         "exact shortest path: none, a negative cycle can be reached\n"},
+         "exact shortest path: none, a negative cycle can be reached\n"
+         "best walk of an ant: [0] [1] [2], length 2\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

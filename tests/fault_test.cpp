@@ -30,18 +30,23 @@ TEST_F(Program, TheTrialsSummaryCountsRight) {
     } cases[] = {
         {"an even count: the median is the mean of the middle two", two_routes, "--trials 4 -s 1",
          "found in 4 of 4 trials; length best 6, median 7.5, worst 9\n"
-         "the optimum, 6, found by 2 of 4 trials; mean gap 25.0%\n"},
+         "the optimum, 6, found by 2 of 4 trials; mean gap 25.0%\n"
+         "an ant walked a path in 4 of 4 trials, the optimum in 2, after a median of 1 walks\n"},
         {"an odd count", two_routes, "--trials 3 -s 2",
          "found in 3 of 3 trials; length best 6, median 9, worst 9\n"
-         "the optimum, 6, found by 1 of 3 trials; mean gap 33.3%\n"},
+         "the optimum, 6, found by 1 of 3 trials; mean gap 33.3%\n"
+         "an ant walked a path in 3 of 3 trials, the optimum in 1, after a median of 1 walks\n"},
         {"found once", sometimes, "--trials 2 -s 4",
          "found in 1 of 2 trials; length best 2, median 2, worst 2\n"
-         "the optimum, 2, found by 1 of 2 trials; mean gap 0.0%\n"},
+         "the optimum, 2, found by 1 of 2 trials; mean gap 0.0%\n"
+         "an ant walked a path in 1 of 2 trials, the optimum in 1, after a median of 1 walks\n"},
         {"never found", sometimes, "--trials 4 -s 1",
-         "found in 0 of 4 trials\nthe optimum, 2, found by 0 of 4 trials\n"},
+         "found in 0 of 4 trials\nthe optimum, 2, found by 0 of 4 trials\n"
+         "an ant walked a path in 0 of 4 trials, the optimum in 0\n"},
         {"an optimum of 0: no gap in percent", "3 0 2\n0 1 2\n1 2 -2\n", "--trials 3 -s 1",
          "found in 3 of 3 trials; length best 0, median 0, worst 0\n"
-         "the optimum, 0, found by 3 of 3 trials\n"},
+         "the optimum, 0, found by 3 of 3 trials\n"
+         "an ant walked a path in 3 of 3 trials, the optimum in 3, after a median of 1 walks\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

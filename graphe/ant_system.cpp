@@ -1,0 +1,38 @@
+// Ant System (Dorigo, Maniezzo and Colorni): iterations of m ants choosing by
+// tau^alpha * eta^beta; after each, evaporation on every edge and a deposit
+// of 1 / L by every ant that reached the food, on the edges of its path.
+#include "graphe/graphe.h"
+#include "graphe/walks.h"
+
+namespace colony {
+
+colony_outcome run_ant_system(run_state& state, const run_parameters& params,
+                              const colony_progress& progress, std::optional<double> optimum) {
+    const network& net = state.net();
+    const std::vector<double> eta = heuristic_weights(net, params.beta);
+    double* levels = state.levels();
+    // The usual start: m / L for the length L of a greedy walk.
+    const double tau0 = std::max(1, params.colony_size) / greedy_length(net);
+    std::fill(levels, levels + net.edge_count(), tau0);
+    const auto weight = [&](int s) { return pheromone_weight(levels[s], params.alpha) * eta[s]; };
+    return iterate(
+        state, params, progress, optimum,
+        [&](int, const std::vector<int>& candidates) {
+            return roulette_pick(candidates, weight, unit_draw(state));
+        },
+        [](int, int) {},
+        [&](const std::vector<complete_walk>& walks, const best_walk&) {
+            for (std::size_t s = 0; s < net.edge_count(); ++s) {
+                levels[s] = (1.0 - params.rate) * levels[s];
+            }
+            for (const complete_walk& w : walks) {
+                const double deposit = 1.0 / w.length;
+                for (const int s : w.slots) {
+                    levels[s] += deposit;
+                    state.mark_edge(s);
+                }
+            }
+        });
+}
+
+}  // namespace colony

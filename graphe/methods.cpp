@@ -1,0 +1,97 @@
+// The colony methods by name, the dispatch to each, and what the variants
+// share: the greedy walk their initial pheromone is scaled by, and the best
+// walk as the report gives it.
+#include <cstring>
+#include <limits>
+
+#include "graphe/graphe.h"
+#include "graphe/walks.h"
+
+namespace colony {
+
+namespace {
+
+const char* const method_names[] = {"classic", "as", "mmas", "acs"};
+
+int saturate_to_int(double v) {
+    if (fits_int(v)) {
+        return static_cast<int>(v);
+    }
+    return v < 0.0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+}
+
+}  // namespace
+
+const char* method_name(method m) {
+    return method_names[static_cast<int>(m)];
+}
+
+bool method_from_name(const std::string& name, method& out) {
+    for (int k = 0; k < 4; ++k) {
+        if (name == method_names[k]) {
+            out = static_cast<method>(k);
+            return true;
+        }
+    }
+    return false;
+}
+
+colony_outcome run_method(run_state& state, const run_parameters& params,
+                          const colony_progress& progress, const std::optional<double>& optimum) {
+    switch (params.how) {
+        case method::as:
+            return run_ant_system(state, params, progress, optimum);
+        case method::mmas:
+            return run_max_min(state, params, progress, optimum);
+        case method::acs:
+            return run_colony_system(state, params, progress, optimum);
+        case method::classic:
+            break;
+    }
+    return run_classic(state, params, progress, optimum);
+}
+
+best_path walk_as_path(const network& net, const best_walk& walk) {
+    best_path path;
+    if (!walk.found) {
+        return path;
+    }
+    path.found = true;
+    path.nodes = walk.nodes;
+    // As the scout's cost: added from the last move back, truncated each time.
+    for (std::size_t k = walk.nodes.size(); k-- > 1;) {
+        path.cost = saturate_to_int(static_cast<double>(path.cost) +
+                                    net.length(walk.nodes[k - 1], walk.nodes[k]));
+    }
+    return path;
+}
+
+double greedy_length(const network& net) {
+    simple_walker walker(net);
+    const bool found = walker.walk(
+        walk_budget(net),
+        [&](int, const std::vector<int>& candidates) {
+            int best = candidates.front();
+            for (const int s : candidates) {
+                best = net.edge_lengths()[s] < net.edge_lengths()[best] ? s : best;
+            }
+            return best;
+        },
+        [](int, int) {});
+    if (found && walker.nodes().size() > 1) {
+        return path_length(net, walker.nodes());
+    }
+    // No greedy path: the mean ant edge length times the node count.
+    double sum = 0.0;
+    std::size_t count = 0;
+    for (std::size_t s = 0; s < net.edge_count(); ++s) {
+        const double length = net.edge_lengths()[s];
+        if (length > 0.0 && std::isfinite(length)) {
+            sum += length;
+            ++count;
+        }
+    }
+    return count > 0 ? sum / static_cast<double>(count) * net.num() : 1.0;
+}
+
+}  // namespace colony

@@ -1,0 +1,271 @@
+// What the colony methods share beyond the public header: the keeper of the
+// best walk, and the variants' walk (a simple path, built with backtracking)
+// with their choice by tau^alpha * eta^beta.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "graphe/graphe.h"
+
+namespace colony {
+
+// Keeps the shortest complete walk of a run, its cycles erased, and when it
+// first reached the optimum.
+class walk_keeper {
+  public:
+    walk_keeper(const network& net, std::optional<double> optimum)
+        : net_(&net), optimum_(optimum), at_(static_cast<std::size_t>(net.num()), -1) {}
+
+    // One more walk was made, complete or not.
+    void count_walk() { ++walks_; }
+
+    // A complete walk, its nodes in order from node 0 to the food. Cycles are
+    // erased first: where the walk comes back to a node, the loop since its
+    // last visit goes.
+    void offer(const std::vector<int>& nodes) {
+        erased_.clear();
+        for (const int v : nodes) {
+            const int seen = at_[static_cast<std::size_t>(v)];
+            if (seen >= 0) {
+                for (std::size_t k = static_cast<std::size_t>(seen) + 1; k < erased_.size(); ++k) {
+                    at_[static_cast<std::size_t>(erased_[k])] = -1;
+                }
+                erased_.resize(static_cast<std::size_t>(seen) + 1);
+                continue;
+            }
+            at_[static_cast<std::size_t>(v)] = static_cast<int>(erased_.size());
+            erased_.push_back(v);
+        }
+        for (const int v : erased_) {
+            at_[static_cast<std::size_t>(v)] = -1;
+        }
+        offer_simple(erased_);
+    }
+
+    // A complete walk that visits no node twice.
+    void offer_simple(const std::vector<int>& nodes) {
+        const double length = path_length(*net_, nodes);
+        if (!best_.found || length < best_.length) {
+            best_.found = true;
+            best_.nodes = nodes;
+            best_.length = length;
+            best_.after = walks_;
+        }
+        if (optimum_ && optimum_after_ < 0 && length == *optimum_) {
+            optimum_after_ = walks_;
+        }
+    }
+
+    const best_walk& best() const { return best_; }
+    long long optimum_after() const { return optimum_after_; }
+    long long walks() const { return walks_; }
+
+  private:
+    const network* net_;
+    std::optional<double> optimum_;
+    std::vector<int> at_;  // a node's place in the erased walk, or -1
+    std::vector<int> erased_;
+    best_walk best_;
+    long long walks_ = 0;
+    long long optimum_after_ = -1;
+};
+
+// The variants' view of the graph for one run: for every ant edge of positive
+// length, (1 / length)^beta; 0 for the others, which their ants never take.
+inline std::vector<double> heuristic_weights(const network& net, double beta) {
+    std::vector<double> eta(net.edge_count(), 0.0);
+    for (std::size_t s = 0; s < eta.size(); ++s) {
+        const double length = net.edge_lengths()[s];
+        if (length > 0.0 && std::isfinite(length)) {
+            eta[s] = beta == 1.0 ? 1.0 / length : std::pow(1.0 / length, beta);
+        }
+    }
+    return eta;
+}
+
+// One ant of a variant: a simple path from node 0, one step at a time. From
+// the node it stands on it may take an ant edge of positive length to a node
+// not on its path, not found a dead end, and from which the food can be
+// reached; where there is none it backs up one node and marks the dead end.
+// It is lost when it backs up past node 0 or has made `budget` moves.
+class simple_walker {
+  public:
+    explicit simple_walker(const network& net)
+        : net_(&net),
+          on_path_(static_cast<std::size_t>(net.num()), 0),
+          dead_(static_cast<std::size_t>(net.num()), 0) {}
+
+    // Walks with choose(at, candidates) naming the slot to take among the
+    // candidate slots; `step(from, slot)` is told of every step forward.
+    // Returns true when the food was reached; nodes() is then the path.
+    template <class Choose, class Step>
+    bool walk(long long budget, Choose&& choose, Step&& step) {
+        ++stamp_;
+        path_.assign(1, 0);
+        slots_.clear();
+        mark(on_path_, 0);
+        const int food = net_->food();
+        for (long long moves = 0; path_.back() != food; ++moves) {
+            if (moves >= budget) {
+                return false;
+            }
+            const int at = path_.back();
+            candidates_.clear();
+            for (int s = net_->edge_first(at); s < net_->edge_first(at + 1); ++s) {
+                const int to = net_->edge_targets()[s];
+                const double length = net_->edge_lengths()[s];
+                if (length > 0.0 && std::isfinite(length) && !marked(on_path_, to) &&
+                    !marked(dead_, to) && net_->reaches_food(to)) {
+                    candidates_.push_back(s);
+                }
+            }
+            if (candidates_.empty()) {  // a dead end: back up
+                mark(dead_, at);
+                path_.pop_back();
+                if (path_.empty()) {
+                    return false;
+                }
+                slots_.pop_back();
+                continue;
+            }
+            const int slot = choose(at, candidates_);
+            step(at, slot);
+            const int to = net_->edge_targets()[slot];
+            mark(on_path_, to);
+            path_.push_back(to);
+            slots_.push_back(slot);
+        }
+        return true;
+    }
+
+    const std::vector<int>& nodes() const { return path_; }
+    const std::vector<int>& slots() const { return slots_; }
+
+  private:
+    // Marks hold the walk's stamp, so that a new walk starts with none set.
+    bool marked(const std::vector<unsigned>& marks, int v) const {
+        return marks[static_cast<std::size_t>(v)] == stamp_;
+    }
+    void mark(std::vector<unsigned>& marks, int v) { marks[static_cast<std::size_t>(v)] = stamp_; }
+
+    const network* net_;
+    std::vector<unsigned> on_path_;
+    std::vector<unsigned> dead_;
+    unsigned stamp_ = 0;
+    std::vector<int> path_;
+    std::vector<int> slots_;
+    std::vector<int> candidates_;
+};
+
+// The moves a variant's ant may make before it is lost: enough to back out of
+// every dead end of the graph once.
+inline long long walk_budget(const network& net) {
+    return 4 * static_cast<long long>(net.num()) + 1000;
+}
+
+// A draw in [0, 1] from the run's generator.
+inline double unit_draw(run_state& state) {
+    return draw_value(state.random()());
+}
+
+// The roulette over `candidates` with the given weight of each slot: the
+// slot whose stretch of the wheel the draw falls in (the first candidate
+// when the weights sum to nothing usable).
+template <class Weight>
+int roulette_pick(const std::vector<int>& candidates, const Weight& weight, double draw) {
+    double total = 0.0;
+    for (const int s : candidates) {
+        total += weight(s);
+    }
+    if (!(total > 0.0) || !std::isfinite(total)) {
+        const auto k = static_cast<std::size_t>(draw * static_cast<double>(candidates.size()));
+        return candidates[std::min(k, candidates.size() - 1)];
+    }
+    const double target = draw * total;
+    double cumul = 0.0;
+    for (const int s : candidates) {
+        cumul += weight(s);
+        if (cumul >= target) {
+            return s;
+        }
+    }
+    return candidates.back();
+}
+
+// tau^alpha, without pow when alpha is 1.
+inline double pheromone_weight(double tau, double alpha) {
+    return alpha == 1.0 ? tau : std::pow(tau, alpha);
+}
+
+// One complete walk of an iteration: its nodes and slots, and its length.
+struct complete_walk {
+    std::vector<int> nodes;
+    std::vector<int> slots;
+    double length;
+};
+
+// Runs params.ants walks of simple_walker in iterations of params.colony_size
+// ants: choose(at, candidates) and step(from, slot) as simple_walker::walk
+// takes them; after each iteration, end_iteration(walks, best) with the
+// iteration's complete walks and the best walk so far. Returns the lost ants
+// and the best walk.
+template <class Choose, class Step, class EndIteration>
+colony_outcome iterate(run_state& state, const run_parameters& params,
+                       const colony_progress& progress, std::optional<double> optimum,
+                       Choose&& choose, Step&& step, EndIteration&& end_iteration) {
+    const network& net = state.net();
+    colony_outcome outcome;
+    if (params.ants <= 0 || !net.valid(0)) {
+        return outcome;
+    }
+    walk_keeper keeper(net, optimum);
+    simple_walker walker(net);
+    const long long budget = walk_budget(net);
+    const int m = std::max(1, params.colony_size);
+    std::vector<complete_walk> walks;
+    for (int done = 0; done < params.ants;) {
+        const int ants = std::min(m, params.ants - done);
+        walks.clear();
+        for (int k = 0; k < ants; ++k) {
+            keeper.count_walk();
+            if (net.food() != 0 && !net.reaches_food(0)) {
+                ++outcome.lost;
+            } else if (walker.walk(budget, choose, step)) {
+                keeper.offer_simple(walker.nodes());
+                walks.push_back({walker.nodes(), walker.slots(), path_length(net, walker.nodes())});
+            } else {
+                ++outcome.lost;
+            }
+        }
+        done += ants;
+        end_iteration(walks, keeper.best());
+        if (progress && !progress(done, params.ants)) {
+            break;
+        }
+    }
+    outcome.walk = keeper.best();
+    outcome.optimum_after = keeper.optimum_after();
+    return outcome;
+}
+
+// The length of a greedy walk (always the shortest allowed edge, with the
+// same backing up), for the methods' initial pheromone; a rough stand-in
+// when it finds no path.
+double greedy_length(const network& net);
+
+// The three variants, each in its own file.
+colony_outcome run_ant_system(run_state& state, const run_parameters& params,
+                              const colony_progress& progress, std::optional<double> optimum);
+colony_outcome run_max_min(run_state& state, const run_parameters& params,
+                           const colony_progress& progress, std::optional<double> optimum);
+colony_outcome run_colony_system(run_state& state, const run_parameters& params,
+                                 const colony_progress& progress, std::optional<double> optimum);
+
+// The classic rule with its best walk kept (colony.cpp).
+colony_outcome run_classic(run_state& state, const run_parameters& params,
+                           const colony_progress& progress, std::optional<double> optimum);
+
+}  // namespace colony
