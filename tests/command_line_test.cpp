@@ -65,6 +65,10 @@ TEST_F(CommandLine, UsageErrorsStopBeforeAnything) {
         {"-n -5", "colony: --ants: '-5' is not a count of ants (0 .. 2147483647)"},
         {"--rate 0x0.8p0", "colony: --rate: '0x0.8p0' is not a number"},
         {"''", "colony: the graph file's name is empty"},
+        {"--method aco", "colony: --method: 'aco' is not a method (classic, as, mmas or acs)"},
+        {"--alpha -1", "colony: --alpha: '-1' is not a number from 0 to 100"},
+        {"--q0 1.5", "colony: --q0: '1.5' is not a number from 0 to 1"},
+        {"--colony-size 0", "colony: --colony-size: '0' is not a whole number from 1 to 1000000"},
         {"--ants 1.5", "colony: --ants: '1.5' is not a whole number"},
         {"--ants=1e3", "colony: --ants: '1e3' is not a whole number"},
         {"-n 2147483648", "colony: --ants: '2147483648' is not a count of ants (0 .. 2147483647)"},
@@ -145,6 +149,11 @@ TEST_F(CommandLine, TheManyOfAGnuTool) {
          "colony: warning: --pheromone-picture has no effect with --trials, which draw nothing\n"},
         {"--trials 2 --format svg -n 1 -r 0.5",
          "colony: warning: --format has no effect with --trials, which draw nothing\n"},
+        {"--alpha 2 --q0 0.5 -n 1 -r 0.5 --no-draw",
+         "colony: warning: --alpha has no effect on the classic method\n"
+         "colony: warning: --q0 has no effect on the classic method\n"},
+        {"--method as --q0 0.5 -n 1 -r 0.5 --no-draw",
+         "colony: warning: --q0 has an effect on acs alone\n"},
     };
     for (const auto& c : idle) {
         SCOPED_TRACE(c.args);
@@ -152,6 +161,33 @@ TEST_F(CommandLine, TheManyOfAGnuTool) {
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, c.said);
     }
+}
+
+// A variant reports its best walk as the path, in every output.
+TEST_F(CommandLine, AVariantReportsItsBestWalk) {
+    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
+    const nlohmann::json doc = nlohmann::json::parse(
+        with("--method mmas --beta 1 --colony-size 5 -n 200 -r 0.1 -s 3 --exact --json").out);
+    EXPECT_EQ(doc["method"], "mmas");
+    EXPECT_EQ(doc["beta"], 1.0);
+    EXPECT_EQ(doc["colony_size"], 5);
+    EXPECT_FALSE(doc.contains("q0"));
+    EXPECT_EQ(doc["best_path"]["nodes"], doc["best_walk"]["nodes"]);
+    EXPECT_EQ(doc["best_walk"]["length"], 11.0);
+    EXPECT_TRUE(doc["optimum_after"].is_number());
+    EXPECT_EQ(read_file(work("le_plus_court_chemin.txt")),
+              "the shortest path is [0][2][1][4][7] with a cost of 11\n");
+    const run_result console = with("--method acs -n 200 -r 0.1 -s 3 --no-draw --no-matrices");
+    EXPECT_EQ(
+        console.out,
+        "number of ants lost : 0\nshortest path is [0] [2] [1] [4] [7] \nwith a cost of 11\n\n");
+    // A negative length is no edge for the variants' ants: said once.
+    graph_file("3 0 2\n0 1 2\n1 2 -1\n0 2 5\n");
+    const run_result negative = with("--method as -n 10 -r 0.1 -s 1 --no-draw --no-matrices");
+    EXPECT_NE(negative.err.find("colony: warning: the as ants take no edge of negative length (1 "
+                                "here); --exact still counts them\n"),
+              std::string::npos)
+        << negative.err;
 }
 
 TEST_F(CommandLine, OnlyTheQuestionsNotAnsweredAreAsked) {

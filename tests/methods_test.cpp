@@ -1,0 +1,157 @@
+// The colony methods: classic through run_method is the classic run to the
+// bit, each variant's deposits and bounds follow its rule on a hand-worked
+// graph, and every variant finds the shortest path where it is known.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "graphe/graphe.h"
+#include "support.h"
+
+namespace colony {
+namespace {
+
+network network_of(int num, int food, const std::vector<testing::edge_spec>& edges) {
+    testing::graph_handle g = testing::make_graph(num, food, edges);
+    return network_from_graph(g);
+}
+
+TEST(Methods, ClassicIsTheClassicRunToTheBitAndKeepsItsBestWalk) {
+    // From node 1 the ant goes back to 0 or on to the food 2.
+    const network net = network_of(3, 2, {{0, 1, 2}, {1, 0, 1}, {1, 2, 3}});
+    run_state plain(net, 7);
+    run_state kept(net, 7);
+    const run_parameters params{50, 0.3, 7};
+    const int lost = run_colony(plain, params);
+    const colony_outcome outcome = run_method(kept, params, nullptr, 5.0);
+    EXPECT_EQ(outcome.lost, lost);
+    EXPECT_EQ(std::memcmp(plain.levels(), kept.levels(), sizeof(double) * net.edge_count()), 0);
+    EXPECT_EQ(plain.random()(), kept.random()());
+    // Every walk, its loops erased, is 0 1 2 of length 5: the first walk.
+    ASSERT_TRUE(outcome.walk.found);
+    EXPECT_EQ(outcome.walk.nodes, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(outcome.walk.length, 5.0);
+    EXPECT_EQ(outcome.walk.after, 1);
+    EXPECT_EQ(outcome.optimum_after, 1);
+}
+
+// A forced route 0 1 2 3 4 5 of unit lengths, and 0 -> 6 into a dead end that
+// no ant takes (the food cannot be reached from 6): one iteration each.
+struct hand_worked : ::testing::Test {
+    const network net =
+        network_of(7, 5, {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {0, 6, 1}});
+    double level(const run_state& state, int from, int to) const {
+        return state.levels()[net.find_edge(from, to)];
+    }
+    run_state run(method how, int ants, int colony_size) const {
+        run_state state(net, 1);
+        run_parameters params{ants, 0.5, 1};
+        params.how = how;
+        params.colony_size = colony_size;
+        const colony_outcome outcome = run_method(state, params);
+        EXPECT_EQ(outcome.lost, 0);
+        EXPECT_EQ(outcome.walk.nodes, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+        return state;
+    }
+};
+
+TEST_F(hand_worked, AntSystemEvaporatesEverywhereAndEveryAntDeposits) {
+    // tau0 = m / L = 2 / 5; then 0.5 * 0.4, plus 1/5 from each of the 2 ants.
+    const run_state state = run(method::as, 2, 2);
+    EXPECT_DOUBLE_EQ(level(state, 0, 1), 0.6);
+    EXPECT_DOUBLE_EQ(level(state, 4, 5), 0.6);
+    EXPECT_DOUBLE_EQ(level(state, 0, 6), 0.2);
+}
+
+TEST_F(hand_worked, MaxMinKeepsEveryLevelWithinItsBounds) {
+    // tau_max = 1 / (rho L) = 0.4; tau_min = tau_max (1 - 0.05^(1/5)) /
+    // ((2 - 1) 0.05^(1/5)); the route: 0.5 * 0.4 + 1/5 = 0.4; the dead end
+    // evaporates to 0.2 and is held at tau_min.
+    const run_state state = run(method::mmas, 1, 1);
+    const double root = std::pow(0.05, 1.0 / 5.0);
+    const double tau_min = 0.4 * (1.0 - root) / root;
+    EXPECT_DOUBLE_EQ(level(state, 0, 1), 0.4);
+    EXPECT_DOUBLE_EQ(level(state, 2, 3), 0.4);
+    EXPECT_DOUBLE_EQ(level(state, 0, 6), tau_min);
+    EXPECT_GT(tau_min, 0.2);
+}
+
+TEST_F(hand_worked, ColonySystemUpdatesLocallyThenByTheBestWalk) {
+    // tau0 = 1 / (V L) = 1/35; a local update keeps tau0 there; the global
+    // one gives (1 - rho) tau0 + rho / L on the best walk alone.
+    const run_state state = run(method::acs, 1, 1);
+    const double tau0 = 1.0 / 35.0;
+    EXPECT_DOUBLE_EQ(level(state, 0, 1), 0.5 * tau0 + 0.5 / 5.0);
+    EXPECT_DOUBLE_EQ(level(state, 3, 4), 0.5 * tau0 + 0.5 / 5.0);
+    EXPECT_DOUBLE_EQ(level(state, 0, 6), tau0);
+}
+
+// The seeds 1 to 10 that reach the optimum within `walks` walks.
+int reaching(const network& net, method how, double optimum, int walks) {
+    int reached = 0;
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        run_state state(net, seed);
+        run_parameters params{walks, 0.1, seed};
+        params.how = how;
+        const colony_outcome outcome = run_method(state, params, nullptr, optimum);
+        reached += outcome.walk.found && outcome.walk.length == optimum ? 1 : 0;
+        EXPECT_EQ(walk_as_path(net, outcome.walk).nodes, outcome.walk.nodes);
+        if (outcome.walk.length == optimum) {
+            EXPECT_EQ(outcome.optimum_after, outcome.walk.after);
+        }
+    }
+    return reached;
+}
+
+TEST(Methods, EveryVariantFindsTheShortestPath) {
+    // The example graph: the optimum 0 2 1 4 7 of length 11 among several routes.
+    const network example = network_of(8, 7,
+                                       {{0, 1, 4},
+                                        {0, 2, 2},
+                                        {0, 3, 7},
+                                        {1, 2, 1},
+                                        {1, 4, 5},
+                                        {2, 1, 1},
+                                        {2, 3, 3},
+                                        {2, 5, 8},
+                                        {3, 5, 2},
+                                        {3, 6, 6},
+                                        {4, 7, 3},
+                                        {5, 4, 2},
+                                        {5, 7, 6},
+                                        {6, 3, 1},
+                                        {6, 7, 2}});
+    for (const method how : {method::as, method::mmas, method::acs}) {
+        EXPECT_EQ(reaching(example, how, 11.0, 500), 10) << method_name(how);
+    }
+    // A trap for the length heuristic: the short first edge leads the long
+    // way (0 1 3, 9), the long one the short way (0 2 3, 6). MAX-MIN's lower
+    // bound keeps the other edge in play until the colony finds it.
+    const network trap = network_of(4, 3, {{0, 1, 1}, {1, 3, 8}, {0, 2, 5}, {2, 3, 1}});
+    EXPECT_EQ(reaching(trap, method::mmas, 6.0, 500), 10);
+}
+
+TEST(Methods, TheReportedCostIsTruncatedAsTheConsoleStatesCosts) {
+    const network net = network_of(3, 2, {{0, 1, 1.9}, {1, 2, 1.9}});
+    best_walk walk;
+    walk.found = true;
+    walk.nodes = {0, 1, 2};
+    walk.length = 3.8;
+    const best_path path = walk_as_path(net, walk);
+    EXPECT_EQ(path.cost, 2);
+}
+
+TEST(Methods, NamesAndBack) {
+    for (const method how : {method::classic, method::as, method::mmas, method::acs}) {
+        method back = method::classic;
+        ASSERT_TRUE(method_from_name(method_name(how), back));
+        EXPECT_EQ(back, how);
+    }
+    method unknown = method::as;
+    EXPECT_FALSE(method_from_name("aco", unknown));
+}
+
+}  // namespace
+}  // namespace colony
