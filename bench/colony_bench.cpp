@@ -87,6 +87,29 @@ void BM_colony_step(benchmark::State& state) {
         static_cast<double>(steps) / static_cast<double>(state.iterations() * params.ants);
 }
 BENCHMARK_TEMPLATE(BM_colony_step, sparse_graph)->Name("colony_step/sparse500")->Arg(100000);
+
+// A variant's step on the same graph: the walks' moves over the wall time, the
+// setup and the iterations' updates included.
+template <method How>
+void BM_variant_step(benchmark::State& state) {
+    graph_handle g{sparse_graph()};
+    const network net = network_from_graph(g);
+    run_state run(net, 1);
+    run_parameters params{20000, 0.1, 1};
+    params.how = How;
+    long long steps = 0;
+    for (auto _ : state) {
+        run.reset(1);
+        const colony_outcome outcome = run_method(run, params);
+        steps += outcome.steps;
+        benchmark::DoNotOptimize(outcome.lost);
+    }
+    state.counters["ns_per_step"] = benchmark::Counter(
+        static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK_TEMPLATE(BM_variant_step, method::as)->Name("variant_walk/sparse500/as");
+BENCHMARK_TEMPLATE(BM_variant_step, method::mmas)->Name("variant_walk/sparse500/mmas");
+BENCHMARK_TEMPLATE(BM_variant_step, method::acs)->Name("variant_walk/sparse500/acs");
 BENCHMARK_TEMPLATE(BM_colony_step, complete_graph)->Name("colony_step/complete30")->Arg(100000);
 
 // K trials of 5000 ants each on the sparse 500-node graph, on K threads: with
@@ -98,9 +121,8 @@ void BM_trials(benchmark::State& state) {
     plan.trials = static_cast<int>(state.range(0));
     plan.jobs = plan.trials;
     plan.params = {5000, 0.1, 1};
-    std::vector<trial_result> results;
     for (auto _ : state) {
-        run_trials(net, plan, results);
+        run_trials(net, plan);
     }
 }
 BENCHMARK(BM_trials)

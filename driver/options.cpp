@@ -176,6 +176,7 @@ const char* usage_text() {
            "                        (default: 1 and 2)\n"
            "      --colony-size=M   the variants' ants per iteration (default: 10)\n"
            "      --q0=Q            acs: the chance of taking the best edge (default: 0.9)\n"
+           "      --local-search    the variants shorten every walk by its own shortcuts\n"
            "  -h, --help            show this help and exit\n"
            "  -V, --version         show the version and exit\n"
            "\n"
@@ -248,6 +249,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
     app.add_option("--beta", beta);
     app.add_option("--colony-size", colony_size);
     app.add_option("--q0", q0);
+    app.add_flag("--local-search", options.local_search);
     app.add_option("graph", graphs)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     try {
         refuse_flag_values(app, argc, argv);
@@ -324,7 +326,8 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
             options.q0 = value;
         }
         if (options.how == method::classic) {
-            for (const char* setting : {"--alpha", "--beta", "--colony-size", "--q0"}) {
+            for (const char* setting :
+                 {"--alpha", "--beta", "--colony-size", "--q0", "--local-search"}) {
                 if (app.count(setting) > 0) {
                     std::fprintf(err, "colony: warning: %s has no effect on the classic method\n",
                                  setting);

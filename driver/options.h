@@ -28,6 +28,7 @@ struct run_options {
     double beta = 2.0;
     int colony_size = 10;
     double q0 = 0.9;
+    bool local_search = false;
     int jobs = 0;  // threads for the trials; 0: one per core
 };
 

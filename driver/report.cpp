@@ -84,6 +84,7 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
         if (run.params.how == method::acs) {
             doc["q0"] = run.params.q0;
         }
+        doc["local_search"] = run.params.local_search;
     }
     if (run.outcome != nullptr) {
         const best_walk& w = run.outcome->walk;

@@ -101,6 +101,7 @@ run_parameters parameters_of(const run_options& options, int ants, double rate, 
     params.beta = options.beta;
     params.colony_size = options.colony_size;
     params.q0 = options.q0;
+    params.local_search = options.local_search;
     return params;
 }
 

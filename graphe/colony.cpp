@@ -228,7 +228,7 @@ colony_outcome run_classic(run_state& state, const run_parameters& params,
                            const colony_progress& progress, std::optional<double> optimum) {
     walk_keeper keeper(state.net(), optimum);
     colony_outcome outcome;
-    outcome.lost = classic_loop(state, params, progress, nullptr, &keeper);
+    outcome.lost = classic_loop(state, params, progress, &outcome.steps, &keeper);
     outcome.walk = keeper.best();
     outcome.optimum_after = keeper.optimum_after();
     return outcome;

@@ -177,10 +177,11 @@ struct run_parameters {
     unsigned seed = 1;  // the generator's seed, as srand takes it
     method how = method::classic;
     // The variants' settings (classic ignores them).
-    double alpha = 1.0;    // the weight of the pheromone: tau^alpha
-    double beta = 2.0;     // the weight of the length: (1 / length)^beta
-    int colony_size = 10;  // ants per iteration
-    double q0 = 0.9;       // acs: the chance of taking the best edge outright
+    double alpha = 1.0;         // the weight of the pheromone: tau^alpha
+    double beta = 2.0;          // the weight of the length: (1 / length)^beta
+    int colony_size = 10;       // ants per iteration
+    double q0 = 0.9;            // acs: the chance of taking the best edge outright
+    bool local_search = false;  // shorten every walk by its own shortcuts
 };
 
 // One colony's state on a network: pheromone 1.0 on every pair until a
@@ -354,6 +355,7 @@ struct colony_outcome {
     // The walks after which the best walk first had the length `optimum`
     // (when one was given), or -1 when it never did.
     long long optimum_after = -1;
+    long long steps = 0;  // the moves of all walks (a variant's backing up included)
 };
 
 // A colony run by the parameters' method: classic as run_colony (the same

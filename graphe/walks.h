@@ -108,8 +108,9 @@ class simple_walker {
         slots_.clear();
         mark(on_path_, 0);
         const int food = net_->food();
-        for (long long moves = 0; path_.back() != food; ++moves) {
-            if (moves >= budget) {
+        moves_ = 0;
+        for (; path_.back() != food; ++moves_) {
+            if (moves_ >= budget) {
                 return false;
             }
             const int at = path_.back();
@@ -143,6 +144,7 @@ class simple_walker {
 
     const std::vector<int>& nodes() const { return path_; }
     const std::vector<int>& slots() const { return slots_; }
+    long long moves() const { return moves_; }  // of the last walk, forward and back
 
   private:
     // Marks hold the walk's stamp, so that a new walk starts with none set.
@@ -155,6 +157,7 @@ class simple_walker {
     std::vector<unsigned> on_path_;
     std::vector<unsigned> dead_;
     unsigned stamp_ = 0;
+    long long moves_ = 0;
     std::vector<int> path_;
     std::vector<int> slots_;
     std::vector<int> candidates_;
@@ -200,6 +203,56 @@ inline double pheromone_weight(double tau, double alpha) {
     return alpha == 1.0 ? tau : std::pow(tau, alpha);
 }
 
+// Shortens a simple walk by its own shortcuts: wherever an edge (of
+// positive length) leads from a node of the walk to a later one, and is
+// shorter than the stretch of the walk it skips, the walk takes it. One pass
+// goes from the start and, at each node, jumps along the shortcut that saves
+// most; passes repeat until none saves anything. Only nodes already on the
+// walk are used. `at` is a work area of V entries, all -1, left so.
+inline void shorten(const network& net, std::vector<int>& nodes, std::vector<int>& slots,
+                    std::vector<int>& at) {
+    std::vector<double> before;  // the length of the walk up to each node
+    for (bool changed = true; changed && nodes.size() > 2;) {
+        changed = false;
+        before.assign(nodes.size(), 0.0);
+        for (std::size_t k = 0; k < nodes.size(); ++k) {
+            at[static_cast<std::size_t>(nodes[k])] = static_cast<int>(k);
+            if (k > 0) {
+                before[k] = before[k - 1] + net.edge_lengths()[slots[k - 1]];
+            }
+        }
+        std::vector<int> new_nodes{nodes[0]};
+        std::vector<int> new_slots;
+        for (std::size_t i = 0; i + 1 < nodes.size();) {
+            const int from = nodes[i];
+            std::size_t jump = i + 1;
+            int jump_slot = slots[i];
+            double saving = 0.0;
+            for (int s = net.edge_first(from); s < net.edge_first(from + 1); ++s) {
+                const double length = net.edge_lengths()[s];
+                const int j = at[static_cast<std::size_t>(net.edge_targets()[s])];
+                if (j > static_cast<int>(i) + 1 && length > 0.0 && std::isfinite(length)) {
+                    const double saved = before[static_cast<std::size_t>(j)] - before[i] - length;
+                    if (saved > saving) {
+                        saving = saved;
+                        jump = static_cast<std::size_t>(j);
+                        jump_slot = s;
+                    }
+                }
+            }
+            changed = changed || jump != i + 1;
+            new_nodes.push_back(nodes[jump]);
+            new_slots.push_back(jump_slot);
+            i = jump;
+        }
+        for (const int v : nodes) {
+            at[static_cast<std::size_t>(v)] = -1;
+        }
+        nodes.swap(new_nodes);
+        slots.swap(new_slots);
+    }
+}
+
 // One complete walk of an iteration: its nodes and slots, and its length.
 struct complete_walk {
     std::vector<int> nodes;
@@ -223,6 +276,9 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
     }
     walk_keeper keeper(net, optimum);
     simple_walker walker(net);
+    std::vector<int> at(static_cast<std::size_t>(net.num()), -1);
+    std::vector<int> nodes;
+    std::vector<int> slots;
     const long long budget = walk_budget(net);
     const int m = std::max(1, params.colony_size);
     std::vector<complete_walk> walks;
@@ -234,11 +290,17 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
             if (net.food() != 0 && !net.reaches_food(0)) {
                 ++outcome.lost;
             } else if (walker.walk(budget, choose, step)) {
-                keeper.offer_simple(walker.nodes());
-                walks.push_back({walker.nodes(), walker.slots(), path_length(net, walker.nodes())});
+                nodes = walker.nodes();
+                slots = walker.slots();
+                if (params.local_search) {
+                    shorten(net, nodes, slots, at);
+                }
+                keeper.offer_simple(nodes);
+                walks.push_back({nodes, slots, path_length(net, nodes)});
             } else {
                 ++outcome.lost;
             }
+            outcome.steps += walker.moves();
         }
         done += ants;
         end_iteration(walks, keeper.best());

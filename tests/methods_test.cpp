@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphe/graphe.h"
+#include "graphe/walks.h"
 #include "support.h"
 
 namespace colony {
@@ -141,6 +142,23 @@ TEST(Methods, TheReportedCostIsTruncatedAsTheConsoleStatesCosts) {
     walk.length = 3.8;
     const best_path path = walk_as_path(net, walk);
     EXPECT_EQ(path.cost, 2);
+}
+
+TEST(Methods, ALocalSearchTakesTheWalksOwnShortcuts) {
+    // The walk 0 1 2 3 4 (length 4); 0 -> 3 (length 2) saves 1, 1 -> 4 (length
+    // 1.5) saves 1.5 but starts later: the pass from the start takes 0 -> 3.
+    const network net = network_of(
+        5, 4, {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {0, 3, 2}, {1, 4, 1.5}, {2, 0, 1}});
+    std::vector<int> nodes{0, 1, 2, 3, 4};
+    std::vector<int> slots;
+    for (std::size_t k = 1; k < nodes.size(); ++k) {
+        slots.push_back(net.find_edge(nodes[k - 1], nodes[k]));
+    }
+    std::vector<int> at(5, -1);
+    shorten(net, nodes, slots, at);
+    EXPECT_EQ(nodes, (std::vector<int>{0, 3, 4}));
+    EXPECT_EQ(slots, (std::vector<int>{net.find_edge(0, 3), net.find_edge(3, 4)}));
+    EXPECT_EQ(at, (std::vector<int>(5, -1)));
 }
 
 TEST(Methods, NamesAndBack) {
