@@ -174,10 +174,8 @@ int classic_loop(run_state& state, const run_parameters& params, const colony_pr
     const int nb_fourmi = params.ants;
     if (nb_fourmi <= 0 || net.food() == 0) {
         if (keeper != nullptr && nb_fourmi > 0 && net.valid(0)) {
-            for (int i = 0; i < nb_fourmi; ++i) {  // every ant is at the food at once
-                keeper->count_walk();
-                keeper->offer_simple({0});
-            }
+            keeper->count_walk();  // every ant is at the food at once: the first is the best
+            keeper->offer_simple({0});
         }
         return 0;  // ants that end at once, without a step or a draw
     }

@@ -275,6 +275,17 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
         return outcome;
     }
     walk_keeper keeper(net, optimum);
+    if (net.food() == 0) {  // every ant is at the food at once: the first is the best
+        keeper.count_walk();
+        keeper.offer_simple({0});
+        outcome.walk = keeper.best();
+        outcome.optimum_after = keeper.optimum_after();
+        return outcome;
+    }
+    if (!net.reaches_food(0)) {  // every ant is lost at once
+        outcome.lost = params.ants;
+        return outcome;
+    }
     simple_walker walker(net);
     std::vector<int> at(static_cast<std::size_t>(net.num()), -1);
     std::vector<int> nodes;
@@ -287,9 +298,7 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
         walks.clear();
         for (int k = 0; k < ants; ++k) {
             keeper.count_walk();
-            if (net.food() != 0 && !net.reaches_food(0)) {
-                ++outcome.lost;
-            } else if (walker.walk(budget, choose, step)) {
+            if (walker.walk(budget, choose, step)) {
                 nodes = walker.nodes();
                 slots = walker.slots();
                 if (params.local_search) {

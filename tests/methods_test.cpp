@@ -161,6 +161,24 @@ TEST(Methods, ALocalSearchTakesTheWalksOwnShortcuts) {
     EXPECT_EQ(at, (std::vector<int>(5, -1)));
 }
 
+// Ants that end at once are not sent one by one, by any method.
+TEST(Methods, TheLargestColonyWhereNoAntWalks) {
+    const network at_food = network_of(2, 0, {{0, 1, 1}, {1, 0, 1}});
+    const network cut_off = network_of(3, 2, {{0, 1, 1}});
+    for (const method how : {method::classic, method::as, method::mmas, method::acs}) {
+        SCOPED_TRACE(method_name(how));
+        run_parameters params{2147483647, 0.5, 1};
+        params.how = how;
+        run_state first(at_food, 1);
+        const colony_outcome done = run_method(first, params, nullptr, 0.0);
+        EXPECT_EQ(done.lost, 0);
+        EXPECT_EQ(done.walk.nodes, std::vector<int>{0});
+        EXPECT_EQ(done.optimum_after, 1);
+        run_state second(cut_off, 1);
+        EXPECT_EQ(run_method(second, params).lost, 2147483647);
+    }
+}
+
 TEST(Methods, NamesAndBack) {
     for (const method how : {method::classic, method::as, method::mmas, method::acs}) {
         method back = method::classic;
