@@ -5,7 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <optional>
+#include <queue>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "graphe/graphe.h"
@@ -253,6 +258,93 @@ inline void shorten(const network& net, std::vector<int>& nodes, std::vector<int
     }
 }
 
+// The shortest way from node 0 to the food within the walk's corridor: its
+// nodes and the nodes one edge away from them. Replaces the walk when that is
+// shorter. `in` is a work area of V entries, all 0, left so.
+inline void corridor_shortest(const network& net, std::vector<int>& nodes, std::vector<int>& slots,
+                              std::vector<char>& in) {
+    std::vector<int> corridor;
+    const auto usable = [&](int s) {
+        const double length = net.edge_lengths()[s];
+        return length > 0.0 && std::isfinite(length);
+    };
+    for (const int v : nodes) {
+        if (in[static_cast<std::size_t>(v)] == 0) {
+            in[static_cast<std::size_t>(v)] = 1;
+            corridor.push_back(v);
+        }
+        for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
+            const int to = net.edge_targets()[s];
+            if (usable(s) && in[static_cast<std::size_t>(to)] == 0 && net.reaches_food(to)) {
+                in[static_cast<std::size_t>(to)] = 1;
+                corridor.push_back(to);
+            }
+        }
+    }
+    // Dijkstra over the corridor, with the distances kept per corridor node.
+    std::vector<double> distance(corridor.size(), std::numeric_limits<double>::infinity());
+    std::vector<int> via(corridor.size(), -1);   // the slot that reached the node
+    std::vector<int> from(corridor.size(), -1);  // and the node it came from
+    std::unordered_map<int, int> index;
+    index.reserve(corridor.size() * 2);
+    for (std::size_t k = 0; k < corridor.size(); ++k) {
+        index.emplace(corridor[k], static_cast<int>(k));
+    }
+    using item = std::pair<double, int>;
+    std::priority_queue<item, std::vector<item>, std::greater<item>> queue;
+    const int start = index.at(0);
+    distance[static_cast<std::size_t>(start)] = 0.0;
+    queue.push({0.0, start});
+    const int food = net.food();
+    while (!queue.empty()) {
+        const auto [d, k] = queue.top();
+        queue.pop();
+        if (d > distance[static_cast<std::size_t>(k)]) {
+            continue;
+        }
+        const int v = corridor[static_cast<std::size_t>(k)];
+        if (v == food) {
+            break;
+        }
+        for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
+            const int to = net.edge_targets()[s];
+            const auto found = index.find(to);
+            if (!usable(s) || found == index.end()) {
+                continue;
+            }
+            const double through = d + net.edge_lengths()[s];
+            const auto t = static_cast<std::size_t>(found->second);
+            if (through < distance[t]) {
+                distance[t] = through;
+                via[t] = s;
+                from[t] = k;
+                queue.push({through, found->second});
+            }
+        }
+    }
+    for (const int v : corridor) {
+        in[static_cast<std::size_t>(v)] = 0;
+    }
+    const auto goal = index.find(food);
+    if (goal == index.end() ||
+        !(distance[static_cast<std::size_t>(goal->second)] < path_length(net, nodes))) {
+        return;
+    }
+    // Back from the food along the slots that reached each node.
+    std::vector<int> new_slots;
+    for (int k = goal->second; via[static_cast<std::size_t>(k)] >= 0;
+         k = from[static_cast<std::size_t>(k)]) {
+        new_slots.push_back(via[static_cast<std::size_t>(k)]);
+    }
+    std::reverse(new_slots.begin(), new_slots.end());
+    std::vector<int> new_nodes{0};
+    for (const int s : new_slots) {
+        new_nodes.push_back(net.edge_targets()[s]);
+    }
+    nodes.swap(new_nodes);
+    slots.swap(new_slots);
+}
+
 // One complete walk of an iteration: its nodes and slots, and its length.
 struct complete_walk {
     std::vector<int> nodes;
@@ -288,6 +380,7 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
     }
     simple_walker walker(net);
     std::vector<int> at(static_cast<std::size_t>(net.num()), -1);
+    std::vector<char> in_corridor(static_cast<std::size_t>(net.num()), 0);
     std::vector<int> nodes;
     std::vector<int> slots;
     const long long budget = walk_budget(net);
@@ -312,6 +405,16 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
             outcome.steps += walker.moves();
         }
         done += ants;
+        if (params.local_search && !walks.empty()) {
+            // The iteration's best walk also takes the shortest way of its corridor.
+            complete_walk* best = &walks.front();
+            for (complete_walk& w : walks) {
+                best = w.length < best->length ? &w : best;
+            }
+            corridor_shortest(net, best->nodes, best->slots, in_corridor);
+            best->length = path_length(net, best->nodes);
+            keeper.offer_simple(best->nodes);
+        }
         end_iteration(walks, keeper.best());
         if (progress && !progress(done, params.ants)) {
             break;

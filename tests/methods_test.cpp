@@ -179,6 +179,24 @@ TEST(Methods, TheLargestColonyWhereNoAntWalks) {
     }
 }
 
+TEST(Methods, ALocalSearchTakesTheShortestWayOfTheWalksCorridor) {
+    // The walk 0 1 2 3 (length 15); node 4, one edge from the walk, opens
+    // 0 4 3 (length 2); node 5 lies two edges away and stays out.
+    const network net = network_of(
+        6, 3,
+        {{0, 1, 5}, {1, 2, 5}, {2, 3, 5}, {0, 4, 1}, {4, 3, 1}, {4, 5, 1}, {0, 5, 9}, {5, 3, 0.5}});
+    std::vector<int> nodes{0, 1, 2, 3};
+    std::vector<int> slots{net.find_edge(0, 1), net.find_edge(1, 2), net.find_edge(2, 3)};
+    std::vector<char> in(6, 0);
+    corridor_shortest(net, nodes, slots, in);
+    EXPECT_EQ(nodes, (std::vector<int>{0, 4, 3}));
+    EXPECT_EQ(slots, (std::vector<int>{net.find_edge(0, 4), net.find_edge(4, 3)}));
+    EXPECT_EQ(in, std::vector<char>(6, 0));
+    // A walk that is already the corridor's shortest stays as it is.
+    corridor_shortest(net, nodes, slots, in);
+    EXPECT_EQ(nodes, (std::vector<int>{0, 4, 3}));
+}
+
 TEST(Methods, NamesAndBack) {
     for (const method how : {method::classic, method::as, method::mmas, method::acs}) {
         method back = method::classic;
