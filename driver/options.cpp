@@ -178,6 +178,12 @@ const char* usage_text() {
            "      --q0=Q            acs: the chance of taking the best edge (default: 0.9)\n"
            "      --local-search    the variants shorten every walk by its own shortcuts,\n"
            "                        and each iteration's best through its corridor\n"
+           "      --input-format=FMT  the graph file's format: classic, dimacs (.gr) or\n"
+           "                        edgelist (.txt, .edges, .edgelist, .tsv) (default:\n"
+           "                        from the extension, classic otherwise)\n"
+           "      --from=NODE, --to=NODE  the anthill and the food, by name or number\n"
+           "                        (needed for dimacs and edgelist files)\n"
+           "      --matrices        print the matrices for a dimacs or edgelist graph too\n"
            "  -h, --help            show this help and exit\n"
            "  -V, --version         show the version and exit\n"
            "\n"
@@ -251,6 +257,13 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
     app.add_option("--colony-size", colony_size);
     app.add_option("--q0", q0);
     app.add_flag("--local-search", options.local_search);
+    std::string format_text;
+    std::string from;
+    std::string to;
+    app.add_option("--input-format", format_text);
+    app.add_option("--from", from);
+    app.add_option("--to", to);
+    app.add_flag("--matrices", options.matrices_asked);
     app.add_option("graph", graphs)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     try {
         refuse_flag_values(app, argc, argv);
@@ -304,6 +317,20 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
         }
         if (app.count("--jobs") > 0) {
             options.jobs = count_value("--jobs", jobs, 1024);
+        }
+        if (app.count("--input-format") > 0) {
+            input_format f = input_format::classic;
+            if (!format_from_name(format_text, f)) {
+                throw usage_error{"--input-format: '" + format_text +
+                                  "' is not a format (classic, dimacs or edgelist)"};
+            }
+            options.graph_format = f;
+        }
+        if (app.count("--from") > 0) {
+            options.from = from;
+        }
+        if (app.count("--to") > 0) {
+            options.to = to;
         }
         if (app.count("--method") > 0 && !method_from_name(method_text, options.how)) {
             throw usage_error{"--method: '" + method_text +

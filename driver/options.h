@@ -29,6 +29,10 @@ struct run_options {
     int colony_size = 10;
     double q0 = 0.9;
     bool local_search = false;
+    std::optional<input_format> graph_format;  // --input-format; else from the extension
+    std::optional<std::string> from;     // --from: the anthill, by name or number
+    std::optional<std::string> to;       // --to: the food
+    bool matrices_asked = false;         // --matrices: for the formats that print none
     int jobs = 0;  // threads for the trials; 0: one per core
 };
 

@@ -13,7 +13,7 @@ void print_exact(const network& net, const best_path& colony_path, const exact_p
     }
     std::fputs("exact shortest path is ", stdout);
     for (const int node : exact.nodes) {
-        std::printf("[%d] ", node);
+        std::printf("[%s] ", node_label(&net, node).c_str());
     }
     std::printf("\nwith a cost of %.10g\n", exact.cost);
     if (!colony_path.found) {
@@ -37,17 +37,34 @@ void print_exact(const network& net, const best_path& colony_path, const exact_p
     }
 }
 
-void print_best_walk(const best_walk& walk) {
+void print_best_walk(const best_walk& walk, const network& net) {
     if (!walk.found) {
         std::puts("no ant walked a path to the food");
         return;
     }
     std::fputs("best walk of an ant: ", stdout);
     for (std::size_t k = 0; k < walk.nodes.size(); ++k) {
-        std::printf(k + 1 < walk.nodes.size() ? "[%d] " : "[%d]", walk.nodes[k]);
+        std::printf(k + 1 < walk.nodes.size() ? "[%s] " : "[%s]",
+                    node_label(&net, walk.nodes[k]).c_str());
     }
     std::printf(", length %.10g\n", walk.length);
 }
+
+namespace {
+
+// The names of the nodes, beside their numbers, for a named network.
+void add_names(nlohmann::json& part, const network& net, const std::vector<int>& nodes) {
+    if (!net.named()) {
+        return;
+    }
+    std::vector<std::string> names;
+    for (const int v : nodes) {
+        names.push_back(net.name(v));
+    }
+    part["names"] = names;
+}
+
+}  // namespace
 
 nlohmann::json run_json(const run_record& run, bool with_files) {
     using nlohmann::json;
@@ -67,6 +84,7 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
         {"nodes", run.path.nodes},
         {"cost", run.path.found ? json(run.path.cost) : json(nullptr)},
         {"length", run.path.found ? json(path_length(*run.net, run.path.nodes)) : json(nullptr)}};
+    add_names(doc["best_path"], *run.net, run.path.nodes);
     if (run.exact != nullptr) {
         json exact = {{"found", run.exact->found},
                       {"nodes", run.exact->nodes},
@@ -74,6 +92,7 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
         if (!run.exact->reason.empty()) {
             exact["reason"] = run.exact->reason;
         }
+        add_names(exact, *run.net, run.exact->nodes);
         doc["exact"] = exact;
     }
     doc["method"] = method_name(run.params.how);
@@ -92,6 +111,7 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
                             {"nodes", w.nodes},
                             {"length", w.found ? json(w.length) : json(nullptr)},
                             {"after", w.found ? json(w.after) : json(nullptr)}};
+        add_names(doc["best_walk"], *run.net, w.nodes);
         if (run.exact != nullptr) {
             doc["optimum_after"] =
                 run.outcome->optimum_after >= 0 ? json(run.outcome->optimum_after) : json(nullptr);

@@ -15,7 +15,7 @@ namespace colony {
 void print_exact(const network& net, const best_path& colony_path, const exact_path& exact);
 
 // Prints the best walk of an ant: "best walk of an ant: [0] [1] [3], length 2".
-void print_best_walk(const best_walk& walk);
+void print_best_walk(const best_walk& walk, const network& net);
 
 // What a run found, for the JSON document.
 struct run_record {

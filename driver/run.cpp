@@ -16,6 +16,7 @@
 #include "driver/progress.h"
 #include "driver/report.h"
 #include "graphe/graphe.h"
+#include "graphe/scan.h"
 #include "main.h"
 
 namespace colony {
@@ -130,10 +131,34 @@ int run_program(const run_options& options, bool input_closed) {
     int nb_fourmi_perdu = 0;
     double rho = options.rate.value_or(0.0);
     int nb_fourmi = options.ants.value_or(0);
-    const std::optional<network> net =
-        load_network_file(options.graph_file.c_str(), options.json ? nullptr : stdout);
-    if (!net) {
-        return 1;
+    const input_format format = options.graph_format.value_or(format_for_file(options.graph_file));
+    std::optional<network> net;
+    if (format == input_format::classic) {
+        net = load_network_file(options.graph_file.c_str(), options.json ? nullptr : stdout);
+        if (!net) {
+            return 1;
+        }
+        if (options.from || options.to) {  // they override the header
+            int ends[2] = {0, net->food()};
+            const std::optional<std::string>* given[2] = {&options.from, &options.to};
+            for (int k = 0; k < 2; ++k) {
+                if (*given[k] &&
+                    (scan_whole_int(**given[k], ends[k]) != scan::good || !net->valid(ends[k]))) {
+                    std::fprintf(stderr, "colony: %s: no node '%s' in %s\n",
+                                 k == 0 ? "--from" : "--to", given[k]->value().c_str(),
+                                 options.graph_file.c_str());
+                    return 2;
+                }
+            }
+            net = with_ends(*net, ends[0], ends[1]);
+        }
+    } else {
+        int status = 1;
+        const input_options how{format, options.from, options.to};
+        net = load_named_graph(options.graph_file.c_str(), how, stderr, status);
+        if (!net) {
+            return status;
+        }
     }
     // With --json, standard output holds the document alone: questions go to standard error.
     std::FILE* questions = options.json ? stderr : stdout;
@@ -169,11 +194,14 @@ int run_program(const run_options& options, bool input_closed) {
     const colony_outcome outcome = run_colony_with_progress(*state, params, optimum, &seconds);
     nb_fourmi_perdu = outcome.lost;
     if (!options.json) {
-        if (options.matrices) {
+        if (options.matrices && (format == input_format::classic || options.matrices_asked)) {
             std::puts("\n length path matrix ");
             print_length_matrix(*net);
             std::puts("\npheromone matrix ");
             print_pheromone_matrix(*state);
+            for (int v = 0; net->named() && v < net->num(); ++v) {
+                std::printf("%d = %s\n", v, net->name(v).c_str());
+            }
         }
         std::printf("number of ants lost : %d\n", nb_fourmi_perdu);
     }
@@ -181,17 +209,17 @@ int run_program(const run_options& options, bool input_closed) {
     const best_path path =
         params.how == method::classic ? find_best_path(*state) : walk_as_path(*net, outcome.walk);
     if (!options.json) {
-        print_best_path(path);
+        print_best_path(path, &*net);
     }
     std::vector<std::string> files;
-    bool written = write_best_path(path, result_file_name);
+    bool written = write_best_path(path, result_file_name, &*net);
     if (written) {
         files.emplace_back(result_file_name);
     }
     if (options.exact && !options.json) {
         print_exact(*net, path, exact);
         if (params.how == method::classic) {
-            print_best_walk(outcome.walk);
+            print_best_walk(outcome.walk, *net);
         }
     }
     drawing_options drawing;

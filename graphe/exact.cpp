@@ -1,6 +1,6 @@
 // The exact shortest path from node 0 to the food, by Boost.Graph on a
-// compressed sparse row copy of the network's ant edges, as the reference the
-// colony's answer is judged against.
+// compressed sparse row copy of the network's pairs it may use, as the
+// reference the colony's answer is judged against.
 #include <boost/graph/bellman_ford_shortest_paths.hpp>
 #include <boost/graph/compressed_sparse_row_graph.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>
@@ -43,9 +43,9 @@ class stop_beyond_start : public boost::default_dijkstra_visitor {
     bool* start_settled_;
 };
 
-// An ant edge the exact path may use: one of finite length.
+// A stored pair the exact path may use.
 bool usable(const network& net, int slot) {
-    return std::isfinite(net.edge_lengths()[slot]);
+    return net.exact_usable(slot);
 }
 
 }  // namespace
@@ -64,8 +64,8 @@ exact_path find_exact_path(const network& net) {
     from_start[0] = 1;
     for (std::size_t head = 0; head < queue.size(); ++head) {
         const int at = queue[head];
-        for (int s = net.edge_first(at); s < net.edge_first(at + 1); ++s) {
-            const auto to = static_cast<std::size_t>(net.edge_targets()[s]);
+        for (int s = net.pair_first(at); s < net.pair_first(at + 1); ++s) {
+            const auto to = static_cast<std::size_t>(net.pair_to(s));
             if (from_start[to] == 0 && usable(net, s)) {
                 from_start[to] = 1;
                 queue.push_back(static_cast<int>(to));
@@ -84,11 +84,11 @@ exact_path find_exact_path(const network& net) {
     std::vector<arc> lengths;
     bool negative = false;
     for (int from = 0; from < net.num(); ++from) {
-        for (int s = net.edge_first(from);
-             from_start[static_cast<std::size_t>(from)] != 0 && s < net.edge_first(from + 1); ++s) {
+        for (int s = net.pair_first(from);
+             from_start[static_cast<std::size_t>(from)] != 0 && s < net.pair_first(from + 1); ++s) {
             if (usable(net, s)) {
-                const double length = net.edge_lengths()[s];
-                reversed.emplace_back(static_cast<std::size_t>(net.edge_targets()[s]),
+                const double length = net.pair_length(s);
+                reversed.emplace_back(static_cast<std::size_t>(net.pair_to(s)),
                                       static_cast<std::size_t>(from));
                 lengths.push_back({length});
                 negative = negative || length < 0.0;
@@ -123,22 +123,22 @@ exact_path find_exact_path(const network& net) {
     // visited twice; where a cycle of length 0 lets the walk come back, the
     // search backs up and tries the next node, within a budget of steps.
     const auto keeps_to_shortest = [&](int at, int s) {
-        const auto sv = static_cast<std::size_t>(net.edge_targets()[s]);
+        const auto sv = static_cast<std::size_t>(net.pair_to(s));
         return usable(net, s) && std::isfinite(to_go[sv]) &&
-               net.edge_lengths()[s] + to_go[sv] == to_go[static_cast<std::size_t>(at)];
+               net.pair_length(s) + to_go[sv] == to_go[static_cast<std::size_t>(at)];
     };
     std::vector<char> visited(n, 0);
-    std::vector<int> next_to_try{net.edge_first(0)};
+    std::vector<int> next_to_try{net.pair_first(0)};
     result.nodes.push_back(0);
     visited[0] = 1;
     long long budget =
-        16 * (static_cast<long long>(n) + static_cast<long long>(net.edge_count())) + 1000000;
+        16 * (static_cast<long long>(n) + static_cast<long long>(net.pair_count())) + 1000000;
     while (result.nodes.back() != food) {
         const int at = result.nodes.back();
         int next = -1;
         int slot = next_to_try.back();
-        for (; slot < net.edge_first(at + 1) && next < 0 && budget > 0; ++slot, --budget) {
-            const int v = net.edge_targets()[slot];
+        for (; slot < net.pair_first(at + 1) && next < 0 && budget > 0; ++slot, --budget) {
+            const int v = net.pair_to(slot);
             if (visited[static_cast<std::size_t>(v)] == 0 && keeps_to_shortest(at, slot)) {
                 next = v;
             }
@@ -161,7 +161,7 @@ exact_path find_exact_path(const network& net) {
         next_to_try.back() = slot;  // the slot after the one taken
         visited[static_cast<std::size_t>(next)] = 1;
         result.nodes.push_back(next);
-        next_to_try.push_back(net.edge_first(next));
+        next_to_try.push_back(net.pair_first(next));
     }
     result.found = true;
     result.cost = path_length(net, result.nodes);

@@ -70,6 +70,11 @@ inline bool is_ant_edge(double length) {
 
 // ---- the graph as read: network.cpp -----------------------------------------
 
+// Which stored pairs the ants may take: the classic file's rule (the
+// length's truncation toward zero is not 0), or, for the other formats, a
+// positive finite length.
+enum class edge_rule { truncation, positive };
+
 class network {
   public:
     // One stored pair: a length the file gave from one node to another.
@@ -84,7 +89,8 @@ class network {
     // The graph of num nodes (0 or more) with the given pairs, each ordered
     // pair at most once and both nodes within 0 .. num-1, in any order.
     // Throws std::bad_alloc when memory runs out.
-    network(int num, int anthill, int food, std::vector<pair_entry> pairs);
+    network(int num, int anthill, int food, std::vector<pair_entry> pairs,
+            edge_rule rule = edge_rule::truncation, std::vector<std::string> names = {});
 
     int num() const { return num_; }
     int anthill() const { return anthill_; }  // stored as read: the ants start at node 0
@@ -113,6 +119,15 @@ class network {
     // True when the food can be reached from v along ant edges.
     bool reaches_food(int v) const { return reaches_food_[static_cast<std::size_t>(v)] != 0; }
 
+    // True when the exact path may use the stored pair: an ant edge of finite
+    // length by the classic rule; any finite length otherwise.
+    bool exact_usable(int slot) const;
+
+    edge_rule rule() const { return rule_; }
+    // The nodes' names, where the file gives them (empty: the numbers are the names).
+    bool named() const { return !names_.empty(); }
+    const std::string& name(int v) const { return names_[static_cast<std::size_t>(v)]; }
+
     // The memory the structure holds, in bytes.
     std::size_t bytes() const;
 
@@ -120,6 +135,8 @@ class network {
     int num_ = 1;
     int anthill_ = 0;
     int food_ = 0;
+    edge_rule rule_ = edge_rule::truncation;
+    std::vector<std::string> names_;
     std::vector<int> pair_first_;
     std::vector<int> pair_to_;
     std::vector<double> pair_length_;
@@ -283,6 +300,34 @@ std::optional<network> read_network(std::FILE* in, const char* name, std::FILE* 
 std::optional<network> load_network_file(const char* filename, std::FILE* console,
                                          bool with_matrices = false);
 
+// The formats a graph file can be in: the program's own (classic), DIMACS
+// shortest-path files (.gr) and edge lists (.txt, .edges, .edgelist, .tsv).
+enum class input_format { classic, dimacs, edgelist };
+bool format_from_name(const std::string& name, input_format& out);
+input_format format_for_file(const std::string& file);
+
+// How a graph file of a named format is read: its format, and the anthill
+// and the food by name (or by the number written in the file).
+struct input_options {
+    input_format format = input_format::classic;
+    std::optional<std::string> from;
+    std::optional<std::string> to;
+};
+
+// Reads a DIMACS file or an edge list ("-": standard input). Every edge
+// given is an edge; the ants take those of positive length; parallel edges
+// keep the shortest; self-loops are dropped with a warning; a length that is
+// not a finite number refuses the file, with FILE:LINE. The start becomes
+// node 0 and the nodes keep their names. Nothing, with `status` 1 for a
+// refused file or 2 for a usage error (no --from or --to, a node that does
+// not exist), each said on `diag`.
+std::optional<network> load_named_graph(const char* filename, const input_options& options,
+                                        std::FILE* diag, int& status);
+
+// The network with `start` as node 0 (trading places with the node that was
+// 0, all nodes then named by their numbers) and the food at `food`.
+network with_ends(const network& net, int start, int food);
+
 // The classic reader: the file as a record, "non ouvert" on standard output
 // when it cannot be opened. Null when the file is refused.
 graph main_create_graph(const char* filename);
@@ -409,8 +454,13 @@ bool export_shortest_path(graph g1, const char* filename);
 
 // The console lines of export_shortest_path, and its result file (false, with
 // a message on standard error, when the file could not be written).
-void print_best_path(const best_path& path);
-bool write_best_path(const best_path& path, const char* filename);
+// With `names`, a named network's nodes are written by their names.
+void print_best_path(const best_path& path, const network* names = nullptr);
+bool write_best_path(const best_path& path, const char* filename,
+                     const network* names = nullptr);
+
+// A node as the reports write it: its name in a named network, else its number.
+std::string node_label(const network* names, int v);
 
 // ---- the matrices on the console: matrix_view.cpp ---------------------------
 

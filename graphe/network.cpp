@@ -1,6 +1,7 @@
 // The graph as read: every node's stored pairs in ascending target order, the
 // ant edges among them, and the nodes from which the food can be reached.
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "graphe/graphe.h"
@@ -54,8 +55,13 @@ int find_slot(const std::vector<int>& targets, int begin, int end, int to) {
 
 network::network() : pair_first_(2, 0), edge_first_(2, 0), reaches_food_(1, 1) {}
 
-network::network(int num, int anthill, int food, std::vector<pair_entry> pairs)
-    : num_(num), anthill_(anthill), food_(food) {
+network::network(int num, int anthill, int food, std::vector<pair_entry> pairs, edge_rule rule,
+                 std::vector<std::string> names)
+    : num_(num), anthill_(anthill), food_(food), rule_(rule), names_(std::move(names)) {
+    const auto ant_edge = [rule](double length) {
+        return rule == edge_rule::truncation ? is_ant_edge(length)
+                                             : length > 0.0 && std::isfinite(length);
+    };
     if (num < 0 || pairs.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         throw std::bad_alloc();  // not a graph this structure can hold
     }
@@ -67,7 +73,7 @@ network::network(int num, int anthill, int food, std::vector<pair_entry> pairs)
     pair_length_.reserve(pairs.size());
     std::size_t ant_edges = 0;
     for (const pair_entry& p : pairs) {
-        ant_edges += is_ant_edge(p.length) ? 1 : 0;
+        ant_edges += ant_edge(p.length) ? 1 : 0;
     }
     edge_to_.reserve(ant_edges);
     edge_length_.reserve(ant_edges);
@@ -78,7 +84,7 @@ network::network(int num, int anthill, int food, std::vector<pair_entry> pairs)
             const pair_entry& p = pairs[k];
             pair_to_.push_back(p.to);
             pair_length_.push_back(p.length);
-            if (is_ant_edge(p.length)) {
+            if (ant_edge(p.length)) {
                 edge_to_.push_back(p.to);
                 edge_length_.push_back(p.length);
                 edge_inv_length_.push_back(1.0 / p.length);
@@ -130,6 +136,11 @@ network::network(int num, int anthill, int food, std::vector<pair_entry> pairs)
 double network::length(int from, int to) const {
     const int slot = find_slot(pair_to_, pair_first(from), pair_first(from + 1), to);
     return slot >= 0 ? pair_length(slot) : 0.0;
+}
+
+bool network::exact_usable(int slot) const {
+    const double length = pair_length(slot);
+    return std::isfinite(length) && (rule_ == edge_rule::positive || is_ant_edge(length));
 }
 
 int network::find_edge(int from, int to) const {

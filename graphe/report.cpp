@@ -3,6 +3,7 @@
 // in the result file.
 #include <cstdio>
 #include <limits>
+#include <string>
 
 #include "graphe/graphe.h"
 #include "graphe/internal.h"
@@ -131,24 +132,28 @@ best_path find_best_path(const run_state& state) {
     });
 }
 
-void print_best_path(const best_path& path) {
+std::string node_label(const network* names, int v) {
+    return names != nullptr && names->named() ? names->name(v) : std::to_string(v);
+}
+
+void print_best_path(const best_path& path, const network* names) {
     if (!path.found) {
         std::puts(no_path_message);
         return;
     }
     std::fputs("shortest path is ", stdout);
     for (const int node : path.nodes) {
-        std::printf("[%d] ", node);
+        std::printf("[%s] ", node_label(names, node).c_str());
     }
     std::printf("\nwith a cost of %d\n\n", path.cost);
 }
 
-bool write_best_path(const best_path& path, const char* filename) {
+bool write_best_path(const best_path& path, const char* filename, const network* names) {
     output_file out(filename);
     out.print("the shortest path is ");
     if (path.found) {
         for (const int node : path.nodes) {
-            out.print("[%d]", node);
+            out.print("[%s]", node_label(names, node).c_str());
         }
         out.print(" with a cost of %d\n", path.cost);
     }

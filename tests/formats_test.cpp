@@ -1,0 +1,116 @@
+// End-to-end checks of the graphs people already have: edge lists and DIMACS
+// files read with their names, the start and the food chosen by name, and
+// the classic file's header overridden.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "program_fixture.h"
+
+namespace colony {
+namespace {
+
+TEST_F(Program, EdgeListsAndDimacsFilesAreRead) {
+    const struct {
+        const char* what;
+        const char* file;
+        std::string text;
+        const char* ends;
+        std::vector<std::string> names;
+        double cost;
+    } cases[] = {
+        {"NetworkX's weighted edge list, parallel edges keep the shortest",
+         "g.edgelist",
+         "Napoleon Myriel 1.5\nMyriel Valjean 0.5\nNapoleon Valjean 3\nValjean Javert 2\n"
+         "Napoleon Myriel 1.2\n",
+         "--from Napoleon --to Javert",
+         {"Napoleon", "Myriel", "Valjean", "Javert"},
+         3.7},
+        {"a header row, commas, comments, UTF-8 and digits in names, missing lengths",
+         "g.txt",
+         "source,target,weight\n# a comment\nA1,Zo\xc3\xab,2\nZo\xc3\xab,42  # the rest\n"
+         "A1,42,5\n",
+         "--from A1 --to 42",
+         {"A1", "Zo\xc3\xab", "42"},
+         3.0},
+        {"DIMACS: comments, nodes numbered from 1",
+         "g.gr",
+         "c a tiny road network\np sp 4 5\na 1 2 3\na 2 4 2\na 1 3 1\na 3 4 7\na 2 3 1\n",
+         "--from 1 --to 4",
+         {"1", "2", "4"},
+         5.0},
+        {"the format given, a negative length on the way",
+         "graph.data",
+         "0 1 2\n1 2 -1\n0 2 3\n",
+         "--input-format edgelist --from 0 --to 2",
+         {"0", "1", "2"},
+         1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(work(c.file), c.text);
+        const run_result r =
+            with(std::string(c.ends) + " -n 100 -r 0.5 -s 1 --no-draw --exact --json " + c.file);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const nlohmann::json doc = nlohmann::json::parse(r.out);
+        EXPECT_EQ(doc["exact"]["names"], c.names);
+        EXPECT_EQ(doc["exact"]["cost"], c.cost);
+        EXPECT_FALSE(doc.contains("matrices"));
+    }
+    // The console and the result file write the names.
+    const run_result named =
+        with("--from Napoleon --to Javert -n 100 -r 0.5 -s 1 --no-draw g.edgelist");
+    EXPECT_EQ(named.out,
+              "number of ants lost : 0\nshortest path is [Napoleon] [Myriel] [Valjean] [Javert] \n"
+              "with a cost of 3\n\n");
+    EXPECT_EQ(read_file(work("le_plus_court_chemin.txt")),
+              "the shortest path is [Napoleon][Myriel][Valjean][Javert] with a cost of 3\n");
+}
+
+TEST_F(Program, NamedFormatsRefuseWhatTheyCannotRead) {
+    const struct {
+        const char* file;
+        std::string text;
+        const char* args;
+        int status;
+        const char* err;
+    } cases[] = {
+        {"g.gr", "p sp 3 2\na 1 2 1\na 2 5 1\n", "--from 1 --to 3", 1,
+         "g.gr:3: the nodes of an arc must lie in 1 .. 3\n"},
+        {"g.gr", "p sp 3 3\na 1 2 1\na 2 3 1\n", "--from 1 --to 3", 1,
+         "g.gr:3: the problem line declares 3 arcs; the file has 2\n"},
+        {"g.gr", "a 1 2 1\n", "--from 1 --to 2", 1,
+         "g.gr:1: expected an arc \"a FROM TO LENGTH\" after the problem line, with a finite "
+         "length\n"},
+        {"g.txt", "a b 1\nb c nan\n", "--from a --to c", 1,
+         "g.txt:2: expected SOURCE TARGET [LENGTH] with a finite length: \"b c nan\"\n"},
+        {"g.txt", "a b 1\n", "", 2,
+         "colony: --from and --to name the anthill and the food of an edgelist graph\n"},
+        {"g.txt", "a b 1\n", "--from a --to z", 2, "colony: --to: no node 'z' in g.txt\n"},
+        {"graphe.csv", "3 0 2\n0 1 1\n1 2 1\n", "--from 5", 2,
+         "colony: --from: no node '5' in graphe.csv\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        write_file(work(c.file), c.text);
+        const run_result r = with(std::string(c.args) + " -n 1 -r 0.5 --no-draw " + c.file);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+// For the classic file, --from and --to override the header: the walks start
+// at --from, and the nodes are written by the numbers of the file.
+TEST_F(Program, FromAndToOverrideTheClassicHeader) {
+    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
+    const run_result r = with("--from 3 --to 7 -n 100 -r 0.5 -s 1 --no-draw --no-matrices --exact");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("exact shortest path is [3] [5] [4] [7] \nwith a cost of 7\n"),
+              std::string::npos)
+        << r.out;
+}
+
+}  // namespace
+}  // namespace colony
