@@ -1,12 +1,15 @@
 // The graphs people already have: DIMACS shortest-path files and edge lists
 // (NetworkX's write_weighted_edgelist, SNAP), read into a network whose
 // nodes keep their names; and the start and the food chosen by name.
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -45,11 +48,31 @@ class builder {
         edges_.push_back({from, to, length});
     }
 
+    // Nodes named 1 .. n, found by their numbers without a table of names.
+    void number_nodes(int n) {
+        numbered_ = n;
+        names_.reserve(static_cast<std::size_t>(n));
+        for (int v = 1; v <= n; ++v) {
+            names_.push_back(std::to_string(v));
+        }
+    }
+
     // The node of a name, or -1.
     int find(const std::string& name) const {
+        if (numbered_ > 0) {
+            int v = 0;
+            const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), v);
+            return error == std::errc{} && end == name.data() + name.size() && v >= 1 &&
+                           v <= numbered_
+                       ? v - 1
+                       : -1;
+        }
         const auto it = ids_.find(name);
         return it != ids_.end() ? it->second : -1;
     }
+
+    // An edge between nodes already known by number (0-based).
+    void numbered_edge(int from, int to, double length, int line) { edge(from, to, length, line); }
 
     std::size_t nodes() const { return names_.size(); }
 
@@ -61,18 +84,22 @@ class builder {
                          file_, self_loops_);
         }
         const auto place = [start](int v) { return v == start ? 0 : v == 0 ? start : v; };
-        // Parallel edges: the shortest counts.
-        std::unordered_map<long long, std::size_t> seen;
+        for (network::pair_entry& e : edges_) {
+            e.from = place(e.from);
+            e.to = place(e.to);
+        }
+        // Parallel edges: the shortest counts (sorted by pair, then one of each).
+        const auto by_pair = [](const network::pair_entry& a, const network::pair_entry& b) {
+            return a.from != b.from ? a.from < b.from
+                   : a.to != b.to   ? a.to < b.to
+                                    : a.length < b.length;
+        };
+        std::sort(edges_.begin(), edges_.end(), by_pair);
         std::vector<network::pair_entry> pairs;
-        const auto n = static_cast<long long>(names_.size());
+        pairs.reserve(edges_.size());
         for (const network::pair_entry& e : edges_) {
-            const network::pair_entry p{place(e.from), place(e.to), e.length};
-            const long long key = static_cast<long long>(p.from) * n + p.to;
-            const auto [it, added] = seen.emplace(key, pairs.size());
-            if (added) {
-                pairs.push_back(p);
-            } else if (p.length < pairs[it->second].length) {
-                pairs[it->second].length = p.length;
+            if (pairs.empty() || pairs.back().from != e.from || pairs.back().to != e.to) {
+                pairs.push_back(e);
             }
         }
         edges_ = {};
@@ -89,6 +116,7 @@ class builder {
     std::vector<std::string> names_;
     std::vector<network::pair_entry> edges_;
     int self_loops_ = 0;
+    int numbered_ = 0;
 };
 
 // A length as the named formats take it: any finite number strtod reads.
@@ -155,38 +183,74 @@ bool read_edgelist(std::istream& in, const char* file, std::FILE* diag, builder&
     return true;
 }
 
+// The next number of a DIMACS line, after blanks; false when there is none.
+template <class T>
+bool next_number(const char*& at, const char* end, T& out) {
+    while (at < end && (*at == ' ' || *at == '\t' || *at == '\r')) {
+        ++at;
+    }
+    const auto [stop, error] = std::from_chars(at, end, out);
+    if (error != std::errc{} || stop == at) {
+        return false;
+    }
+    at = stop;
+    return true;
+}
+
+// DIMACS, read line by line from blocks of the file, numbers parsed in place:
+// road networks have millions of arcs.
 bool read_dimacs(std::istream& in, const char* file, std::FILE* diag, builder& b) {
-    std::string line;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int number = 0;
     long long nodes = -1;
     long long arcs = 0;
     long long declared_arcs = 0;
-    while (std::getline(in, line)) {
+    const char* at = text.data();
+    const char* const stop = text.data() + text.size();
+    while (at < stop) {
+        const char* end =
+            static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(stop - at)));
+        if (end == nullptr) {
+            end = stop;
+        }
         ++number;
-        const std::vector<std::string> words = words_of(line, false);
-        if (words.empty() || words[0] == "c") {
+        const char* p = at;
+        at = end + 1;
+        while (p < end && (*p == ' ' || *p == '\t' || *p == '\r')) {
+            ++p;
+        }
+        if (p == end || *p == 'c') {
             continue;
         }
-        if (words[0] == "p") {
-            if (words.size() != 4 || words[1] != "sp" || nodes >= 0) {
+        if (*p == 'p') {
+            ++p;
+            while (p < end && (*p == ' ' || *p == '\t')) {
+                ++p;
+            }
+            const bool sp = end - p >= 2 && p[0] == 's' && p[1] == 'p';
+            p += 2;
+            if (!sp || nodes >= 0 || !next_number(p, end, nodes) ||
+                !next_number(p, end, declared_arcs)) {
                 std::fprintf(diag, "%s:%d: expected one problem line \"p sp NODES ARCS\"\n", file,
                              number);
                 return false;
             }
-            nodes = std::atoll(words[2].c_str());
-            declared_arcs = std::atoll(words[3].c_str());
             if (nodes < 1 || nodes > 100000000) {
                 std::fprintf(diag, "%s:%d: the node count must lie in 1 .. 100000000\n", file,
                              number);
                 return false;
             }
-            for (long long v = 1; v <= nodes; ++v) {
-                b.node(std::to_string(v));
-            }
+            b.number_nodes(static_cast<int>(nodes));
             continue;
         }
+        long long from = 0;
+        long long to = 0;
         double length = 0.0;
-        if (words[0] != "a" || words.size() != 4 || nodes < 0 || !finite_length(words[3], length)) {
+        ++p;
+        const bool arc = p[-1] == 'a' && nodes >= 0 && next_number(p, end, from) &&
+                         next_number(p, end, to) && next_number(p, end, length) &&
+                         std::isfinite(length);
+        if (!arc) {
             std::fprintf(
                 diag,
                 "%s:%d: expected an arc \"a FROM TO LENGTH\" after the problem line, with a "
@@ -194,15 +258,13 @@ bool read_dimacs(std::istream& in, const char* file, std::FILE* diag, builder& b
                 file, number);
             return false;
         }
-        const int from = b.find(words[1]);
-        const int to = b.find(words[2]);
-        if (from < 0 || to < 0) {
+        if (from < 1 || from > nodes || to < 1 || to > nodes) {
             std::fprintf(diag, "%s:%d: the nodes of an arc must lie in 1 .. %lld\n", file, number,
                          nodes);
             return false;
         }
         ++arcs;
-        b.edge(from, to, length, number);
+        b.numbered_edge(static_cast<int>(from - 1), static_cast<int>(to - 1), length, number);
     }
     if (nodes < 0) {
         std::fprintf(diag, "%s: no problem line \"p sp NODES ARCS\"\n", file);
