@@ -184,6 +184,7 @@ const char* usage_text() {
            "      --from=NODE, --to=NODE  the anthill and the food, by name or number\n"
            "                        (needed for dimacs and edgelist files)\n"
            "      --matrices        print the matrices for a dimacs or edgelist graph too\n"
+           "      --undirected      a dimacs or edgelist graph's edges go both ways\n"
            "  -h, --help            show this help and exit\n"
            "  -V, --version         show the version and exit\n"
            "\n"
@@ -264,6 +265,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
     app.add_option("--from", from);
     app.add_option("--to", to);
     app.add_flag("--matrices", options.matrices_asked);
+    app.add_flag("--undirected", options.undirected);
     app.add_option("graph", graphs)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     try {
         refuse_flag_values(app, argc, argv);

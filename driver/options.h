@@ -30,10 +30,11 @@ struct run_options {
     double q0 = 0.9;
     bool local_search = false;
     std::optional<input_format> graph_format;  // --input-format; else from the extension
-    std::optional<std::string> from;     // --from: the anthill, by name or number
-    std::optional<std::string> to;       // --to: the food
-    bool matrices_asked = false;         // --matrices: for the formats that print none
-    int jobs = 0;  // threads for the trials; 0: one per core
+    std::optional<std::string> from;           // --from: the anthill, by name or number
+    std::optional<std::string> to;             // --to: the food
+    bool matrices_asked = false;               // --matrices: for the formats that print none
+    bool undirected = false;                   // --undirected: edges usable both ways
+    int jobs = 0;                              // threads for the trials; 0: one per core
 };
 
 // The outcome of reading the command line: go on with the run, or stop with

@@ -138,6 +138,12 @@ int run_program(const run_options& options, bool input_closed) {
         if (!net) {
             return 1;
         }
+        if (options.undirected) {
+            std::fputs(
+                "colony: warning: --undirected has no effect on a classic file, whose "
+                "edges are directed\n",
+                stderr);
+        }
         if (options.from || options.to) {  // they override the header
             int ends[2] = {0, net->food()};
             const std::optional<std::string>* given[2] = {&options.from, &options.to};
@@ -154,7 +160,7 @@ int run_program(const run_options& options, bool input_closed) {
         }
     } else {
         int status = 1;
-        const input_options how{format, options.from, options.to};
+        const input_options how{format, options.from, options.to, options.undirected};
         net = load_named_graph(options.graph_file.c_str(), how, stderr, status);
         if (!net) {
             return status;

@@ -24,9 +24,19 @@ struct choice {
     double length;
 };
 
-choice choose(run_state& state, int at) {
+// In an undirected graph an ant does not go straight back along the edge it
+// came by (`from`, -1 at the start), unless that is the node's only edge.
+int reverse_to_skip(const network& net, int at, int from) {
+    if (!net.undirected() || from < 0 || net.edge_first(at + 1) - net.edge_first(at) < 2) {
+        return -1;
+    }
+    return net.find_edge(at, from);
+}
+
+choice choose(run_state& state, int at, int from) {
     const network& net = state.net();
-    const listed_pick pick = pick_listed(net, state.levels(), at, draw_from{&state.random()});
+    const listed_pick pick = pick_listed(net, state.levels(), at, draw_from{&state.random()},
+                                         reverse_to_skip(net, at, from));
     if (pick.slot >= 0) {
         return {{pick.next, pick.slot}, net.edge_lengths()[pick.slot]};
     }
@@ -60,7 +70,9 @@ int walk(run_state& state, std::vector<step>& trail, int start, double rate, frm
             trail.size() >= static_cast<std::size_t>(max_walk_steps)) {
             break;
         }
-        const choice chemin_aleatoire = choose(state, noeud);
+        const choice chemin_aleatoire =
+            choose(state, noeud,
+                   trail.empty() ? -1 : (trail.size() > 1 ? trail[trail.size() - 2].to : start));
         if (chemin_aleatoire.taken.to == noeud) {
             break;
         }

@@ -2,6 +2,7 @@
 // and shown through graphe/render.cpp.
 #include <cctype>
 #include <cstdio>
+#include <string>
 
 #include "graphe/graphe.h"
 #include "graphe/output_file.h"
@@ -39,7 +40,51 @@ bool write_drawing(const Each& each) {
 
 }  // namespace
 
+namespace {
+
+// A DOT string: the text in double quotes, with quotes and backslashes escaped.
+std::string dot_quoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+// A named or undirected graph's drawing: its nodes labelled with their names,
+// and an undirected graph's edges drawn once each, without arrows.
+bool write_named_drawing(const network& net) {
+    remove_pictures(drawing_file_name);
+    output_file out(drawing_file_name);
+    out.print(net.undirected() ? "graph Test {\n" : "digraph Test {\n");
+    for (int v = 0; net.named() && v < net.num(); ++v) {
+        out.print("%d [label=%s];\n", v, dot_quoted(net.name(v)).c_str());
+    }
+    for (int from = 0; from < net.num(); ++from) {
+        for (int s = net.pair_first(from); s < net.pair_first(from + 1); ++s) {
+            const int to = net.pair_to(s);
+            if (net.undirected() && to < from && net.length(to, from) == net.pair_length(s)) {
+                continue;  // drawn from the other end
+            }
+            char label[400];
+            std::snprintf(label, sizeof label, "%g", net.pair_length(s));
+            out.print("%d%s%d[penwidth=2, label=%s]\n", from, net.undirected() ? "--" : "->", to,
+                      dot_quoted(label).c_str());
+        }
+    }
+    out.print("}");
+    return out.close();
+}
+
+}  // namespace
+
 bool create_graph_vis(const network& net) {
+    if (net.named() || net.undirected()) {
+        return write_named_drawing(net);
+    }
     return write_drawing([&net](auto&& line) {
         for (int from = 0; from < net.num(); ++from) {
             for (int s = net.pair_first(from); s < net.pair_first(from + 1); ++s) {

@@ -78,7 +78,7 @@ class builder {
 
     // The network with `start` as node 0 (it trades places with the node
     // that was 0) and the food at `food`.
-    network finish(int start, int food) {
+    network finish(int start, int food, bool undirected) {
         if (self_loops_ > 3) {
             std::fprintf(diag_, "%s: warning: %d self-loops dropped in all, the first 3 shown\n",
                          file_, self_loops_);
@@ -87,6 +87,12 @@ class builder {
         for (network::pair_entry& e : edges_) {
             e.from = place(e.from);
             e.to = place(e.to);
+        }
+        if (undirected) {
+            const std::size_t given = edges_.size();
+            for (std::size_t k = 0; k < given; ++k) {
+                edges_.push_back({edges_[k].to, edges_[k].from, edges_[k].length});
+            }
         }
         // Parallel edges: the shortest counts (sorted by pair, then one of each).
         const auto by_pair = [](const network::pair_entry& a, const network::pair_entry& b) {
@@ -106,7 +112,7 @@ class builder {
         std::swap(names_[0], names_[static_cast<std::size_t>(start)]);
         const int num = static_cast<int>(names_.size());
         return network(num, 0, place(food), std::move(pairs), edge_rule::positive,
-                       std::move(names_));
+                       std::move(names_), undirected);
     }
 
   private:
@@ -344,7 +350,7 @@ std::optional<network> load_named_graph(const char* filename, const input_option
             return std::nullopt;
         }
     }
-    network net = b.finish(start, food);
+    network net = b.finish(start, food, options.undirected);
     if (net.food() != 0 && !net.reaches_food(0)) {
         std::fprintf(diag,
                      "%s: warning: %s cannot be reached from %s along edges of positive length: "

@@ -90,7 +90,8 @@ class network {
     // pair at most once and both nodes within 0 .. num-1, in any order.
     // Throws std::bad_alloc when memory runs out.
     network(int num, int anthill, int food, std::vector<pair_entry> pairs,
-            edge_rule rule = edge_rule::truncation, std::vector<std::string> names = {});
+            edge_rule rule = edge_rule::truncation, std::vector<std::string> names = {},
+            bool undirected = false);
 
     int num() const { return num_; }
     int anthill() const { return anthill_; }  // stored as read: the ants start at node 0
@@ -124,6 +125,9 @@ class network {
     bool exact_usable(int slot) const;
 
     edge_rule rule() const { return rule_; }
+    // Every edge stored both ways, from an undirected file: walks and the
+    // best-path trace do not go straight back along the edge they came by.
+    bool undirected() const { return undirected_; }
     // The nodes' names, where the file gives them (empty: the numbers are the names).
     bool named() const { return !names_.empty(); }
     const std::string& name(int v) const { return names_[static_cast<std::size_t>(v)]; }
@@ -137,6 +141,7 @@ class network {
     int food_ = 0;
     edge_rule rule_ = edge_rule::truncation;
     std::vector<std::string> names_;
+    bool undirected_ = false;
     std::vector<int> pair_first_;
     std::vector<int> pair_to_;
     std::vector<double> pair_length_;
@@ -312,6 +317,7 @@ struct input_options {
     input_format format = input_format::classic;
     std::optional<std::string> from;
     std::optional<std::string> to;
+    bool undirected = false;  // every edge usable both ways
 };
 
 // Reads a DIMACS file or an edge list ("-": standard input). Every edge
@@ -456,8 +462,7 @@ bool export_shortest_path(graph g1, const char* filename);
 // a message on standard error, when the file could not be written).
 // With `names`, a named network's nodes are written by their names.
 void print_best_path(const best_path& path, const network* names = nullptr);
-bool write_best_path(const best_path& path, const char* filename,
-                     const network* names = nullptr);
+bool write_best_path(const best_path& path, const char* filename, const network* names = nullptr);
 
 // A node as the reports write it: its name in a named network, else its number.
 std::string node_label(const network* names, int v);

@@ -56,8 +56,13 @@ int find_slot(const std::vector<int>& targets, int begin, int end, int to) {
 network::network() : pair_first_(2, 0), edge_first_(2, 0), reaches_food_(1, 1) {}
 
 network::network(int num, int anthill, int food, std::vector<pair_entry> pairs, edge_rule rule,
-                 std::vector<std::string> names)
-    : num_(num), anthill_(anthill), food_(food), rule_(rule), names_(std::move(names)) {
+                 std::vector<std::string> names, bool undirected)
+    : num_(num),
+      anthill_(anthill),
+      food_(food),
+      rule_(rule),
+      names_(std::move(names)),
+      undirected_(undirected) {
     const auto ant_edge = [rule](double length) {
         return rule == edge_rule::truncation ? is_ant_edge(length)
                                              : length > 0.0 && std::isfinite(length);

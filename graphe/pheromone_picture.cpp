@@ -70,9 +70,20 @@ bool create_pheromone_vis(const run_state& state, const best_path& path, const e
             highest = std::max(highest, level);
         }
     }
-    out.print("  0 [shape=invhouse, label=\"0\\nstart\"];\n");
+    for (int v = 1; net.named() && v < net.num(); ++v) {
+        if (v != net.food()) {
+            out.print("  %d [label=%s];\n", v, quoted(net.name(v)).c_str());
+        }
+    }
+    // A label of two lines: the node, then what it is ("\n" as DOT writes it).
+    const auto marked = [&](int v, const char* what) {
+        const std::string name = quoted(node_label(&net, v));
+        return name.substr(0, name.size() - 1) + "\\n" + what + "\"";
+    };
+    out.print("  0 [shape=invhouse, label=%s];\n", marked(0, "start").c_str());
     if (net.valid(net.food()) && net.food() != 0) {
-        out.print("  %d [shape=doublecircle, label=\"%d\\nfood\"];\n", net.food(), net.food());
+        out.print("  %d [shape=doublecircle, label=%s];\n", net.food(),
+                  marked(net.food(), "food").c_str());
     }
     const pair_set best = path.found ? pairs_of(path.nodes) : pair_set{};
     const pair_set shortest =

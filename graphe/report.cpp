@@ -22,7 +22,8 @@ int saturate_to_int(double v) {
     return v < 0.0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
 }
 
-// The scout's walk from `noeud`: strongest(node) names the next node, and
+// The scout's walk from `noeud`: strongest(node, the node before it or -1)
+// names the next node, and
 // length(from, to) the length a move adds.
 template <class Strongest, class Length>
 void trace(frmi f, int noeud, int food, const Strongest& strongest, const Length& length) {
@@ -33,7 +34,7 @@ void trace(frmi f, int noeud, int food, const Strongest& strongest, const Length
             stack_push(path, noeud);
             break;
         }
-        const int index = strongest(noeud);
+        const int index = strongest(noeud, path->top >= 0 ? path->data[path->top] : -1);
         stack_push(path, noeud);
         noeud = index;
     }
@@ -64,9 +65,15 @@ int strongest_reinforced(graph g, int noeud) {
 }
 
 // The same over a run's marked pairs of the node, in ascending target order:
-// the pair back to node 0 (where it is no ant edge), then the ant edges.
-int strongest_reinforced(const run_state& state, int noeud) {
+// the pair back to node 0 (where it is no ant edge), then the ant edges. In an
+// undirected graph the edge back to `from` is passed over where the node has
+// another.
+int strongest_reinforced(const run_state& state, int noeud, int from) {
     const network& net = state.net();
+    const int back =
+        net.undirected() && from >= 0 && net.edge_first(noeud + 1) - net.edge_first(noeud) > 1
+            ? net.find_edge(noeud, from)
+            : -1;
     double bigger = 0.0;
     int index = 0;
     if (state.to_start_marked(noeud) && state.to_start_level(noeud) > bigger) {
@@ -74,7 +81,7 @@ int strongest_reinforced(const run_state& state, int noeud) {
     }
     const double* levels = state.levels();
     for (int s = net.edge_first(noeud); s < net.edge_first(noeud + 1); ++s) {
-        if (levels[s] > bigger && state.edge_marked(s)) {
+        if (s != back && levels[s] > bigger && state.edge_marked(s)) {
             bigger = levels[s];
             index = net.edge_targets()[s];
         }
@@ -109,7 +116,7 @@ void shortest_path(graph g, frmi f, int noeud) {
         return;
     }
     trace(
-        f, noeud, g->nourriture, [g](int v) { return strongest_reinforced(g, v); },
+        f, noeud, g->nourriture, [g](int v, int) { return strongest_reinforced(g, v); },
         [g](int from, int to) { return g->edges->data[from][to]; });
 }
 
@@ -127,7 +134,7 @@ best_path find_best_path(const run_state& state) {
     }
     return scout(net.num(), net.food(), [&](frmi f) {
         trace(
-            f, 0, net.food(), [&](int v) { return strongest_reinforced(state, v); },
+            f, 0, net.food(), [&](int v, int from) { return strongest_reinforced(state, v, from); },
             [&](int from, int to) { return net.length(from, to); });
     });
 }

@@ -94,8 +94,10 @@ int roulette(const Edges& edges, int noeud, Draw&& draw, out_edge* taken = nullp
 // A network node's ant edges with a run's levels, in the form the roulette reads them.
 class listed_edges {
   public:
-    listed_edges(const network& net, const double* levels, int noeud)
-        : to_(net.edge_targets()),
+    // `skip`: a slot taken as of no attractiveness (-1: none).
+    listed_edges(const network& net, const double* levels, int noeud, int skip = -1)
+        : skip_(skip),
+          to_(net.edge_targets()),
           inv_(net.edge_inv_lengths()),
           length_(net.edge_lengths()),
           level_(levels),
@@ -106,8 +108,8 @@ class listed_edges {
       public:
         iterator(const listed_edges& list, int at) : list_(&list), at_(at) {}
         out_edge operator*() const {
-            return {list_->to_[at_], list_->inv_[at_], list_->length_[at_], list_->level_[at_],
-                    at_};
+            return {list_->to_[at_], list_->inv_[at_], list_->length_[at_],
+                    at_ == list_->skip_ ? 0.0 : list_->level_[at_], at_};
         }
         iterator& operator++() {
             ++at_;
@@ -124,6 +126,7 @@ class listed_edges {
     iterator end() const { return {*this, end_}; }
 
   private:
+    int skip_;
     const int* to_;
     const double* inv_;
     const double* length_;
@@ -174,7 +177,8 @@ struct listed_pick {
 // of a boundary, a draw of 0.0, and every other node, go to the roulette
 // itself, with the same exact draw: the result is the roulette's, always.
 template <class Draw>
-listed_pick pick_listed(const network& net, const double* levels, int noeud, Draw&& draw) {
+listed_pick pick_listed(const network& net, const double* levels, int noeud, Draw&& draw,
+                        int skip = -1) {
     const int begin = net.edge_first(noeud);
     const int degree = net.edge_first(noeud + 1) - begin;
     const int* to = net.edge_targets() + begin;
@@ -186,7 +190,7 @@ listed_pick pick_listed(const network& net, const double* levels, int noeud, Dra
         double sum = 0.0;
         bool tame = true;
         for (int k = 0; k < degree; ++k) {
-            const double attractiveness = inv[k] * level[k];
+            const double attractiveness = begin + k == skip ? 0.0 : inv[k] * level[k];
             tame = tame & (attractiveness >= 0.0);  // false for NaN
             sum = sum + attractiveness;
             running_sum[k] = sum;
@@ -216,9 +220,9 @@ listed_pick pick_listed(const network& net, const double* levels, int noeud, Dra
     if (chemin_probabiliste >= 0.0) {
         const double drawn = chemin_probabiliste;
         next = roulette(
-            listed_edges(net, levels, noeud), noeud, [drawn] { return drawn; }, &taken);
+            listed_edges(net, levels, noeud, skip), noeud, [drawn] { return drawn; }, &taken);
     } else {
-        next = roulette(listed_edges(net, levels, noeud), noeud, draw, &taken);
+        next = roulette(listed_edges(net, levels, noeud, skip), noeud, draw, &taken);
     }
     return {next, taken.slot};
 }

@@ -112,5 +112,34 @@ TEST_F(Program, FromAndToOverrideTheClassicHeader) {
         << r.out;
 }
 
+// --undirected: every edge goes both ways, but an ant never goes straight
+// back along the edge it came by (unless it is the node's only one), so on a
+// chain every walk goes forward: the reverse edges keep their 1.0. The
+// drawing is an undirected graph with the names, which the real dot renders.
+TEST_F(Program, UndirectedGraphsDoNotBounce) {
+    write_file(work("chain.txt"), "a b 1\nb c 1\nc d 1\n");
+    const run_result r =
+        with("--undirected --from a --to d -n 100 -r 0.5 -s 1 --no-view --matrices chain.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("pheromone matrix \n    0    1    2    3    \n    - - - - -\n"
+                         "0 | 1.00 0.67 1.00 1.00 \n1 | 1.00 1.00 0.67 1.00 \n"
+                         "2 | 1.00 1.00 1.00 0.67 \n3 | 1.00 1.00 1.00 1.00 \n"
+                         "0 = a\n1 = b\n2 = c\n3 = d\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("shortest path is [a] [b] [c] [d] \nwith a cost of 3\n"),
+              std::string::npos);
+    EXPECT_EQ(read_file(work("test2.dot")),
+              "graph Test {\n0 [label=\"a\"];\n1 [label=\"b\"];\n2 [label=\"c\"];\n"
+              "3 [label=\"d\"];\n0--1[penwidth=2, label=\"1\"]\n1--2[penwidth=2, label=\"1\"]\n"
+              "2--3[penwidth=2, label=\"1\"]\n}");
+    EXPECT_TRUE(file_exists(work("test2.dot.png")));
+    // A classic file's edges are directed: the option is said to do nothing.
+    write_file(work("graphe.csv"), "2 0 1\n0 1 1\n");
+    EXPECT_EQ(with("--undirected -n 1 -r 0.5 --no-draw").err,
+              "colony: warning: --undirected has no effect on a classic file, whose edges are "
+              "directed\n");
+}
+
 }  // namespace
 }  // namespace colony
