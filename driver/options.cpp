@@ -178,13 +178,16 @@ const char* usage_text() {
            "      --q0=Q            acs: the chance of taking the best edge (default: 0.9)\n"
            "      --local-search    the variants shorten every walk by its own shortcuts,\n"
            "                        and each iteration's best through its corridor\n"
-           "      --input-format=FMT  the graph file's format: classic, dimacs (.gr) or\n"
-           "                        edgelist (.txt, .edges, .edgelist, .tsv) (default:\n"
-           "                        from the extension, classic otherwise)\n"
+           "      --input-format=FMT  the graph file's format: classic, dimacs (.gr),\n"
+           "                        edgelist (.txt, .edges, .edgelist, .tsv) or dot (.gv,\n"
+           "                        .dot) (default: from the extension, classic otherwise)\n"
+           "      --length-attribute=NAME  the DOT edge attribute with the length\n"
+           "                        (default: weight)\n"
            "      --from=NODE, --to=NODE  the anthill and the food, by name or number\n"
            "                        (needed for dimacs and edgelist files)\n"
            "      --matrices        print the matrices for a dimacs or edgelist graph too\n"
-           "      --undirected      a dimacs or edgelist graph's edges go both ways\n"
+           "      --undirected      a dimacs or edgelist graph's edges go both ways (DOT\n"
+           "                        says so itself)\n"
            "  -h, --help            show this help and exit\n"
            "  -V, --version         show the version and exit\n"
            "\n"
@@ -266,6 +269,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
     app.add_option("--to", to);
     app.add_flag("--matrices", options.matrices_asked);
     app.add_flag("--undirected", options.undirected);
+    app.add_option("--length-attribute", options.length_attribute);
     app.add_option("graph", graphs)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     try {
         refuse_flag_values(app, argc, argv);
@@ -324,7 +328,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
             input_format f = input_format::classic;
             if (!format_from_name(format_text, f)) {
                 throw usage_error{"--input-format: '" + format_text +
-                                  "' is not a format (classic, dimacs or edgelist)"};
+                                  "' is not a format (classic, dimacs, edgelist or dot)"};
             }
             options.graph_format = f;
         }

@@ -34,6 +34,7 @@ struct run_options {
     std::optional<std::string> to;             // --to: the food
     bool matrices_asked = false;               // --matrices: for the formats that print none
     bool undirected = false;                   // --undirected: edges usable both ways
+    std::string length_attribute = "weight";   // --length-attribute (DOT)
     int jobs = 0;                              // threads for the trials; 0: one per core
 };
 

@@ -160,7 +160,8 @@ int run_program(const run_options& options, bool input_closed) {
         }
     } else {
         int status = 1;
-        const input_options how{format, options.from, options.to, options.undirected};
+        const input_options how{format, options.from, options.to, options.undirected,
+                                options.length_attribute};
         net = load_named_graph(options.graph_file.c_str(), how, stderr, status);
         if (!net) {
             return status;

@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <graphviz/cgraph.h>
+
 #include "graphe/graphe.h"
 
 namespace colony {
@@ -284,11 +286,61 @@ bool read_dimacs(std::istream& in, const char* file, std::FILE* diag, builder& b
     return true;
 }
 
+// A DOT file, parsed by Graphviz's own library: node names, the edges with
+// the length in `attribute` (1 where an edge has none), `graph` undirected
+// and `digraph` directed; the graph attributes `anthill` and `food` name the
+// ends when --from and --to do not. False (said on `diag`) when the file is
+// no DOT graph or a length is no finite number.
+bool read_dot(std::FILE* in, const char* file, std::FILE* diag, const std::string& attribute,
+              builder& b, bool& undirected, std::optional<std::string>& from,
+              std::optional<std::string>& to) {
+    agseterr(AGMAX);  // its messages are ours to give
+    Agraph_t* g = agread(in, nullptr);
+    if (g == nullptr) {
+        std::string why = aglasterr() != nullptr ? aglasterr() : "";
+        while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) {
+            why.pop_back();
+        }
+        std::fprintf(diag, "%s: not a DOT graph%s%s\n", file, why.empty() ? "" : ": ", why.c_str());
+        return false;
+    }
+    undirected = agisundirected(g) != 0;
+    for (const char* end : {"anthill", "food"}) {
+        const char* value = agget(g, const_cast<char*>(end));
+        std::optional<std::string>& given = std::strcmp(end, "anthill") == 0 ? from : to;
+        if (!given && value != nullptr && *value != '\0') {
+            given = value;
+        }
+    }
+    for (Agnode_t* n = agfstnode(g); n != nullptr; n = agnxtnode(g, n)) {
+        b.node(agnameof(n));
+    }
+    bool ok = true;
+    for (Agnode_t* n = agfstnode(g); ok && n != nullptr; n = agnxtnode(g, n)) {
+        for (Agedge_t* e = agfstout(g, n); ok && e != nullptr; e = agnxtout(g, e)) {
+            const int tail = b.find(agnameof(agtail(e)));
+            const int head = b.find(agnameof(aghead(e)));
+            const char* text = agget(e, const_cast<char*>(attribute.c_str()));
+            double length = 1.0;
+            if (text != nullptr && *text != '\0' && !finite_length(text, length)) {
+                std::fprintf(diag, "%s: the %s of %s -> %s is not a finite number: '%s'\n", file,
+                             attribute.c_str(), agnameof(agtail(e)), agnameof(aghead(e)), text);
+                ok = false;
+            }
+            if (ok) {
+                b.edge(tail, head, length, 0);
+            }
+        }
+    }
+    agclose(g);
+    return ok;
+}
+
 }  // namespace
 
 bool format_from_name(const std::string& name, input_format& out) {
-    const char* const names[] = {"classic", "dimacs", "edgelist"};
-    for (int k = 0; k < 3; ++k) {
+    const char* const names[] = {"classic", "dimacs", "edgelist", "dot"};
+    for (int k = 0; k < 4; ++k) {
         if (name == names[k]) {
             out = static_cast<input_format>(k);
             return true;
@@ -303,6 +355,9 @@ input_format format_for_file(const std::string& file) {
     if (extension == "gr") {
         return input_format::dimacs;
     }
+    if (extension == "gv" || extension == "dot") {
+        return input_format::dot;
+    }
     if (extension == "txt" || extension == "edges" || extension == "edgelist" ||
         extension == "tsv") {
         return input_format::edgelist;
@@ -315,7 +370,7 @@ std::optional<network> load_named_graph(const char* filename, const input_option
     status = 1;
     std::ifstream file;
     std::istream* in = &std::cin;
-    if (std::strcmp(filename, "-") != 0) {
+    if (std::strcmp(filename, "-") != 0 && options.format != input_format::dot) {
         file.open(filename);
         if (!file) {
             std::fprintf(diag, "%s: cannot open: %s\n", filename, std::strerror(errno));
@@ -324,9 +379,24 @@ std::optional<network> load_named_graph(const char* filename, const input_option
         in = &file;
     }
     builder b(filename, diag);
-    const bool read = options.format == input_format::dimacs
-                          ? read_dimacs(*in, filename, diag, b)
-                          : read_edgelist(*in, filename, diag, b);
+    bool undirected = options.undirected;
+    std::optional<std::string> from = options.from;
+    std::optional<std::string> to = options.to;
+    bool read = false;
+    if (options.format == input_format::dot) {
+        std::FILE* f = std::strcmp(filename, "-") == 0 ? stdin : std::fopen(filename, "r");
+        if (f == nullptr) {
+            std::fprintf(diag, "%s: cannot open: %s\n", filename, std::strerror(errno));
+            return std::nullopt;
+        }
+        read = read_dot(f, filename, diag, options.length_attribute, b, undirected, from, to);
+        if (f != stdin) {
+            std::fclose(f);
+        }
+    } else {
+        read = options.format == input_format::dimacs ? read_dimacs(*in, filename, diag, b)
+                                                      : read_edgelist(*in, filename, diag, b);
+    }
     if (!read) {
         return std::nullopt;
     }
@@ -334,28 +404,29 @@ std::optional<network> load_named_graph(const char* filename, const input_option
         std::fprintf(diag, "%s: the file holds no edge\n", filename);
         return std::nullopt;
     }
-    if (!options.from || !options.to) {
+    if (!from || !to) {
+        const char* const kinds[] = {"a classic", "a dimacs", "an edgelist", "a dot"};
         std::fprintf(diag, "colony: --from and --to name the anthill and the food of %s graph\n",
-                     options.format == input_format::dimacs ? "a dimacs" : "an edgelist");
+                     kinds[static_cast<int>(options.format)]);
         status = 2;
         return std::nullopt;
     }
-    const int start = b.find(*options.from);
-    const int food = b.find(*options.to);
+    const int start = b.find(*from);
+    const int food = b.find(*to);
     for (const auto& [option, node, name] :
-         {std::tuple{"--from", start, *options.from}, std::tuple{"--to", food, *options.to}}) {
+         {std::tuple{"--from", start, *from}, std::tuple{"--to", food, *to}}) {
         if (node < 0) {
             std::fprintf(diag, "colony: %s: no node '%s' in %s\n", option, name.c_str(), filename);
             status = 2;
             return std::nullopt;
         }
     }
-    network net = b.finish(start, food, options.undirected);
+    network net = b.finish(start, food, undirected);
     if (net.food() != 0 && !net.reaches_food(0)) {
         std::fprintf(diag,
                      "%s: warning: %s cannot be reached from %s along edges of positive length: "
                      "every ant will be lost\n",
-                     filename, options.to->c_str(), options.from->c_str());
+                     filename, to->c_str(), from->c_str());
     }
     return net;
 }

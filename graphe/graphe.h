@@ -306,8 +306,9 @@ std::optional<network> load_network_file(const char* filename, std::FILE* consol
                                          bool with_matrices = false);
 
 // The formats a graph file can be in: the program's own (classic), DIMACS
-// shortest-path files (.gr) and edge lists (.txt, .edges, .edgelist, .tsv).
-enum class input_format { classic, dimacs, edgelist };
+// shortest-path files (.gr), edge lists (.txt, .edges, .edgelist, .tsv) and
+// Graphviz DOT (.gv, .dot).
+enum class input_format { classic, dimacs, edgelist, dot };
 bool format_from_name(const std::string& name, input_format& out);
 input_format format_for_file(const std::string& file);
 
@@ -317,7 +318,8 @@ struct input_options {
     input_format format = input_format::classic;
     std::optional<std::string> from;
     std::optional<std::string> to;
-    bool undirected = false;  // every edge usable both ways
+    bool undirected = false;                  // every edge usable both ways
+    std::string length_attribute = "weight";  // DOT: the edge attribute holding the length
 };
 
 // Reads a DIMACS file or an edge list ("-": standard input). Every edge

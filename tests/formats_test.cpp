@@ -141,5 +141,49 @@ TEST_F(Program, UndirectedGraphsDoNotBounce) {
               "directed\n");
 }
 
+// DOT files, through Graphviz's own parser: the program's own test2.dot and
+// what the real dot writes of it read the same; an undirected graph with a
+// subgraph, quoted names and attributes, an HTML-like label, and its ends as
+// graph attributes; a length that is no number, and a syntax error.
+TEST_F(Program, DotFilesAreReadByGraphviz) {
+    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
+    ASSERT_EQ(with("-n 10 -r 0.5 -s 1 --no-view").status, 0);
+    ASSERT_EQ(std::system(
+                  ("dot -Tcanon '" + work("test2.dot") + "' > '" + work("canon.gv") + "'").c_str()),
+              0);
+    for (const char* file : {"test2.dot", "canon.gv"}) {
+        SCOPED_TRACE(file);
+        const nlohmann::json doc = nlohmann::json::parse(
+            with(std::string("--length-attribute label --from 0 --to 7 -n 10 -r 0.5 -s 1 "
+                             "--no-draw --exact --json ") +
+                 file)
+                .out);
+        EXPECT_EQ(doc["edges"], 15);
+        EXPECT_EQ(doc["exact"]["cost"], 11.0);
+        EXPECT_EQ(doc["exact"]["names"], (std::vector<std::string>{"0", "2", "1", "4", "7"}));
+    }
+    write_file(work("u.gv"),
+               "graph G { anthill=\"s\"; food=\"t\";\n"
+               "  subgraph cluster_a { s -- a [weight=2]; }\n"
+               "  a -- t [weight=1.5, label=<<b>x</b>>];\n"
+               "  s -- \"b c\" [weight=\"4\"]; \"b c\" -- t [weight=0.5]\n}\n");
+    const run_result u = with("-n 100 -r 0.5 -s 1 --no-draw --exact u.gv");
+    ASSERT_EQ(u.status, 0) << u.err;
+    EXPECT_NE(u.out.find("exact shortest path is [s] [a] [t] \nwith a cost of 3.5\n"),
+              std::string::npos)
+        << u.out;
+    const nlohmann::json back = nlohmann::json::parse(
+        with("--from t --to s -n 100 -r 0.5 -s 1 --no-draw --exact --json u.gv").out);
+    EXPECT_EQ(back["exact"]["names"], (std::vector<std::string>{"t", "a", "s"}));  // undirected
+    write_file(work("bad.gv"), "digraph { a -> b [weight=x] }");
+    run_result bad = with("--from a --to b -n 1 -r 0.5 bad.gv");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "bad.gv: the weight of a -> b is not a finite number: 'x'\n");
+    write_file(work("bad.gv"), "digraph { a -> }");
+    bad = with("--from a --to b -n 1 -r 0.5 bad.gv");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "bad.gv: not a DOT graph: syntax error in line 1 near '}'\n");
+}
+
 }  // namespace
 }  // namespace colony
