@@ -297,7 +297,9 @@ bool read_dot(std::FILE* in, const char* file, std::FILE* diag, const std::strin
     agseterr(AGMAX);  // its messages are ours to give
     Agraph_t* g = agread(in, nullptr);
     if (g == nullptr) {
-        std::string why = aglasterr() != nullptr ? aglasterr() : "";
+        char* last = aglasterr();  // the caller's to release
+        std::string why = last != nullptr ? last : "";
+        std::free(last);
         while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) {
             why.pop_back();
         }
