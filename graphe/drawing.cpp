@@ -38,22 +38,6 @@ bool write_drawing(const Each& each) {
     return out.close();
 }
 
-}  // namespace
-
-namespace {
-
-// A DOT string: the text in double quotes, with quotes and backslashes escaped.
-std::string dot_quoted(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out + "\"";
-}
-
 // A named or undirected graph's drawing: its nodes labelled with their names,
 // and an undirected graph's edges drawn once each, without arrows.
 bool write_named_drawing(const network& net) {

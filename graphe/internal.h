@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 
 #include "graphe/graphe.h"
 
@@ -20,6 +21,14 @@ bool make_reinforced_marks(graph g);
 inline std::size_t pair_index(graph g, int from, int to) {
     return static_cast<std::size_t>(from) * static_cast<std::size_t>(g->num) +
            static_cast<std::size_t>(to);
+}
+
+// v truncated toward zero, or the nearest end of the int range beyond it.
+inline int saturate_to_int(double v) {
+    if (fits_int(v)) {
+        return static_cast<int>(v);
+    }
+    return v < 0.0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
 }
 
 // True when a successful walk updated the pair (never before a colony ran).

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "graphe/graphe.h"
+#include "graphe/internal.h"
 #include "graphe/walks.h"
 
 namespace colony {
@@ -12,13 +13,6 @@ namespace colony {
 namespace {
 
 const char* const method_names[] = {"classic", "as", "mmas", "acs"};
-
-int saturate_to_int(double v) {
-    if (fits_int(v)) {
-        return static_cast<int>(v);
-    }
-    return v < 0.0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
-}
 
 }  // namespace
 

@@ -31,18 +31,6 @@ pair_set pairs_of(const std::vector<int>& nodes) {
     return pairs;
 }
 
-// A DOT string: the text in double quotes, with quotes and backslashes escaped.
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out + "\"";
-}
-
 std::string number(const char* format, double v) {
     char text[400];
     std::snprintf(text, sizeof text, format, v);
@@ -58,7 +46,7 @@ bool create_pheromone_vis(const run_state& state, const best_path& path, const e
     remove_pictures(pheromone_file_name);  // an earlier picture no longer shows this run
     output_file out(pheromone_file_name);
     out.print("digraph Pheromone {\n");
-    out.print("  graph [label=%s, labelloc=t, fontsize=12];\n", quoted(caption).c_str());
+    out.print("  graph [label=%s, labelloc=t, fontsize=12];\n", dot_quoted(caption).c_str());
     out.print("  node [shape=circle];\n");
     // The range of the updated edges' pheromone, for the pen widths.
     double lowest = HUGE_VAL;
@@ -72,12 +60,12 @@ bool create_pheromone_vis(const run_state& state, const best_path& path, const e
     }
     for (int v = 1; net.named() && v < net.num(); ++v) {
         if (v != net.food()) {
-            out.print("  %d [label=%s];\n", v, quoted(net.name(v)).c_str());
+            out.print("  %d [label=%s];\n", v, dot_quoted(net.name(v)).c_str());
         }
     }
     // A label of two lines: the node, then what it is ("\n" as DOT writes it).
     const auto marked = [&](int v, const char* what) {
-        const std::string name = quoted(node_label(&net, v));
+        const std::string name = dot_quoted(node_label(&net, v));
         return name.substr(0, name.size() - 1) + "\\n" + what + "\"";
     };
     out.print("  0 [shape=invhouse, label=%s];\n", marked(0, "start").c_str());
@@ -122,8 +110,8 @@ bool create_pheromone_vis(const run_state& state, const best_path& path, const e
                 style = "dashed";
             }
             out.print("  %d -> %d [label=%s, penwidth=%.2f, color=%s, style=%s];\n", from, to,
-                      quoted(label).c_str(), std::max(width, on_best ? 3.0 : 0.0),
-                      quoted(color).c_str(), style.c_str());
+                      dot_quoted(label).c_str(), std::max(width, on_best ? 3.0 : 0.0),
+                      dot_quoted(color).c_str(), style.c_str());
         }
     }
     out.print("}\n");

@@ -215,6 +215,17 @@ std::size_t count_dot_edges(const char* dot_file) {
     return edges;
 }
 
+std::string dot_quoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
 void remove_pictures(const char* dot_file) {
     for (const char* format : picture_formats) {
         const std::string picture = std::string(dot_file) + "." + format;

@@ -15,13 +15,6 @@ namespace {
 
 const char no_path_message[] = "Aucun chemin ne peut \u00eatre d\u00e9fini";
 
-int saturate_to_int(double v) {
-    if (fits_int(v)) {
-        return static_cast<int>(v);
-    }
-    return v < 0.0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
-}
-
 // The scout's walk from `noeud`: strongest(node, the node before it or -1)
 // names the next node, and
 // length(from, to) the length a move adds.
