@@ -14,17 +14,11 @@ colony_outcome run_ant_system(run_state& state, const run_parameters& params,
     // The usual start: m / L for the length L of a greedy walk.
     const double tau0 = std::max(1, params.colony_size) / greedy_length(net);
     std::fill(levels, levels + net.edge_count(), tau0);
-    const auto weight = [&](int s) { return pheromone_weight(levels[s], params.alpha) * eta[s]; };
+    const edge_weight weight{levels, eta.data(), params.alpha};
     return iterate(
-        state, params, progress, optimum,
-        [&](int, const std::vector<int>& candidates) {
-            return roulette_pick(candidates, weight, unit_draw(state));
-        },
-        [](int, int) {},
+        state, params, progress, optimum, proportional_choice(state, weight), [](int, int) {},
         [&](const std::vector<complete_walk>& walks, const best_walk&) {
-            for (std::size_t s = 0; s < net.edge_count(); ++s) {
-                levels[s] = (1.0 - params.rate) * levels[s];
-            }
+            evaporate(levels, net.edge_count(), params.rate);
             for (const complete_walk& w : walks) {
                 const double deposit = 1.0 / w.length;
                 for (const int s : w.slots) {

@@ -24,7 +24,7 @@ colony_outcome run_colony_system(run_state& state, const run_parameters& params,
     std::fill(levels, levels + net.edge_count(), tau0);
     complete_walk best_so_far{{}, {}, 0.0};
     bool have_best = false;
-    const auto weight = [&](int s) { return pheromone_weight(levels[s], params.alpha) * eta[s]; };
+    const edge_weight weight{levels, eta.data(), params.alpha};
     return iterate(
         state, params, progress, optimum,
         [&](int, const std::vector<int>& candidates) {

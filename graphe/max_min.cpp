@@ -43,13 +43,9 @@ colony_outcome run_max_min(run_state& state, const run_parameters& params,
     long long improved_at = 0;
     complete_walk best_so_far{{}, {}, 0.0};
     bool have_best = false;
-    const auto weight = [&](int s) { return pheromone_weight(levels[s], params.alpha) * eta[s]; };
+    const edge_weight weight{levels, eta.data(), params.alpha};
     return iterate(
-        state, params, progress, optimum,
-        [&](int, const std::vector<int>& candidates) {
-            return roulette_pick(candidates, weight, unit_draw(state));
-        },
-        [](int, int) {},
+        state, params, progress, optimum, proportional_choice(state, weight), [](int, int) {},
         [&](const std::vector<complete_walk>& walks, const best_walk&) {
             ++iteration;
             const complete_walk* iteration_best = nullptr;
@@ -65,9 +61,7 @@ colony_outcome run_max_min(run_state& state, const run_parameters& params,
                 improved_at = iteration;
                 bounds_for(best_so_far.length, best_so_far.slots.size());
             }
-            for (std::size_t s = 0; s < edges; ++s) {
-                levels[s] = (1.0 - rho) * levels[s];
-            }
+            evaporate(levels, edges, rho);
             // Towards the best so far: every 5th iteration in the first
             // quarter, every 3rd in the second, every 2nd in the third, then always.
             const double share = static_cast<double>(iteration) / static_cast<double>(iterations);

@@ -425,6 +425,29 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
     return outcome;
 }
 
+// The variants' weight of an ant edge: tau^alpha * eta^beta.
+struct edge_weight {
+    const double* levels;
+    const double* eta;
+    double alpha;
+    double operator()(int s) const { return pheromone_weight(levels[s], alpha) * eta[s]; }
+};
+
+// The proportional rule: the roulette over the candidates by their weights,
+// one draw of the run's generator.
+inline auto proportional_choice(run_state& state, const edge_weight& weight) {
+    return [&state, weight](int, const std::vector<int>& candidates) {
+        return roulette_pick(candidates, weight, unit_draw(state));
+    };
+}
+
+// Evaporation on every edge: tau <- (1 - rho) tau.
+inline void evaporate(double* levels, std::size_t count, double rho) {
+    for (std::size_t s = 0; s < count; ++s) {
+        levels[s] = (1.0 - rho) * levels[s];
+    }
+}
+
 // The length of a greedy walk (always the shortest allowed edge, with the
 // same backing up), for the methods' initial pheromone; a rough stand-in
 // when it finds no path.
