@@ -66,7 +66,8 @@ std::string picture_caption(const run_parameters& params, int lost, const best_p
 
 // The colony run, with the progress line on a terminal; its wall time goes to *seconds.
 colony_outcome run_colony_with_progress(run_state& state, const run_parameters& params,
-                                        const std::optional<double>& optimum, double* seconds) {
+                                        const std::optional<double>& optimum, bool keep_walk,
+                                        double* seconds) {
     progress_meter progress(stderr, isatty(STDERR_FILENO) == 1, progress_meter::clock::now());
     const auto start = std::chrono::steady_clock::now();
     const colony_outcome lost = run_method(
@@ -75,7 +76,7 @@ colony_outcome run_colony_with_progress(run_state& state, const run_parameters& 
             progress.update(done, total, progress_meter::clock::now());
             return true;
         },
-        optimum);
+        optimum, keep_walk);
     *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     progress.finish();
     return lost;
@@ -198,7 +199,9 @@ int run_program(const run_options& options, bool input_closed) {
         return 1;
     }
     double seconds = 0.0;
-    const colony_outcome outcome = run_colony_with_progress(*state, params, optimum, &seconds);
+    // The best walk is reported in JSON and under --exact alone.
+    const colony_outcome outcome =
+        run_colony_with_progress(*state, params, optimum, options.json || options.exact, &seconds);
     nb_fourmi_perdu = outcome.lost;
     if (!options.json) {
         if (options.matrices && (format == input_format::classic || options.matrices_asked)) {

@@ -179,6 +179,7 @@ int report_trials(const network& net, const run_options& options, const run_para
     trial_plan plan;
     plan.trials = *options.trials;
     plan.params = params;
+    plan.keep_walk = options.json || options.exact;  // where the summary gives the walks
     if (exact.found && std::isfinite(exact.cost)) {
         plan.optimum = exact.cost;
     }

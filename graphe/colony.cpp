@@ -70,9 +70,11 @@ int walk(run_state& state, std::vector<step>& trail, int start, double rate, frm
             trail.size() >= static_cast<std::size_t>(max_walk_steps)) {
             break;
         }
-        const choice chemin_aleatoire =
-            choose(state, noeud,
-                   trail.empty() ? -1 : (trail.size() > 1 ? trail[trail.size() - 2].to : start));
+        // The node before, which an undirected graph's walk does not go back to.
+        const int from = !net.undirected() || trail.empty() ? -1
+                         : trail.size() > 1                 ? trail[trail.size() - 2].to
+                                                            : start;
+        const choice chemin_aleatoire = choose(state, noeud, from);
         if (chemin_aleatoire.taken.to == noeud) {
             break;
         }

@@ -412,12 +412,15 @@ struct colony_outcome {
 };
 
 // A colony run by the parameters' method: classic as run_colony (the same
-// pheromone and draws, to the bit), the variants by their own rules; the best
-// walk is kept in every case. `optimum`, when given, is the exact cost the
-// best walk is measured against.
+// pheromone and draws, to the bit), the variants by their own rules. The
+// variants always keep their best walk, which is their result; classic keeps
+// it only when `keep_walk` asks, since erasing every walk's cycles costs a
+// tenth of its run. `optimum`, when given, is the exact cost the best walk is
+// measured against.
 colony_outcome run_method(run_state& state, const run_parameters& params,
                           const colony_progress& progress = nullptr,
-                          const std::optional<double>& optimum = std::nullopt);
+                          const std::optional<double>& optimum = std::nullopt,
+                          bool keep_walk = true);
 
 // Walks the ant `f` from `noeud` over the record, drawing from the program's
 // generator, until it reaches the food (0) or is lost (1), as run_colony
@@ -521,6 +524,7 @@ struct trial_plan {
     run_parameters params;          // trial i has the seed trial_seed(params.seed, i)
     int jobs = 1;                   // threads; at most one per trial
     std::optional<double> optimum;  // the exact cost, for each trial's optimum_after
+    bool keep_walk = true;          // classic: keep each trial's best walk (run_method)
     // Asked between ants and between trials; true stops the trials.
     std::function<bool()> stop = nullptr;
     // Given each trial's result, in trial order, one call at a time.

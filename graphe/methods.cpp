@@ -31,7 +31,8 @@ bool method_from_name(const std::string& name, method& out) {
 }
 
 colony_outcome run_method(run_state& state, const run_parameters& params,
-                          const colony_progress& progress, const std::optional<double>& optimum) {
+                          const colony_progress& progress, const std::optional<double>& optimum,
+                          bool keep_walk) {
     switch (params.how) {
         case method::as:
             return run_ant_system(state, params, progress, optimum);
@@ -41,6 +42,11 @@ colony_outcome run_method(run_state& state, const run_parameters& params,
             return run_colony_system(state, params, progress, optimum);
         case method::classic:
             break;
+    }
+    if (!keep_walk) {
+        colony_outcome outcome;
+        outcome.lost = run_colony(state, params, progress, &outcome.steps);
+        return outcome;
     }
     return run_classic(state, params, progress, optimum);
 }

@@ -176,9 +176,11 @@ struct listed_pick {
 // taken without its division, within an ulp. A draw that falls within 2^-40
 // of a boundary, a draw of 0.0, and every other node, go to the roulette
 // itself, with the same exact draw: the result is the roulette's, always.
-template <class Draw>
-listed_pick pick_listed(const network& net, const double* levels, int noeud, Draw&& draw,
-                        int skip = -1) {
+// `Skipping`: whether `skip` is a slot at all, decided at compile time so
+// that the common choice pays nothing for it.
+template <bool Skipping, class Draw>
+listed_pick pick_listed_impl(const network& net, const double* levels, int noeud, Draw&& draw,
+                             int skip) {
     const int begin = net.edge_first(noeud);
     const int degree = net.edge_first(noeud + 1) - begin;
     const int* to = net.edge_targets() + begin;
@@ -190,7 +192,10 @@ listed_pick pick_listed(const network& net, const double* levels, int noeud, Dra
         double sum = 0.0;
         bool tame = true;
         for (int k = 0; k < degree; ++k) {
-            const double attractiveness = begin + k == skip ? 0.0 : inv[k] * level[k];
+            double attractiveness = inv[k] * level[k];
+            if constexpr (Skipping) {
+                attractiveness = begin + k == skip ? 0.0 : attractiveness;
+            }
             tame = tame & (attractiveness >= 0.0);  // false for NaN
             sum = sum + attractiveness;
             running_sum[k] = sum;
@@ -225,6 +230,17 @@ listed_pick pick_listed(const network& net, const double* levels, int noeud, Dra
         next = roulette(listed_edges(net, levels, noeud, skip), noeud, draw, &taken);
     }
     return {next, taken.slot};
+}
+
+// The choice over a network node's ant edges; `skip`, when not -1, is a slot
+// taken as of no attractiveness (the edge back, in an undirected graph).
+template <class Draw>
+listed_pick pick_listed(const network& net, const double* levels, int noeud, Draw&& draw,
+                        int skip = -1) {
+    if (skip < 0) {
+        return pick_listed_impl<false>(net, levels, noeud, draw, -1);
+    }
+    return pick_listed_impl<true>(net, levels, noeud, draw, skip);
 }
 
 }  // namespace colony

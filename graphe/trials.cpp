@@ -105,7 +105,7 @@ bool run_trials(const network& net, const trial_plan& plan) {
                 const auto start = std::chrono::steady_clock::now();
                 const colony_outcome outcome = run_method(
                     own, plan.params, [&](long long, long long) { return !should_stop(); },
-                    plan.optimum);
+                    plan.optimum, plan.keep_walk);
                 r.seconds =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 r.lost = outcome.lost;
