@@ -179,15 +179,17 @@ const char* usage_text() {
            "      --local-search    the variants shorten every walk by its own shortcuts,\n"
            "                        and each iteration's best through its corridor\n"
            "      --input-format=FMT  the graph file's format: classic, dimacs (.gr),\n"
-           "                        edgelist (.txt, .edges, .edgelist, .tsv) or dot (.gv,\n"
-           "                        .dot) (default: from the extension, classic otherwise)\n"
-           "      --length-attribute=NAME  the DOT edge attribute with the length\n"
-           "                        (default: weight)\n"
+           "                        edgelist (.txt, .edges, .edgelist, .tsv), dot (.gv,\n"
+           "                        .dot) or graphml (.graphml) (default: from the\n"
+           "                        extension, classic otherwise)\n"
+           "      --length-attribute=NAME  the DOT attribute or GraphML key of the\n"
+           "                        edges' length (default: weight)\n"
            "      --from=NODE, --to=NODE  the anthill and the food, by name or number\n"
-           "                        (needed for dimacs and edgelist files)\n"
-           "      --matrices        print the matrices for a dimacs or edgelist graph too\n"
-           "      --undirected      a dimacs or edgelist graph's edges go both ways (DOT\n"
-           "                        says so itself)\n"
+           "                        (needed unless the file names them: classic, or a DOT\n"
+           "                        or GraphML graph's anthill and food attributes)\n"
+           "      --matrices        print the matrices for a graph of another format too\n"
+           "      --undirected      every edge goes both ways (DOT and GraphML files say\n"
+           "                        so themselves)\n"
            "  -h, --help            show this help and exit\n"
            "  -V, --version         show the version and exit\n"
            "\n"
@@ -328,7 +330,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
             input_format f = input_format::classic;
             if (!format_from_name(format_text, f)) {
                 throw usage_error{"--input-format: '" + format_text +
-                                  "' is not a format (classic, dimacs, edgelist or dot)"};
+                                  "' is not a format (classic, dimacs, edgelist, dot or graphml)"};
             }
             options.graph_format = f;
         }

@@ -306,9 +306,9 @@ std::optional<network> load_network_file(const char* filename, std::FILE* consol
                                          bool with_matrices = false);
 
 // The formats a graph file can be in: the program's own (classic), DIMACS
-// shortest-path files (.gr), edge lists (.txt, .edges, .edgelist, .tsv) and
-// Graphviz DOT (.gv, .dot).
-enum class input_format { classic, dimacs, edgelist, dot };
+// shortest-path files (.gr), edge lists (.txt, .edges, .edgelist, .tsv),
+// Graphviz DOT (.gv, .dot) and GraphML (.graphml).
+enum class input_format { classic, dimacs, edgelist, dot, graphml };
 bool format_from_name(const std::string& name, input_format& out);
 input_format format_for_file(const std::string& file);
 
@@ -319,10 +319,10 @@ struct input_options {
     std::optional<std::string> from;
     std::optional<std::string> to;
     bool undirected = false;                  // every edge usable both ways
-    std::string length_attribute = "weight";  // DOT: the edge attribute holding the length
+    std::string length_attribute = "weight";  // DOT, GraphML: the edge attribute of the length
 };
 
-// Reads a DIMACS file or an edge list ("-": standard input). Every edge
+// Reads a file of a format other than classic ("-": standard input). Every edge
 // given is an edge; the ants take those of positive length; parallel edges
 // keep the shortest; self-loops are dropped with a warning; a length that is
 // not a finite number refuses the file, with FILE:LINE. The start becomes

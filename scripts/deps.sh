@@ -17,6 +17,7 @@ for group in "$@"; do
         need_file /usr/include/nlohmann/json.hpp nlohmann-json3-dev
         need_file /usr/include/boost/graph/dijkstra_shortest_paths.hpp libboost-graph-dev
         need_file /usr/include/graphviz/cgraph.h libgraphviz-dev
+        need_file /usr/include/pugixml.hpp libpugixml-dev
         need_cmd pkg-config pkg-config
         need_cmd help2man help2man
         ;;

@@ -2,7 +2,8 @@
 # Whole runs on large sparse graphs (4 edges a node, scripts/sparse_graph.sh):
 # wall time and peak memory (GNU time) of everything but long walks, and of a
 # short colony, and the same reading and exact path against NetworkX when
-# python3 has it.
+# python3 has it; then a road-like DIMACS file of a million crossings
+# (scripts/road_graph.sh) read alone and with the exact path.
 # Usage: scripts/scale_bench.sh COLONY
 set -euo pipefail
 colony="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
@@ -36,3 +37,8 @@ PY
     measure "100,000 nodes, NetworkX read_weighted_edgelist + dijkstra_path_length" \
         python3 "$dir/nx.py" "$dir/g100000.txt" 99999
 fi
+"$here/road_graph.sh" 1000 1 > "$dir/road.gr"
+measure "road-like DIMACS, 1,000,000 nodes, 3,998,000 arcs, read" \
+    "$colony" --from 1 --to 1000000 --no-draw --json -n 0 -r 0.5 -s 1 "$dir/road.gr"
+measure "road-like DIMACS, 1,000,000 nodes, 3,998,000 arcs, read and --exact" \
+    "$colony" --from 1 --to 1000000 --no-draw --exact --json -n 0 -r 0.5 -s 1 "$dir/road.gr"

@@ -1,6 +1,6 @@
-// End-to-end checks of the graphs people already have: edge lists and DIMACS
-// files read with their names, the start and the food chosen by name, and
-// the classic file's header overridden.
+// End-to-end checks of the graphs people already have: edge lists, DIMACS,
+// DOT and GraphML files read with their names, the start and the food chosen
+// by name, and the classic file's header overridden.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -183,6 +183,109 @@ TEST_F(Program, DotFilesAreReadByGraphviz) {
     bad = with("--from a --to b -n 1 -r 0.5 bad.gv");
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, "bad.gv: not a DOT graph: syntax error in line 1 near '}'\n");
+}
+
+// GraphML, through pugixml: a file as NetworkX's write_graphml writes it
+// (undirected, a weight key), a directed one with two edge keys and its ends
+// as graph data, and a mixed one where one edge goes both ways; then what is
+// refused, located by line.
+TEST_F(Program, GraphmlFilesAreRead) {
+    const std::string head =
+        "<?xml version='1.0' encoding='utf-8'?>\n"
+        "<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n";
+    const struct {
+        const char* what;
+        std::string text;
+        const char* args;
+        std::vector<std::string> names;
+        double cost;
+    } cases[] = {
+        {"NetworkX, undirected, walked against the order written",
+         head + "  <key id=\"d0\" for=\"edge\" attr.name=\"weight\" attr.type=\"double\" />\n"
+                "  <graph edgedefault=\"undirected\">\n"
+                "    <node id=\"Napoleon\" />\n    <node id=\"Myriel\" />\n"
+                "    <node id=\"Valjean\" />\n    <node id=\"Javert\" />\n"
+                "    <edge source=\"Napoleon\" target=\"Myriel\">\n"
+                "      <data key=\"d0\">1.5</data>\n    </edge>\n"
+                "    <edge source=\"Napoleon\" target=\"Valjean\">\n"
+                "      <data key=\"d0\">3.0</data>\n    </edge>\n"
+                "    <edge source=\"Myriel\" target=\"Valjean\">\n"
+                "      <data key=\"d0\">0.5</data>\n    </edge>\n"
+                "    <edge source=\"Valjean\" target=\"Javert\">\n"
+                "      <data key=\"d0\">2.0</data>\n    </edge>\n  </graph>\n</graphml>\n",
+         "--from Javert --to Napoleon",
+         {"Javert", "Valjean", "Myriel", "Napoleon"},
+         4.0},
+        {"two edge keys, the second chosen, its default, the ends as graph data",
+         head + "<key id=\"w\" for=\"edge\" attr.name=\"weight\"/>\n"
+                "<key id=\"c\" for=\"edge\" attr.name=\"cost\"><default>10</default></key>\n"
+                "<key id=\"a\" for=\"graph\" attr.name=\"anthill\"/>\n"
+                "<key id=\"f\" for=\"graph\" attr.name=\"food\"/>\n"
+                "<graph edgedefault=\"directed\"><data key=\"a\">s</data><data key=\"f\">t</data>\n"
+                "<edge source=\"s\" target=\"m\"><data key=\"w\">1</data>"
+                "<data key=\"c\">2</data></edge>\n"
+                "<edge source=\"m\" target=\"t\"><data key=\"w\">1</data>"
+                "<data key=\"c\">2</data></edge>\n"
+                "<edge source=\"s\" target=\"t\"><data key=\"w\">1</data></edge>\n"
+                "</graph></graphml>\n",
+         "--length-attribute cost",
+         {"s", "m", "t"},
+         4.0},
+        {"directed by default, one edge both ways, no length key",
+         head +
+             "<graph edgedefault=\"directed\">\n<node id=\"a\"/><node id=\"b\"/><node id=\"c\"/>\n"
+             "<edge source=\"b\" target=\"a\"/>\n<edge source=\"c\" target=\"b\" "
+             "directed=\"false\"/>\n"
+             "</graph></graphml>\n",
+         "--from a --to c",
+         {},
+         0.0},
+        {"the same file, walked the ways it allows",
+         head +
+             "<graph edgedefault=\"directed\">\n<node id=\"a\"/><node id=\"b\"/><node id=\"c\"/>\n"
+             "<edge source=\"b\" target=\"a\"/>\n<edge source=\"c\" target=\"b\" "
+             "directed=\"false\"/>\n"
+             "</graph></graphml>\n",
+         "--from c --to a",
+         {"c", "b", "a"},
+         2.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(work("g.graphml"), c.text);
+        const run_result r =
+            with(std::string(c.args) + " -n 100 -r 0.5 -s 1 --no-draw --exact --json g.graphml");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const nlohmann::json doc = nlohmann::json::parse(r.out);
+        EXPECT_EQ(doc["exact"]["found"], !c.names.empty());
+        if (!c.names.empty()) {
+            EXPECT_EQ(doc["exact"]["names"], c.names);
+            EXPECT_EQ(doc["exact"]["cost"], c.cost);
+        }
+    }
+    const struct {
+        std::string text;
+        const char* err;
+    } refused[] = {
+        {head + "<graph>\n<edge source=\"a\" target=\"b\">\n</graph></graphml>\n",
+         "g.graphml:5: not a GraphML file: Start-end tags mismatch\n"},
+        {head + "<key id=\"d0\" for=\"edge\" attr.name=\"weight\"/>\n<graph>\n"
+                "<edge source=\"a\" target=\"b\"><data key=\"d0\">inf</data></edge>\n"
+                "</graph></graphml>\n",
+         "g.graphml:5: the weight of a -> b is not a finite number: 'inf'\n"},
+        {head + "<graph>\n<edge source=\"a\"/>\n</graph></graphml>\n",
+         "g.graphml:4: an edge needs a source and a target\n"},
+        {"<graph><edge source=\"a\" target=\"b\"/></graph>\n",
+         "g.graphml: not a GraphML file: no <graphml> element holding a <graph>\n"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
+        write_file(work("g.graphml"), c.text);
+        const run_result r = with("--from a --to b -n 1 -r 0.5 --no-draw g.graphml");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 }  // namespace

@@ -1,0 +1,135 @@
+// The named formats' shared part: nodes by name, edges with the shortest of
+// parallel lengths, the start moved to node 0, and the length rule.
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "graphe/formats.h"
+
+namespace colony::formats {
+
+int builder::node(const std::string& name) {
+    const auto [it, added] = ids_.emplace(name, static_cast<int>(names_.size()));
+    if (added) {
+        names_.push_back(name);
+    }
+    return it->second;
+}
+
+void builder::edge(int from, int to, double length, int line) {
+    if (from == to) {
+        if (++self_loops_ <= 3) {
+            const char* name = names_[static_cast<std::size_t>(from)].c_str();
+            if (line > 0) {
+                std::fprintf(diag_, "%s:%d: warning: a self-loop on %s is dropped\n", file_, line,
+                             name);
+            } else {
+                std::fprintf(diag_, "%s: warning: a self-loop on %s is dropped\n", file_, name);
+            }
+        }
+        return;
+    }
+    edges_.push_back({from, to, length});
+}
+
+void builder::number_nodes(int n) {
+    numbered_ = n;
+    names_.reserve(static_cast<std::size_t>(n));
+    for (int v = 1; v <= n; ++v) {
+        names_.push_back(std::to_string(v));
+    }
+}
+
+int builder::find(const std::string& name) const {
+    if (numbered_ > 0) {
+        int v = 0;
+        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), v);
+        return error == std::errc{} && end == name.data() + name.size() && v >= 1 &&
+                       v <= numbered_
+                   ? v - 1
+                   : -1;
+    }
+    const auto it = ids_.find(name);
+    return it != ids_.end() ? it->second : -1;
+}
+
+network builder::finish(int start, int food, bool undirected) {
+    if (self_loops_ > 3) {
+        std::fprintf(diag_, "%s: warning: %d self-loops dropped in all, the first 3 shown\n",
+                     file_, self_loops_);
+    }
+    const auto place = [start](int v) { return v == start ? 0 : v == 0 ? start : v; };
+    for (network::pair_entry& e : edges_) {
+        e.from = place(e.from);
+        e.to = place(e.to);
+    }
+    if (undirected) {
+        const std::size_t given = edges_.size();
+        for (std::size_t k = 0; k < given; ++k) {
+            edges_.push_back({edges_[k].to, edges_[k].from, edges_[k].length});
+        }
+    }
+    // Parallel edges: the shortest counts (sorted by pair, then one of each).
+    const auto by_pair = [](const network::pair_entry& a, const network::pair_entry& b) {
+        return a.from != b.from ? a.from < b.from
+               : a.to != b.to   ? a.to < b.to
+                                : a.length < b.length;
+    };
+    std::sort(edges_.begin(), edges_.end(), by_pair);
+    std::vector<network::pair_entry> pairs;
+    pairs.reserve(edges_.size());
+    for (const network::pair_entry& e : edges_) {
+        if (pairs.empty() || pairs.back().from != e.from || pairs.back().to != e.to) {
+            pairs.push_back(e);
+        }
+    }
+    edges_ = {};
+    std::swap(names_[0], names_[static_cast<std::size_t>(start)]);
+    const int num = static_cast<int>(names_.size());
+    return network(num, 0, place(food), std::move(pairs), edge_rule::positive, std::move(names_),
+                   undirected);
+}
+
+bool finite_length(const std::string& word, double& out) {
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(word.c_str(), &end);
+    return !word.empty() && end == word.c_str() + word.size() && std::isfinite(out);
+}
+
+bool read_text(const char* filename, std::FILE* diag, std::string& text) {
+    if (std::strcmp(filename, "-") == 0) {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return true;
+    }
+    std::ifstream file(filename, std::ios::binary);
+    if (!file) {
+        std::fprintf(diag, "%s: cannot open: %s\n", filename, std::strerror(errno));
+        return false;
+    }
+    // A regular file is read in one piece; anything else as it comes.
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    if (size >= 0) {
+        file.seekg(0);
+        text.resize(static_cast<std::size_t>(size));
+        file.read(text.data(), size);
+        text.resize(static_cast<std::size_t>(file.gcount()));
+    } else {
+        file.clear();
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    if (file.bad()) {
+        std::fprintf(diag, "%s: cannot read: %s\n", filename, std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace colony::formats

@@ -1,0 +1,70 @@
+// Graphviz DOT files, parsed by Graphviz's own library (cgraph): node names,
+// the length in an edge attribute, `graph` undirected and `digraph` directed.
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include <graphviz/cgraph.h>
+
+#include "graphe/formats.h"
+
+namespace colony::formats {
+
+bool read_dot(const char* file, std::FILE* diag, const std::string& attribute, builder& b,
+              self_description& self) {
+    const bool from_stdin = std::strcmp(file, "-") == 0;
+    std::FILE* in = from_stdin ? stdin : std::fopen(file, "r");
+    if (in == nullptr) {
+        std::fprintf(diag, "%s: cannot open: %s\n", file, std::strerror(errno));
+        return false;
+    }
+    agseterr(AGMAX);  // its messages are ours to give
+    Agraph_t* g = agread(in, nullptr);
+    if (!from_stdin) {
+        std::fclose(in);
+    }
+    if (g == nullptr) {
+        char* last = aglasterr();  // the caller's to release
+        std::string why = last != nullptr ? last : "";
+        std::free(last);
+        while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) {
+            why.pop_back();
+        }
+        std::fprintf(diag, "%s: not a DOT graph%s%s\n", file, why.empty() ? "" : ": ", why.c_str());
+        return false;
+    }
+    self.undirected = agisundirected(g) != 0;
+    for (const char* end : {"anthill", "food"}) {
+        const char* value = agget(g, const_cast<char*>(end));
+        std::optional<std::string>& given = std::strcmp(end, "anthill") == 0 ? self.from : self.to;
+        if (value != nullptr && *value != '\0') {
+            given = value;
+        }
+    }
+    for (Agnode_t* n = agfstnode(g); n != nullptr; n = agnxtnode(g, n)) {
+        b.node(agnameof(n));
+    }
+    bool ok = true;
+    for (Agnode_t* n = agfstnode(g); ok && n != nullptr; n = agnxtnode(g, n)) {
+        for (Agedge_t* e = agfstout(g, n); ok && e != nullptr; e = agnxtout(g, e)) {
+            const int tail = b.find(agnameof(agtail(e)));
+            const int head = b.find(agnameof(aghead(e)));
+            const char* text = agget(e, const_cast<char*>(attribute.c_str()));
+            double length = 1.0;
+            if (text != nullptr && *text != '\0' && !finite_length(text, length)) {
+                std::fprintf(diag, "%s: the %s of %s -> %s is not a finite number: '%s'\n", file,
+                             attribute.c_str(), agnameof(agtail(e)), agnameof(aghead(e)), text);
+                ok = false;
+            }
+            if (ok) {
+                b.edge(tail, head, length, 0);
+            }
+        }
+    }
+    agclose(g);
+    return ok;
+}
+
+}  // namespace colony::formats
