@@ -77,13 +77,16 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
     doc["rate"] = run.params.rate;
     doc["seed"] = run.params.seed;
     doc["lost"] = run.lost;
-    // cost: the console's, truncated after every addition; length: the sum in
-    // path order, as the exact cost is.
-    doc["best_path"] = {
-        {"found", run.path.found},
-        {"nodes", run.path.nodes},
-        {"cost", run.path.found ? json(run.path.cost) : json(nullptr)},
-        {"length", run.path.found ? json(path_length(*run.net, run.path.nodes)) : json(nullptr)}};
+    // cost: the console's (for the classic rule truncated after every
+    // addition); length: the sum in path order, as the exact cost is.
+    const double length = run.path.found ? path_length(*run.net, run.path.nodes) : 0.0;
+    const bool summed = run.net->rule() == edge_rule::positive;
+    doc["best_path"] = {{"found", run.path.found},
+                        {"nodes", run.path.nodes},
+                        {"cost", !run.path.found ? json(nullptr)
+                                 : summed        ? json(length)
+                                                 : json(run.path.cost)},
+                        {"length", run.path.found ? json(length) : json(nullptr)}};
     add_names(doc["best_path"], *run.net, run.path.nodes);
     if (run.exact != nullptr) {
         json exact = {{"found", run.exact->found},

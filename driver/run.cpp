@@ -46,13 +46,13 @@ bool reserve_standard_streams() {
 }
 
 // The label of the pheromone picture: what the run was and what it found.
-std::string picture_caption(const run_parameters& params, int lost, const best_path& path,
-                            const exact_path* exact) {
+std::string picture_caption(const network& net, const run_parameters& params, int lost,
+                            const best_path& path, const exact_path* exact) {
     char text[200];
     std::snprintf(text, sizeof text, "ants %d, rate %g, seed %u, lost %d, ", params.ants,
                   params.rate, params.seed, lost);
     std::string caption = text;
-    caption += path.found ? "colony's cost " + std::to_string(path.cost) : "no colony path";
+    caption += path.found ? "colony's cost " + cost_text(path, &net) : "no colony path";
     if (exact != nullptr) {
         if (exact->found) {
             std::snprintf(text, sizeof text, ", optimum %.10g", exact->cost);
@@ -252,7 +252,7 @@ int run_program(const run_options& options, bool input_closed) {
     }
     if (options.pheromone_picture) {
         const std::string caption =
-            picture_caption(params, nb_fourmi_perdu, path, options.exact ? &exact : nullptr);
+            picture_caption(*net, params, nb_fourmi_perdu, path, options.exact ? &exact : nullptr);
         if (create_pheromone_vis(*state, path, options.exact ? &exact : nullptr, caption)) {
             files.emplace_back(pheromone_file_name);
             if (display_pheromone_vis(drawing)) {

@@ -109,10 +109,11 @@ class summary {
     std::map<long long, long long> optimum_walks_;  // walks to the optimum -> trials
 };
 
-void print_trial(int i, const trial_result& r) {
+void print_trial(int i, const trial_result& r, const network& net) {
     std::printf("trial %d: seed %u, lost %d, ", i + 1, r.seed, r.lost);
     if (r.path.found) {
-        std::printf("found, cost %d, %zu nodes\n", r.path.cost, r.path.nodes.size());
+        std::printf("found, cost %s, %zu nodes\n", cost_text(r.path, &net).c_str(),
+                    r.path.nodes.size());
     } else {
         std::puts("no path");
     }
@@ -202,7 +203,7 @@ int report_trials(const network& net, const run_options& options, const run_para
             std::fputs(i > 0 ? "," : "", stdout);
             std::fputs(json_text(run_json(record, false)).c_str(), stdout);
         } else {
-            print_trial(i, r);
+            print_trial(i, r, net);
         }
         totals.add(r);
         progress.update(totals.trials(), plan.trials, progress_meter::clock::now());

@@ -61,6 +61,7 @@ int walk(run_state& state, std::vector<step>& trail, int start, double rate, frm
     bool reached = false;
     int noeud = start;
     int distance = ant->distance;
+    double length = 0.0;  // the plain sum, which a graph of any positive lengths deposits by
     for (;;) {
         if (noeud == net.food()) {
             reached = true;
@@ -83,6 +84,7 @@ int walk(run_state& state, std::vector<step>& trail, int start, double rate, frm
             break;
         }
         distance = static_cast<int>(total);
+        length += chemin_aleatoire.length;
         trail.push_back(chemin_aleatoire.taken);
         noeud = chemin_aleatoire.taken.to;
     }
@@ -98,7 +100,11 @@ int walk(run_state& state, std::vector<step>& trail, int start, double rate, frm
         }
         keeper->offer(*nodes);
     }
-    const double deposit = pheromone_depose(static_cast<double>(distance));
+    // The classic file's lengths count truncated, as the ant's distance holds
+    // them; where any positive length is an edge, lengths below 1 would sum to
+    // a distance of 0, and the walk deposits by the sum itself.
+    const double deposit = pheromone_depose(
+        net.rule() == edge_rule::positive ? length : static_cast<double>(distance));
     double* levels = state.levels();
     for (std::size_t k = trail.size(); k-- > 0;) {
         const int from = k == 0 ? start : trail[k - 1].to;

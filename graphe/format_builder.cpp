@@ -50,8 +50,7 @@ int builder::find(const std::string& name) const {
     if (numbered_ > 0) {
         int v = 0;
         const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), v);
-        return error == std::errc{} && end == name.data() + name.size() && v >= 1 &&
-                       v <= numbered_
+        return error == std::errc{} && end == name.data() + name.size() && v >= 1 && v <= numbered_
                    ? v - 1
                    : -1;
     }
@@ -61,8 +60,8 @@ int builder::find(const std::string& name) const {
 
 network builder::finish(int start, int food, bool undirected) {
     if (self_loops_ > 3) {
-        std::fprintf(diag_, "%s: warning: %d self-loops dropped in all, the first 3 shown\n",
-                     file_, self_loops_);
+        std::fprintf(diag_, "%s: warning: %d self-loops dropped in all, the first 3 shown\n", file_,
+                     self_loops_);
     }
     const auto place = [start](int v) { return v == start ? 0 : v == 0 ? start : v; };
     for (network::pair_entry& e : edges_) {

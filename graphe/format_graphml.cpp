@@ -146,12 +146,12 @@ bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
         }
         const pugi::xml_attribute own = edge.attribute("directed");
         const bool directed = own ? own.as_bool() : directed_default;
-        edges.push_back({b.node(source.as_string()), b.node(target.as_string()), length, line,
-                         directed});
+        edges.push_back(
+            {b.node(source.as_string()), b.node(target.as_string()), length, line, directed});
     }
-    self.undirected = std::none_of(edges.begin(), edges.end(),
-                                   [](const given_edge& e) { return e.directed; }) &&
-                      (!edges.empty() || !directed_default);
+    self.undirected =
+        std::none_of(edges.begin(), edges.end(), [](const given_edge& e) { return e.directed; }) &&
+        (!edges.empty() || !directed_default);
     for (const given_edge& e : edges) {
         b.edge(e.from, e.to, e.length, e.line);
         if (!e.directed && !self.undirected) {

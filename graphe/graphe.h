@@ -467,6 +467,11 @@ bool export_shortest_path(graph g1, const char* filename);
 // a message on standard error, when the file could not be written).
 // With `names`, a named network's nodes are written by their names.
 void print_best_path(const best_path& path, const network* names = nullptr);
+
+// A path's cost as the report states it: the truncated cost of the classic
+// rule, or the plain sum (%.10g) in a network where any positive length is
+// an edge (the named formats, whose lengths below 1 would truncate to 0).
+std::string cost_text(const best_path& path, const network* net);
 bool write_best_path(const best_path& path, const char* filename, const network* names = nullptr);
 
 // A node as the reports write it: its name in a named network, else its number.

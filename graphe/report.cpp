@@ -136,6 +136,15 @@ std::string node_label(const network* names, int v) {
     return names != nullptr && names->named() ? names->name(v) : std::to_string(v);
 }
 
+std::string cost_text(const best_path& path, const network* net) {
+    if (net == nullptr || net->rule() != edge_rule::positive) {
+        return std::to_string(path.cost);
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", path_length(*net, path.nodes));
+    return text;
+}
+
 void print_best_path(const best_path& path, const network* names) {
     if (!path.found) {
         std::puts(no_path_message);
@@ -145,7 +154,7 @@ void print_best_path(const best_path& path, const network* names) {
     for (const int node : path.nodes) {
         std::printf("[%s] ", node_label(names, node).c_str());
     }
-    std::printf("\nwith a cost of %d\n\n", path.cost);
+    std::printf("\nwith a cost of %s\n\n", cost_text(path, names).c_str());
 }
 
 bool write_best_path(const best_path& path, const char* filename, const network* names) {
@@ -155,7 +164,7 @@ bool write_best_path(const best_path& path, const char* filename, const network*
         for (const int node : path.nodes) {
             out.print("[%s]", node_label(names, node).c_str());
         }
-        out.print(" with a cost of %d\n", path.cost);
+        out.print(" with a cost of %s\n", cost_text(path, names).c_str());
     }
     return out.close();
 }

@@ -3,7 +3,7 @@
 # with what the file shows, so that no example goes stale. An example is an
 # indented code block whose first line is "$ COMMAND"; the lines after it are
 # what COMMAND prints on standard output. Each runs in a scratch directory
-# that holds examples/graphe.csv as graphe.csv (and as examples/graphe.csv),
+# that holds examples/graphe.csv as graphe.csv, and the folder examples/,
 # with COLONY as `colony` first on PATH and a stand-in viewer. Trailing blanks
 # and trailing empty lines are not compared; "seconds":N becomes "seconds":S.
 # Usage: scripts/check_examples.sh COLONY FILE...
@@ -25,9 +25,9 @@ failed=0
 run_example() {  # FILE LINE COMMAND EXPECTED_FILE
     local dir="$work/run"
     rm -rf "$dir"
-    mkdir -p "$dir/examples"
+    mkdir -p "$dir"
+    cp -r "$root/examples" "$dir/examples"
     cp "$root/examples/graphe.csv" "$dir/graphe.csv"
-    cp "$root/examples/graphe.csv" "$dir/examples/graphe.csv"
     (cd "$dir" && PATH="$work/bin:$PATH" bash -c "$3" < /dev/null 2> /dev/null || true) |
         normalise > "$work/actual"
     normalise < "$4" > "$work/expected"

@@ -63,9 +63,29 @@ TEST_F(Program, EdgeListsAndDimacsFilesAreRead) {
         with("--from Napoleon --to Javert -n 100 -r 0.5 -s 1 --no-draw g.edgelist");
     EXPECT_EQ(named.out,
               "number of ants lost : 0\nshortest path is [Napoleon] [Myriel] [Valjean] [Javert] \n"
-              "with a cost of 3\n\n");
+              "with a cost of 3.7\n\n");
     EXPECT_EQ(read_file(work("le_plus_court_chemin.txt")),
-              "the shortest path is [Napoleon][Myriel][Valjean][Javert] with a cost of 3\n");
+              "the shortest path is [Napoleon][Myriel][Valjean][Javert] with a cost of 3.7\n");
+}
+
+// Lengths below 1, as 1 / weight gives them, truncate to a distance of 0: a
+// walk deposits by the plain sum of its lengths, so the pheromone stays
+// finite, no ant is lost, and the report states the sum.
+TEST_F(Program, FractionalLengthsCountAsTheyAre) {
+    write_file(work("g.txt"), "s a 0.2\na t 0.3\ns t 0.9\nt s 0.1\n");
+    const run_result r = with("--from s --to t -n 200 -r 0.3 -s 1 --no-draw --json g.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json doc = nlohmann::json::parse(r.out);
+    EXPECT_EQ(doc["lost"], 0);
+    EXPECT_EQ(doc["best_path"]["names"], (std::vector<std::string>{"s", "a", "t"}));
+    EXPECT_EQ(doc["best_path"]["cost"], 0.2 + 0.3);
+    const run_result console =
+        with("--from s --to t -n 200 -r 0.3 -s 1 --no-draw --matrices g.txt");
+    EXPECT_EQ(console.out.find("inf"), std::string::npos) << console.out;
+    EXPECT_EQ(console.out.find("nan"), std::string::npos) << console.out;
+    EXPECT_NE(console.out.find("shortest path is [s] [a] [t] \nwith a cost of 0.5\n"),
+              std::string::npos)
+        << console.out;
 }
 
 TEST_F(Program, NamedFormatsRefuseWhatTheyCannotRead) {
