@@ -168,10 +168,12 @@ TEST_F(Program, UndirectedGraphsDoNotBounce) {
 TEST_F(Program, DotFilesAreReadByGraphviz) {
     write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
     ASSERT_EQ(with("-n 10 -r 0.5 -s 1 --no-view").status, 0);
-    ASSERT_EQ(std::system(
-                  ("dot -Tcanon '" + work("test2.dot") + "' > '" + work("canon.gv") + "'").c_str()),
-              0);
-    for (const char* file : {"test2.dot", "canon.gv"}) {
+    for (const char* format : {"canon", "dot"}) {
+        const std::string command = std::string("dot -T") + format + " '" + work("test2.dot") +
+                                    "' > '" + work(std::string(format) + ".gv") + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    for (const char* file : {"test2.dot", "canon.gv", "dot.gv"}) {
         SCOPED_TRACE(file);
         const nlohmann::json doc = nlohmann::json::parse(
             with(std::string("--length-attribute label --from 0 --to 7 -n 10 -r 0.5 -s 1 "
