@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 
@@ -14,12 +15,51 @@
 
 namespace colony::formats {
 
-int builder::node(const std::string& name) {
-    const auto [it, added] = ids_.emplace(name, static_cast<int>(names_.size()));
-    if (added) {
-        names_.push_back(name);
+namespace {
+
+std::uint64_t hash_of(std::string_view name) {
+    return static_cast<std::uint64_t>(std::hash<std::string_view>{}(name)) | (1ULL << 63);
+}
+
+}  // namespace
+
+std::size_t builder::slot_of(std::string_view name, std::uint64_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    const std::uint64_t tag = hash >> 32;
+    for (std::size_t k = static_cast<std::size_t>(hash) & mask;; k = (k + 1) & mask) {
+        const std::uint64_t slot = slots_[k];
+        if (slot == 0 || ((slot >> 32) == tag &&
+                          names_[static_cast<std::size_t>((slot & 0xffffffffU) - 1)] == name)) {
+            return k;
+        }
     }
-    return it->second;
+}
+
+int builder::node(std::string_view name) {
+    if (2 * (names_.size() + 1) > slots_.size()) {  // at most half full
+        std::vector<std::uint64_t> old = std::move(slots_);
+        slots_.assign(std::max<std::size_t>(64, 2 * old.size()), 0);
+        const std::size_t mask = slots_.size() - 1;
+        for (const std::uint64_t slot : old) {
+            if (slot != 0) {
+                const std::string& known =
+                    names_[static_cast<std::size_t>((slot & 0xffffffffU) - 1)];
+                std::size_t k = static_cast<std::size_t>(hash_of(known)) & mask;
+                while (slots_[k] != 0) {
+                    k = (k + 1) & mask;
+                }
+                slots_[k] = slot;
+            }
+        }
+    }
+    const std::uint64_t hash = hash_of(name);
+    const std::size_t k = slot_of(name, hash);
+    if (slots_[k] != 0) {
+        return static_cast<int>((slots_[k] & 0xffffffffU) - 1);
+    }
+    names_.emplace_back(name);
+    slots_[k] = ((hash >> 32) << 32) | static_cast<std::uint64_t>(names_.size());
+    return static_cast<int>(names_.size() - 1);
 }
 
 void builder::edge(int from, int to, double length, int line) {
@@ -54,8 +94,11 @@ int builder::find(const std::string& name) const {
                    ? v - 1
                    : -1;
     }
-    const auto it = ids_.find(name);
-    return it != ids_.end() ? it->second : -1;
+    if (slots_.empty()) {
+        return -1;
+    }
+    const std::size_t k = slot_of(name, hash_of(name));
+    return slots_[k] != 0 ? static_cast<int>((slots_[k] & 0xffffffffU) - 1) : -1;
 }
 
 network builder::finish(int start, int food, bool undirected) {

@@ -3,10 +3,11 @@
 // rule, and one reader per format.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "graphe/graphe.h"
@@ -20,7 +21,7 @@ class builder {
     builder(const char* file, std::FILE* diag) : file_(file), diag_(diag) {}
 
     // The node of a name, added when new.
-    int node(const std::string& name);
+    int node(std::string_view name);
 
     // An edge; `line` locates a dropped self-loop (0: the file has no lines).
     void edge(int from, int to, double length, int line);
@@ -41,7 +42,14 @@ class builder {
   private:
     const char* file_;
     std::FILE* diag_;
-    std::unordered_map<std::string, int> ids_;
+    // The slot of a name in the open-addressed table of nodes by name.
+    std::size_t slot_of(std::string_view name, std::uint64_t hash) const;
+
+    // Names to nodes, open addressing with linear probing: a slot holds the
+    // name's hash in its high half and the node + 1 in its low half (0:
+    // empty). One array, not a node per name: a million names are looked up
+    // without a cache miss per bucket.
+    std::vector<std::uint64_t> slots_;
     std::vector<std::string> names_;
     std::vector<network::pair_entry> edges_;
     int self_loops_ = 0;
