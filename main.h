@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "driver/options.h"
+#include "driver/replay.h"
 #include "graphe/graphe.h"
 
 namespace colony {
@@ -31,7 +32,8 @@ int run_program(const run_options& options = {}, bool input_closed = false);
 // The trials of --trials on the graph and answers of a run, reported on
 // standard output; returns the exit status (130 when interrupted).
 // (driver/trials.cpp)
-int report_trials(const network& net, const run_options& options, const run_parameters& params);
+int report_trials(const network& net, const run_options& options, const run_parameters& params,
+                  run_replay& replay);
 
 // The whole program: the command line, then the run. (driver/run.cpp)
 int main_program(int argc, const char* const* argv);

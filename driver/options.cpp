@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "graphe/graphe.h"
@@ -169,6 +170,12 @@ const char* usage_text() {
            "                        (0 skipped), a line each and a summary; no matrices,\n"
            "                        no files, no drawing (default: one run)\n"
            "      --jobs=J          run the trials on J threads (default: one per core)\n"
+           "      --trace=FILE      write one JSON line per iteration (classic: per block\n"
+           "                        of ants) to FILE as the colony goes: walks, lost ants,\n"
+           "                        the best lengths and path, the pheromone's spread\n"
+           "      --trace-every=K   classic: a record every K ants (default: at most 200)\n"
+           "      --html=FILE       write a page that plays the run: the graph with the\n"
+           "                        pheromone of each moment, the convergence chart\n"
            "      --method=NAME     how the colony learns: classic (the default), as (Ant\n"
            "                        System), mmas (MAX-MIN Ant System) or acs (Ant Colony\n"
            "                        System); -n is the number of walks for every method\n"
@@ -238,6 +245,9 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
     std::string beta;
     std::string colony_size;
     std::string q0;
+    std::string trace_file;
+    std::string trace_every;
+    std::string html_file;
     bool no_matrices = false;
     bool no_draw = false;
     bool no_view = false;
@@ -263,6 +273,9 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
     app.add_option("--colony-size", colony_size);
     app.add_option("--q0", q0);
     app.add_flag("--local-search", options.local_search);
+    app.add_option("--trace", trace_file);
+    app.add_option("--trace-every", trace_every);
+    app.add_option("--html", html_file);
     std::string format_text;
     std::string from;
     std::string to;
@@ -325,6 +338,20 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
         }
         if (app.count("--jobs") > 0) {
             options.jobs = count_value("--jobs", jobs, 1024);
+        }
+        for (const auto& [option, text, target] :
+             {std::tuple{"--trace", &trace_file, &options.trace_file},
+              std::tuple{"--html", &html_file, &options.html_file}}) {
+            if (app.count(option) > 0) {
+                if (text->empty()) {
+                    throw usage_error{std::string(option) + ": the file's name is empty"};
+                }
+                *target = *text;
+            }
+        }
+        if (app.count("--trace-every") > 0) {
+            options.trace_every =
+                count_value("--trace-every", trace_every, std::numeric_limits<int>::max());
         }
         if (app.count("--input-format") > 0) {
             input_format f = input_format::classic;

@@ -36,6 +36,9 @@ struct run_options {
     bool undirected = false;                   // --undirected: edges usable both ways
     std::string length_attribute = "weight";   // --length-attribute (DOT)
     int jobs = 0;                              // threads for the trials; 0: one per core
+    std::optional<std::string> trace_file;     // --trace: one JSON line per moment
+    std::optional<int> trace_every;            // --trace-every: classic ants between moments
+    std::optional<std::string> html_file;      // --html: the report that plays the run
 };
 
 // The outcome of reading the command line: go on with the run, or stop with

@@ -67,7 +67,7 @@ std::string picture_caption(const network& net, const run_parameters& params, in
 // The colony run, with the progress line on a terminal; its wall time goes to *seconds.
 colony_outcome run_colony_with_progress(run_state& state, const run_parameters& params,
                                         const std::optional<double>& optimum, bool keep_walk,
-                                        double* seconds) {
+                                        double* seconds, const colony_watch* watch) {
     progress_meter progress(stderr, isatty(STDERR_FILENO) == 1, progress_meter::clock::now());
     const auto start = std::chrono::steady_clock::now();
     const colony_outcome lost = run_method(
@@ -76,7 +76,7 @@ colony_outcome run_colony_with_progress(run_state& state, const run_parameters& 
             progress.update(done, total, progress_meter::clock::now());
             return true;
         },
-        optimum, keep_walk);
+        optimum, keep_walk, watch);
     *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     progress.finish();
     return lost;
@@ -177,8 +177,12 @@ int run_program(const run_options& options, bool input_closed) {
     }
     const run_parameters params = parameters_of(options, nb_fourmi, rho, seed);
     warn_about_method(*net, params);
+    run_replay replay(options, *net, params);
+    if (!replay.ok()) {
+        return 1;
+    }
     if (options.trials) {
-        return checked_output(report_trials(*net, options, params));
+        return checked_output(report_trials(*net, options, params, replay));
     }
     // The exact path comes first: the colony's best walk is measured against it.
     exact_path exact;
@@ -200,8 +204,8 @@ int run_program(const run_options& options, bool input_closed) {
     }
     double seconds = 0.0;
     // The best walk is reported in JSON and under --exact alone.
-    const colony_outcome outcome =
-        run_colony_with_progress(*state, params, optimum, options.json || options.exact, &seconds);
+    const colony_outcome outcome = run_colony_with_progress(
+        *state, params, optimum, options.json || options.exact, &seconds, replay.watch());
     nb_fourmi_perdu = outcome.lost;
     if (!options.json) {
         if (options.matrices && (format == input_format::classic || options.matrices_asked)) {
@@ -260,6 +264,31 @@ int run_program(const run_options& options, bool input_closed) {
             }
         } else {
             written = false;
+        }
+    }
+    if (replay.watching()) {
+        std::vector<std::pair<std::string, std::string>> rows =
+            parameter_rows(options, *net, params);
+        rows.emplace_back("lost", std::to_string(nb_fourmi_perdu));
+        rows.emplace_back(
+            "colony's path",
+            path.found ? path_row(*net, path.nodes, path_length(*net, path.nodes)) : "none");
+        if (outcome.walk.found) {
+            rows.emplace_back("best walk of an ant",
+                              path_row(*net, outcome.walk.nodes, outcome.walk.length) + ", after " +
+                                  std::to_string(outcome.walk.after) + " walks");
+        }
+        if (options.exact) {
+            rows.emplace_back("exact shortest path",
+                              exact.found ? path_row(*net, exact.nodes, exact.cost) : exact.reason);
+        }
+        char figure[32];
+        std::snprintf(figure, sizeof figure, "%.3f s", seconds);
+        rows.emplace_back("colony's run", figure);
+        if (!replay.finish(rows, options.exact ? &exact : nullptr)) {
+            written = false;
+        } else if (options.html_file) {
+            files.push_back(*options.html_file);
         }
     }
     if (options.json) {

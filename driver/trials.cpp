@@ -170,7 +170,8 @@ nlohmann::json summary_json(const summary& s, const exact_path* exact) {
 
 }  // namespace
 
-int report_trials(const network& net, const run_options& options, const run_parameters& params) {
+int report_trials(const network& net, const run_options& options, const run_parameters& params,
+                  run_replay& replay) {
     exact_path exact;
     if (options.exact) {
         exact = find_exact_path(net);
@@ -188,6 +189,10 @@ int report_trials(const network& net, const run_options& options, const run_para
                     ? options.jobs
                     : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     plan.stop = [] { return interrupted != 0; };
+    if (replay.watching()) {
+        plan.watcher = [&replay](int trial) { return replay.for_trial(trial); };
+        plan.watch_every = replay.every();
+    }
     progress_meter progress(stderr, isatty(STDERR_FILENO) == 1, progress_meter::clock::now(),
                             "trials");
     if (options.json) {
@@ -205,6 +210,7 @@ int report_trials(const network& net, const run_options& options, const run_para
         } else {
             print_trial(i, r, net);
         }
+        replay.trial_done(i, r);
         totals.add(r);
         progress.update(totals.trials(), plan.trials, progress_meter::clock::now());
     };
@@ -227,6 +233,18 @@ int report_trials(const network& net, const run_options& options, const run_para
     } else {
         print_summary(totals, exact_ptr);
     }
+    bool written = true;
+    if (replay.watching()) {
+        std::vector<std::pair<std::string, std::string>> rows =
+            parameter_rows(options, net, params);
+        rows.emplace_back("found", std::to_string(totals.found()) + " of " +
+                                       std::to_string(totals.trials()) + " trials");
+        if (options.exact) {
+            rows.emplace_back("exact shortest path",
+                              exact.found ? path_row(net, exact.nodes, exact.cost) : exact.reason);
+        }
+        written = replay.finish(rows, exact_ptr);
+    }
     if (interrupted != 0) {
         std::fprintf(stderr,
                      "colony: interrupted: the trials were stopped after %lld of %d; the report "
@@ -234,7 +252,7 @@ int report_trials(const network& net, const run_options& options, const run_para
                      totals.trials(), plan.trials);
         return 130;
     }
-    return complete ? 0 : 1;
+    return complete && written ? 0 : 1;
 }
 
 }  // namespace colony

@@ -7,7 +7,8 @@
 namespace colony {
 
 colony_outcome run_ant_system(run_state& state, const run_parameters& params,
-                              const colony_progress& progress, std::optional<double> optimum) {
+                              const colony_progress& progress, std::optional<double> optimum,
+                              const colony_watch* watch) {
     const network& net = state.net();
     const std::vector<double> eta = heuristic_weights(net, params.beta);
     double* levels = state.levels();
@@ -16,7 +17,8 @@ colony_outcome run_ant_system(run_state& state, const run_parameters& params,
     std::fill(levels, levels + net.edge_count(), tau0);
     const edge_weight weight{levels, eta.data(), params.alpha};
     return iterate(
-        state, params, progress, optimum, proportional_choice(state, weight), [](int, int) {},
+        state, params, progress, optimum, watch, proportional_choice(state, weight),
+        [](int, int) {},
         [&](const std::vector<complete_walk>& walks, const best_walk&) {
             evaporate(levels, net.edge_count(), params.rate);
             for (const complete_walk& w : walks) {

@@ -189,7 +189,7 @@ namespace {
 // The ants one after another; with a keeper, each walk is counted and each
 // complete one offered to it.
 int classic_loop(run_state& state, const run_parameters& params, const colony_progress& progress,
-                 long long* steps, walk_keeper* keeper) {
+                 long long* steps, walk_keeper* keeper, const colony_watch* watch = nullptr) {
     const network& net = state.net();
     const int nb_fourmi = params.ants;
     if (nb_fourmi <= 0 || net.food() == 0) {
@@ -221,6 +221,15 @@ int classic_loop(run_state& state, const run_parameters& params, const colony_pr
             ++nb_fourmi_perdue;
         }
         destroy_fourmi(ant);
+        if (watch != nullptr && ((i + 1) % watch->every == 0 || i + 1 == nb_fourmi)) {
+            colony_moment moment;
+            moment.walks = i + 1;
+            moment.lost = nb_fourmi_perdue;
+            moment.iteration_best = keeper->take_recent();
+            moment.best = &keeper->best();
+            moment.state = &state;
+            watch->moment(moment);
+        }
         unreported += static_cast<long long>(trail.size()) + 1;
         if (steps != nullptr) {
             *steps += static_cast<long long>(trail.size());
@@ -243,10 +252,11 @@ int run_colony(run_state& state, const run_parameters& params, const colony_prog
 }
 
 colony_outcome run_classic(run_state& state, const run_parameters& params,
-                           const colony_progress& progress, std::optional<double> optimum) {
+                           const colony_progress& progress, std::optional<double> optimum,
+                           const colony_watch* watch) {
     walk_keeper keeper(state.net(), optimum);
     colony_outcome outcome;
-    outcome.lost = classic_loop(state, params, progress, &outcome.steps, &keeper);
+    outcome.lost = classic_loop(state, params, progress, &outcome.steps, &keeper, watch);
     outcome.walk = keeper.best();
     outcome.optimum_after = keeper.optimum_after();
     return outcome;

@@ -16,7 +16,8 @@ constexpr double xi = 0.1;
 }  // namespace
 
 colony_outcome run_colony_system(run_state& state, const run_parameters& params,
-                                 const colony_progress& progress, std::optional<double> optimum) {
+                                 const colony_progress& progress, std::optional<double> optimum,
+                                 const colony_watch* watch) {
     const network& net = state.net();
     const std::vector<double> eta = heuristic_weights(net, params.beta);
     double* levels = state.levels();
@@ -26,7 +27,7 @@ colony_outcome run_colony_system(run_state& state, const run_parameters& params,
     bool have_best = false;
     const edge_weight weight{levels, eta.data(), params.alpha};
     return iterate(
-        state, params, progress, optimum,
+        state, params, progress, optimum, watch,
         [&](int, const std::vector<int>& candidates) {
             if (unit_draw(state) < params.q0) {  // exploitation: the best edge
                 int best = candidates.front();

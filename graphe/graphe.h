@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -411,16 +412,35 @@ struct colony_outcome {
     long long steps = 0;  // the moves of all walks (a variant's backing up included)
 };
 
+// A moment of a run, as a trace or a report that plays the run sees it: after
+// every iteration of a variant, after every `every` ants of classic and after
+// its last one.
+struct colony_moment {
+    long long walks = 0;                   // walks done
+    int lost = 0;                          // ants lost so far
+    std::optional<double> iteration_best;  // the shortest complete walk since the moment before
+    const best_walk* best = nullptr;       // the best walk so far
+    const run_state* state = nullptr;      // the pheromone now
+};
+
+// Who watches a run, and how often.
+struct colony_watch {
+    long long every = 1;  // classic: the ants between two moments
+    std::function<void(const colony_moment&)> moment;
+};
+
 // A colony run by the parameters' method: classic as run_colony (the same
 // pheromone and draws, to the bit), the variants by their own rules. The
 // variants always keep their best walk, which is their result; classic keeps
 // it only when `keep_walk` asks, since erasing every walk's cycles costs a
 // tenth of its run. `optimum`, when given, is the exact cost the best walk is
-// measured against.
+// measured against. A `watch` is told of the run's moments (classic then
+// keeps its best walk too); a run that ends before its first moment (no ant
+// can walk) gives one at its end.
 colony_outcome run_method(run_state& state, const run_parameters& params,
                           const colony_progress& progress = nullptr,
                           const std::optional<double>& optimum = std::nullopt,
-                          bool keep_walk = true);
+                          bool keep_walk = true, const colony_watch* watch = nullptr);
 
 // Walks the ant `f` from `noeud` over the record, drawing from the program's
 // generator, until it reaches the food (0) or is lost (1), as run_colony
@@ -503,14 +523,24 @@ double path_length(const network& net, const std::vector<int>& nodes);
 
 // ---- many colonies at once: trials.cpp -------------------------------------
 
+// Watches one trial's run as it goes (for a trace or a report): made for
+// each trial by the plan, in the trial's thread, and handed back with the
+// trial's result.
+class trial_watcher {
+  public:
+    virtual ~trial_watcher() = default;
+    virtual void see(const colony_moment& moment) = 0;
+};
+
 // One independent colony run: exactly the single run with its seed.
 struct trial_result {
     unsigned seed = 0;
     int lost = 0;
     best_path path;
     best_walk walk;
-    long long optimum_after = -1;  // with an optimum in the plan
-    double seconds = 0.0;          // the colony run's wall time
+    long long optimum_after = -1;            // with an optimum in the plan
+    double seconds = 0.0;                    // the colony run's wall time
+    std::shared_ptr<trial_watcher> watcher;  // the plan's, when it makes them
 };
 
 // The seed of trial i of a block that starts at `first`: first + i, modulo
@@ -534,6 +564,10 @@ struct trial_plan {
     std::function<bool()> stop = nullptr;
     // Given each trial's result, in trial order, one call at a time.
     std::function<void(int trial, const trial_result& result)> result = nullptr;
+    // Makes trial i's watcher (called from the trials' threads), told of its
+    // moments every `watch_every` ants of a classic run.
+    std::function<std::shared_ptr<trial_watcher>(int trial)> watcher = nullptr;
+    long long watch_every = 1;
 };
 
 // Runs the plan's trials on `jobs` threads sharing the network; each thread
@@ -558,6 +592,17 @@ bool create_graph_vis(graph g);
 // environment variable COLONY_RENDER_TIMEOUT (0: no limit), or 60 when it is
 // not set or not such a number (said on `warn` when not null).
 int render_time_limit(std::FILE* warn = nullptr);
+
+// Writes `text` as the file `name`, put in place only when whole, as the
+// result file is; a failure is said on standard error, and false.
+bool write_whole_file(const char* name, const std::string& text);
+
+// Runs Graphviz on the DOT text `description` with -T`format` (dot, or sfdp
+// beyond the pictures' edge limit), within `seconds` (0: no limit), and
+// returns what it writes; nothing, with the reason in `why`, when that
+// cannot be had. The files it needs are temporary ones.
+std::optional<std::string> graphviz_output(const std::string& description, std::size_t edges,
+                                           const char* format, int seconds, std::string& why);
 
 // How the pictures are rendered and shown.
 struct drawing_options {

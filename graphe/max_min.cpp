@@ -18,7 +18,8 @@
 namespace colony {
 
 colony_outcome run_max_min(run_state& state, const run_parameters& params,
-                           const colony_progress& progress, std::optional<double> optimum) {
+                           const colony_progress& progress, std::optional<double> optimum,
+                           const colony_watch* watch) {
     const network& net = state.net();
     const std::vector<double> eta = heuristic_weights(net, params.beta);
     double* levels = state.levels();
@@ -45,7 +46,8 @@ colony_outcome run_max_min(run_state& state, const run_parameters& params,
     bool have_best = false;
     const edge_weight weight{levels, eta.data(), params.alpha};
     return iterate(
-        state, params, progress, optimum, proportional_choice(state, weight), [](int, int) {},
+        state, params, progress, optimum, watch, proportional_choice(state, weight),
+        [](int, int) {},
         [&](const std::vector<complete_walk>& walks, const best_walk&) {
             ++iteration;
             const complete_walk* iteration_best = nullptr;

@@ -1,6 +1,7 @@
 // The colony methods by name, the dispatch to each, and what the variants
 // share: the greedy walk their initial pheromone is scaled by, and the best
 // walk as the report gives it.
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -30,25 +31,55 @@ bool method_from_name(const std::string& name, method& out) {
     return false;
 }
 
-colony_outcome run_method(run_state& state, const run_parameters& params,
-                          const colony_progress& progress, const std::optional<double>& optimum,
-                          bool keep_walk) {
+namespace {
+
+colony_outcome run_by_method(run_state& state, const run_parameters& params,
+                             const colony_progress& progress, const std::optional<double>& optimum,
+                             bool keep_walk, const colony_watch* watch) {
     switch (params.how) {
         case method::as:
-            return run_ant_system(state, params, progress, optimum);
+            return run_ant_system(state, params, progress, optimum, watch);
         case method::mmas:
-            return run_max_min(state, params, progress, optimum);
+            return run_max_min(state, params, progress, optimum, watch);
         case method::acs:
-            return run_colony_system(state, params, progress, optimum);
+            return run_colony_system(state, params, progress, optimum, watch);
         case method::classic:
             break;
     }
-    if (!keep_walk) {
+    if (!keep_walk && watch == nullptr) {
         colony_outcome outcome;
         outcome.lost = run_colony(state, params, progress, &outcome.steps);
         return outcome;
     }
-    return run_classic(state, params, progress, optimum);
+    return run_classic(state, params, progress, optimum, watch);
+}
+
+}  // namespace
+
+colony_outcome run_method(run_state& state, const run_parameters& params,
+                          const colony_progress& progress, const std::optional<double>& optimum,
+                          bool keep_walk, const colony_watch* watch) {
+    if (watch == nullptr || !watch->moment) {
+        return run_by_method(state, params, progress, optimum, keep_walk, nullptr);
+    }
+    long long moments = 0;
+    const colony_watch counted{std::max(1LL, watch->every), [&](const colony_moment& m) {
+                                   ++moments;
+                                   watch->moment(m);
+                               }};
+    colony_outcome outcome = run_by_method(state, params, progress, optimum, keep_walk, &counted);
+    if (moments == 0) {  // no ant could walk: the run's one moment is its end
+        colony_moment end;
+        end.walks = std::max(0, params.ants);
+        end.lost = outcome.lost;
+        end.best = &outcome.walk;
+        end.state = &state;
+        if (outcome.walk.found) {
+            end.iteration_best = outcome.walk.length;
+        }
+        watch->moment(end);
+    }
+    return outcome;
 }
 
 best_path walk_as_path(const network& net, const best_walk& walk) {

@@ -111,4 +111,10 @@ void note_standard_output_error(int error) {
     }
 }
 
+bool write_whole_file(const char* name, const std::string& text) {
+    output_file out(name);
+    out.print("%s", text.c_str());
+    return out.close();
+}
+
 }  // namespace colony

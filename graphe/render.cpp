@@ -294,4 +294,80 @@ bool render_picture(const char* dot_file, const drawing_options& options) {
     return true;
 }
 
+namespace {
+
+// A temporary file that is removed with its owner.
+class temporary_file {
+  public:
+    explicit temporary_file(const char* suffix) {
+        const char* dir = std::getenv("TMPDIR");
+        path_ =
+            std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/colony-XXXXXX" + suffix;
+        const int fd = mkstemps(path_.data(), static_cast<int>(std::strlen(suffix)));
+        if (fd < 0) {
+            path_.clear();
+        } else {
+            close(fd);
+        }
+    }
+    ~temporary_file() {
+        if (!path_.empty()) {
+            std::remove(path_.c_str());
+        }
+    }
+    temporary_file(const temporary_file&) = delete;
+    temporary_file& operator=(const temporary_file&) = delete;
+
+    bool made() const { return !path_.empty(); }
+    const char* path() const { return path_.c_str(); }
+
+  private:
+    std::string path_;
+};
+
+}  // namespace
+
+std::optional<std::string> graphviz_output(const std::string& description, std::size_t edges,
+                                           const char* format, int seconds, std::string& why) {
+    const char* engine = edges > dot_edge_limit ? "sfdp" : "dot";
+    if (!on_path(engine)) {
+        why = std::string("Graphviz (") + engine + ") is needed";
+        return std::nullopt;
+    }
+    const temporary_file input(".gv");
+    const temporary_file output(".out");
+    std::FILE* out = input.made() ? std::fopen(input.path(), "w") : nullptr;
+    const bool written = out != nullptr && std::fwrite(description.data(), 1, description.size(),
+                                                       out) == description.size();
+    if (out == nullptr || std::fclose(out) != 0 || !written || !output.made()) {
+        why = std::string("cannot write a temporary file: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    const std::string format_flag = std::string("-T") + format;
+    const ending ran =
+        run_child({engine, format_flag.c_str(), "-o", output.path(), input.path()}, true, seconds);
+    if (ran.how == outcome::timed_out) {
+        why = std::string(engine) + " took more than " + std::to_string(seconds) + " s";
+        return std::nullopt;
+    }
+    if (ran.how != outcome::succeeded) {
+        why = std::string(engine) + (ran.how == outcome::not_started ? " could not be started"
+                                     : ran.signal != 0               ? " was ended by a signal"
+                                                                     : " failed");
+        return std::nullopt;
+    }
+    std::FILE* in = std::fopen(output.path(), "rb");
+    if (in == nullptr) {
+        why = std::string(engine) + " wrote nothing";
+        return std::nullopt;
+    }
+    std::string text;
+    char block[65536];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) {
+        text.append(block, got);
+    }
+    std::fclose(in);
+    return text;
+}
+
 }  // namespace colony

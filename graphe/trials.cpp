@@ -102,10 +102,16 @@ bool run_trials(const network& net, const trial_plan& plan) {
                     own.reset(r.seed);
                 }
                 fresh = false;
+                std::optional<colony_watch> watch;
+                if (plan.watcher) {
+                    r.watcher = plan.watcher(i);
+                    watch.emplace(colony_watch{
+                        plan.watch_every, [&r](const colony_moment& m) { r.watcher->see(m); }});
+                }
                 const auto start = std::chrono::steady_clock::now();
                 const colony_outcome outcome = run_method(
                     own, plan.params, [&](long long, long long) { return !should_stop(); },
-                    plan.optimum, plan.keep_walk);
+                    plan.optimum, plan.keep_walk, watch ? &*watch : nullptr);
                 r.seconds =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 r.lost = outcome.lost;

@@ -53,6 +53,7 @@ class walk_keeper {
     // A complete walk that visits no node twice.
     void offer_simple(const std::vector<int>& nodes) {
         const double length = path_length(*net_, nodes);
+        recent_ = std::min(length, recent_.value_or(length));
         if (!best_.found || length < best_.length) {
             best_.found = true;
             best_.nodes = nodes;
@@ -64,6 +65,9 @@ class walk_keeper {
         }
     }
 
+    // The shortest walk offered since the last call, if any.
+    std::optional<double> take_recent() { return std::exchange(recent_, std::nullopt); }
+
     const best_walk& best() const { return best_; }
     long long optimum_after() const { return optimum_after_; }
     long long walks() const { return walks_; }
@@ -74,6 +78,7 @@ class walk_keeper {
     std::vector<int> at_;  // a node's place in the erased walk, or -1
     std::vector<int> erased_;
     best_walk best_;
+    std::optional<double> recent_;
     long long walks_ = 0;
     long long optimum_after_ = -1;
 };
@@ -360,7 +365,8 @@ struct complete_walk {
 template <class Choose, class Step, class EndIteration>
 colony_outcome iterate(run_state& state, const run_parameters& params,
                        const colony_progress& progress, std::optional<double> optimum,
-                       Choose&& choose, Step&& step, EndIteration&& end_iteration) {
+                       const colony_watch* watch, Choose&& choose, Step&& step,
+                       EndIteration&& end_iteration) {
     const network& net = state.net();
     colony_outcome outcome;
     if (params.ants <= 0 || !net.valid(0)) {
@@ -416,6 +422,15 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
             keeper.offer_simple(best->nodes);
         }
         end_iteration(walks, keeper.best());
+        if (watch != nullptr) {
+            colony_moment moment;
+            moment.walks = done;
+            moment.lost = outcome.lost;
+            moment.iteration_best = keeper.take_recent();
+            moment.best = &keeper.best();
+            moment.state = &state;
+            watch->moment(moment);
+        }
         if (progress && !progress(done, params.ants)) {
             break;
         }
@@ -455,14 +470,18 @@ double greedy_length(const network& net);
 
 // The three variants, each in its own file.
 colony_outcome run_ant_system(run_state& state, const run_parameters& params,
-                              const colony_progress& progress, std::optional<double> optimum);
+                              const colony_progress& progress, std::optional<double> optimum,
+                              const colony_watch* watch);
 colony_outcome run_max_min(run_state& state, const run_parameters& params,
-                           const colony_progress& progress, std::optional<double> optimum);
+                           const colony_progress& progress, std::optional<double> optimum,
+                           const colony_watch* watch);
 colony_outcome run_colony_system(run_state& state, const run_parameters& params,
-                                 const colony_progress& progress, std::optional<double> optimum);
+                                 const colony_progress& progress, std::optional<double> optimum,
+                                 const colony_watch* watch);
 
 // The classic rule with its best walk kept (colony.cpp).
 colony_outcome run_classic(run_state& state, const run_parameters& params,
-                           const colony_progress& progress, std::optional<double> optimum);
+                           const colony_progress& progress, std::optional<double> optimum,
+                           const colony_watch* watch);
 
 }  // namespace colony

@@ -1,0 +1,23 @@
+# Writes a C++ source that holds files as character arrays, so that the
+# program needs none of them at run time.
+# Usage: cmake -DOUTPUT=FILE.cpp -DNAMES="a|b" -DFILES="x|y" -P embed.cmake
+string(REPLACE "|" ";" NAMES "${NAMES}")
+string(REPLACE "|" ";" FILES "${FILES}")
+list(LENGTH NAMES count)
+math(EXPR last "${count} - 1")
+set(text "// Made at build time by cmake/embed.cmake: the report's scripts and styles.\n#include <cstddef>\n\nnamespace colony::assets {\n")
+foreach(k RANGE ${last})
+    list(GET NAMES ${k} name)
+    list(GET FILES ${k} file)
+    file(READ "${file}" hex HEX)
+    string(LENGTH "${hex}" digits)
+    math(EXPR bytes "${digits} / 2")
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," body "${hex}")
+    string(REGEX REPLACE "(([^,]*,){24})" "\\1\n" body "${body}")
+    string(APPEND text "extern const char ${name}[];\nextern const std::size_t ${name}_size;\n")
+    string(APPEND text "const char ${name}[] = {\n${body}'\\0'};\n")
+    string(APPEND text "const std::size_t ${name}_size = ${bytes};\n")
+endforeach()
+string(APPEND text "}  // namespace colony::assets\n")
+file(WRITE "${OUTPUT}.new" "${text}")
+file(RENAME "${OUTPUT}.new" "${OUTPUT}")

@@ -1,0 +1,221 @@
+// The trace and the HTML report, glued to a run: the trace file, each
+// trial's records kept until its turn, and the page's table and drawing.
+#include "driver/replay.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace colony {
+
+namespace {
+
+// How many trials the report draws a curve of.
+constexpr int drawn_trials = 200;
+
+// A trial's moments: its trace lines, and its frames (trial 1's with the
+// pheromone, the others' curve alone).
+class trial_recording : public trial_watcher {
+  public:
+    trial_recording(int trial, bool tracing, std::optional<frame_recorder> frames)
+        : trial_(trial), tracing_(tracing), frames_(std::move(frames)) {}
+
+    void see(const colony_moment& moment) override {
+        if (tracing_) {
+            lines_.push_back(trace_record(moment, trial_ + 1));
+        }
+        if (frames_) {
+            frames_->see(moment);
+        }
+    }
+
+    std::vector<std::string>& lines() { return lines_; }
+    std::optional<frame_recorder>& frames() { return frames_; }
+
+  private:
+    int trial_;
+    bool tracing_;
+    std::optional<frame_recorder> frames_;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace
+
+run_replay::run_replay(const run_options& options, const network& net,
+                       const run_parameters& params)
+    : options_(&options), net_(&net), params_(params) {
+    watching_ = options.trace_file.has_value() || options.html_file.has_value();
+    every_ = options.trace_every.value_or(default_trace_every(params.ants));
+    if (options.trace_file) {
+        trace_ = open(options.trace_file->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (trace_ < 0) {
+            std::fprintf(stderr, "%s: cannot write: %s\n", options.trace_file->c_str(),
+                         std::strerror(errno));
+            ok_ = false;
+            return;
+        }
+    }
+    if (options.html_file && !options.trials) {
+        run_.emplace(net, params.ants);
+    }
+    watch_.every = every_;
+    watch_.moment = [this](const colony_moment& moment) {
+        if (trace_ >= 0) {
+            trace_line(trace_record(moment, std::nullopt));
+        }
+        if (run_) {
+            run_->see(moment);
+        }
+    };
+}
+
+run_replay::~run_replay() {
+    if (trace_ >= 0) {
+        close(trace_);
+    }
+}
+
+void run_replay::trace_line(const std::string& line) {
+    if (trace_failed_) {
+        return;
+    }
+    // A record and its newline in one write: a run stopped by a signal
+    // leaves whole records, each on its line.
+    const std::string record = line + "\n";
+    for (std::size_t done = 0; done < record.size();) {
+        const ssize_t n = write(trace_, record.data() + done, record.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            std::fprintf(stderr, "%s: cannot write: %s\n", options_->trace_file->c_str(),
+                         std::strerror(n < 0 ? errno : ENOSPC));
+            trace_failed_ = true;
+            return;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+std::shared_ptr<trial_watcher> run_replay::for_trial(int trial) const {
+    std::optional<frame_recorder> frames;
+    if (options_->html_file && trial < drawn_trials) {
+        frames.emplace(*net_, params_.ants, 100, trial == 0);
+    }
+    return std::make_shared<trial_recording>(trial, trace_ >= 0, std::move(frames));
+}
+
+void run_replay::trial_done(int trial, const trial_result& result) {
+    auto* recording = static_cast<trial_recording*>(result.watcher.get());
+    if (recording == nullptr) {
+        return;
+    }
+    ++trials_seen_;
+    for (const std::string& line : recording->lines()) {
+        trace_line(line);
+    }
+    recording->lines() = {};
+    if (recording->frames() && trial < drawn_trials) {
+        trials_.push_back(result.watcher);
+    }
+}
+
+bool run_replay::finish(const std::vector<std::pair<std::string, std::string>>& rows,
+                        const exact_path* exact) {
+    bool written = !trace_failed_ && ok_;
+    if (trace_ >= 0 && close(trace_) != 0 && !trace_failed_) {
+        std::fprintf(stderr, "%s: cannot write: %s\n", options_->trace_file->c_str(),
+                     std::strerror(errno));
+        written = false;
+    }
+    trace_ = -1;
+    if (!options_->html_file) {
+        return written;
+    }
+    report_content content;
+    content.net = net_;
+    content.title = options_->graph_file;
+    content.ants = params_.ants;
+    content.parameters = rows;
+    content.exact = exact;
+    std::vector<const frame_recorder*> curves;
+    for (const std::shared_ptr<trial_watcher>& w : trials_) {
+        curves.push_back(&*static_cast<trial_recording*>(w.get())->frames());
+    }
+    if (options_->trials) {
+        if (curves.empty()) {
+            return written;  // stopped before the first trial was done
+        }
+        content.run = curves.front();
+        content.trials = curves;
+        if (trials_seen_ > drawn_trials) {
+            content.parameters.emplace_back(
+                "chart", "the first " + std::to_string(drawn_trials) + " trials of " +
+                             std::to_string(trials_seen_));
+        }
+    } else {
+        content.run = &*run_;
+    }
+    const std::vector<drawn_edge> edges = drawn_edges(*net_);
+    std::optional<laid_out_graph> layout;
+    std::string no_graph;
+    if (edges.size() > content.draw_limit) {
+        no_graph = "The graph is not drawn: it has " + std::to_string(edges.size()) +
+                   " edges, more than the " + std::to_string(content.draw_limit) +
+                   " a page shows legibly.";
+    } else {
+        std::string why;
+        layout = lay_out(*net_, edges, render_time_limit(stderr), why);
+        if (!layout) {
+            no_graph = "The graph is not drawn: " + why + ".";
+            std::fprintf(stderr, "%s: the graph is not drawn: %s\n",
+                         options_->html_file->c_str(), why.c_str());
+        }
+    }
+    return write_html_report(options_->html_file->c_str(), content, layout, no_graph) && written;
+}
+
+std::vector<std::pair<std::string, std::string>> parameter_rows(const run_options& options,
+                                                                const network& net,
+                                                                const run_parameters& params) {
+    const auto number = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.10g", v);
+        return std::string(text);
+    };
+    std::vector<std::pair<std::string, std::string>> rows = {
+        {"graph", options.graph_file},
+        {"nodes", std::to_string(net.num())},
+        {"edges", std::to_string(net.edge_count())},
+        {"method", method_name(params.how)},
+        {"ants", std::to_string(params.ants)},
+        {"rate", number(params.rate)},
+        {options.trials ? "first seed" : "seed", std::to_string(params.seed)}};
+    if (options.trials) {
+        rows.emplace_back("trials", std::to_string(*options.trials));
+    }
+    if (params.how != method::classic) {
+        rows.emplace_back("alpha, beta", number(params.alpha) + ", " + number(params.beta));
+        rows.emplace_back("ants per iteration", std::to_string(params.colony_size));
+        if (params.how == method::acs) {
+            rows.emplace_back("q0", number(params.q0));
+        }
+        rows.emplace_back("local search", params.local_search ? "yes" : "no");
+    }
+    return rows;
+}
+
+std::string path_row(const network& net, const std::vector<int>& nodes, double cost) {
+    std::string text;
+    for (const int v : nodes) {
+        text += (text.empty() ? "" : " \u2192 ") + node_label(&net, v);
+    }
+    char figure[48];
+    std::snprintf(figure, sizeof figure, ", length %.10g", cost);
+    return text + figure;
+}
+
+}  // namespace colony

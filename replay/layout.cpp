@@ -1,0 +1,152 @@
+// The report's drawing laid out by Graphviz: a DOT description of the drawn
+// edges, its -Tjson positions, and each edge's spline as an SVG path.
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "replay/replay.h"
+
+namespace colony {
+
+namespace {
+
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string description_of(const network& net, const std::vector<drawn_edge>& edges) {
+    std::string text = net.undirected() ? "graph G {\n" : "digraph G {\n";
+    text += "graph [rankdir=LR];\nnode [shape=ellipse, fontsize=12];\n";
+    for (int v = 0; v < net.num(); ++v) {
+        text += std::to_string(v) + " [label=" + quoted(node_label(&net, v)) + "];\n";
+    }
+    const char* arc = net.undirected() ? " -- " : " -> ";
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+        text += std::to_string(edges[k].from) + arc + std::to_string(edges[k].to) + " [id=e" +
+                std::to_string(k) + "];\n";
+    }
+    return text + "}\n";
+}
+
+// "x,y" as two numbers; false when it is not that.
+bool point_of(const std::string& text, double& x, double& y) {
+    return std::sscanf(text.c_str(), "%lf,%lf", &x, &y) == 2;
+}
+
+// A Graphviz edge position ("e,x,y s,x,y p1 p2 ... p3n+1") as an SVG path
+// with y turned downwards: the Bezier pieces, then the line to the arrow's
+// tip. Empty when the position cannot be read.
+std::string svg_path(const std::string& pos, double height) {
+    std::istringstream words(pos);
+    std::string word;
+    std::vector<std::pair<double, double>> points;
+    std::optional<std::pair<double, double>> tip;
+    std::optional<std::pair<double, double>> tail;
+    while (words >> word) {
+        double x = 0.0;
+        double y = 0.0;
+        const bool end = word.rfind("e,", 0) == 0;
+        const bool start = word.rfind("s,", 0) == 0;
+        if (!point_of(end || start ? word.substr(2) : word, x, y)) {
+            return "";
+        }
+        if (end) {
+            tip.emplace(x, height - y);
+        } else if (start) {
+            tail.emplace(x, height - y);
+        } else {
+            points.emplace_back(x, height - y);
+        }
+    }
+    // A Bezier spline has 3n + 1 points.
+    if (points.size() < 4 || (points.size() - 1) % 3 != 0) {
+        return "";
+    }
+    char part[128];
+    std::string d;
+    const auto add = [&](const char* op, const std::pair<double, double>& p) {
+        std::snprintf(part, sizeof part, "%s%.1f,%.1f", op, p.first, p.second);
+        d += part;
+    };
+    if (tail) {
+        add("M", *tail);
+        add(" L", points[0]);
+    } else {
+        add("M", points[0]);
+    }
+    for (std::size_t k = 1; k + 2 < points.size(); k += 3) {
+        add(" C", points[k]);
+        add(" ", points[k + 1]);
+        add(" ", points[k + 2]);
+    }
+    if (tip) {
+        add(" L", *tip);
+    }
+    return d;
+}
+
+}  // namespace
+
+std::optional<laid_out_graph> lay_out(const network& net, const std::vector<drawn_edge>& edges,
+                                      int seconds, std::string& why) {
+    const std::optional<std::string> text =
+        graphviz_output(description_of(net, edges), edges.size(), "json", seconds, why);
+    if (!text) {
+        return std::nullopt;
+    }
+    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    laid_out_graph g;
+    double x0 = 0.0;
+    double y0 = 0.0;
+    if (doc.is_discarded() || !doc.contains("bb") ||
+        std::sscanf(doc["bb"].get<std::string>().c_str(), "%lf,%lf,%lf,%lf", &x0, &y0, &g.width,
+                    &g.height) != 4) {
+        why = "Graphviz gave no layout";
+        return std::nullopt;
+    }
+    g.nodes.assign(static_cast<std::size_t>(net.num()), {0.0, 0.0, 54.0, 36.0});
+    g.edges.assign(edges.size(), "");
+    for (const nlohmann::json& object : doc.value("objects", nlohmann::json::array())) {
+        double x = 0.0;
+        double y = 0.0;
+        const std::string name = object.value("name", "");
+        const int v = std::atoi(name.c_str());
+        if (!net.valid(v) || name != std::to_string(v) ||
+            !point_of(object.value("pos", ""), x, y)) {
+            continue;
+        }
+        const double w = std::atof(object.value("width", "0.75").c_str()) * 72.0;
+        const double h = std::atof(object.value("height", "0.5").c_str()) * 72.0;
+        g.nodes[static_cast<std::size_t>(v)] = {x, g.height - y, w, h};
+    }
+    for (const nlohmann::json& edge : doc.value("edges", nlohmann::json::array())) {
+        const std::string id = edge.value("id", "");
+        const std::size_t k = id.size() > 1 ? std::strtoul(id.c_str() + 1, nullptr, 10) : 0;
+        if (id.empty() || id[0] != 'e' || k >= edges.size()) {
+            continue;
+        }
+        g.edges[k] = svg_path(edge.value("pos", ""), g.height);
+    }
+    // An edge without a spline (sfdp draws none unless asked) is a straight line.
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+        if (g.edges[k].empty()) {
+            const auto& a = g.nodes[static_cast<std::size_t>(edges[k].from)];
+            const auto& b = g.nodes[static_cast<std::size_t>(edges[k].to)];
+            char d[160];
+            std::snprintf(d, sizeof d, "M%.1f,%.1f L%.1f,%.1f", a.x, a.y, b.x, b.y);
+            g.edges[k] = d;
+        }
+    }
+    return g;
+}
+
+}  // namespace colony

@@ -1,0 +1,157 @@
+// The HTML report: the run's data as one JSON document inside the page, with
+// the chart library, the page's script and its styles inline, so that the
+// page opens without the network or any other file.
+#include <cmath>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "replay/assets.h"
+#include "replay/replay.h"
+
+namespace colony {
+
+namespace {
+
+using nlohmann::json;
+
+// A level as the page shows it: four significant digits, which keeps a
+// hundred frames of a large graph small.
+json short_number(double v) {
+    if (!std::isfinite(v)) {
+        return nullptr;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g", v);
+    return std::strtod(text, nullptr);
+}
+
+json curve_of(const frame_recorder& run) {
+    json curve = json::array();
+    for (const auto& [walks, best] : run.curve()) {
+        curve.push_back({walks, best ? json(*best) : json(nullptr)});
+    }
+    return curve;
+}
+
+json page_data(const report_content& content, const std::optional<laid_out_graph>& layout,
+               const std::string& no_graph) {
+    const network& net = *content.net;
+    json data;
+    data["title"] = content.title;
+    data["parameters"] = content.parameters;
+    data["undirected"] = net.undirected();
+    data["start"] = 0;
+    data["food"] = net.food();
+    data["ants"] = content.ants;
+    json names = json::array();
+    for (int v = 0; v < net.num(); ++v) {
+        names.push_back(node_label(&net, v));
+    }
+    data["names"] = names;
+    data["graph"] = layout.has_value();
+    data["no_graph"] = no_graph;
+    if (layout) {
+        data["width"] = layout->width;
+        data["height"] = layout->height;
+        json nodes = json::array();
+        for (const laid_out_graph::place& p : layout->nodes) {
+            nodes.push_back({{"x", p.x}, {"y", p.y}, {"w", p.w}, {"h", p.h}});
+        }
+        data["nodes"] = nodes;
+        json edges = json::array();
+        const std::vector<drawn_edge> drawn = drawn_edges(net);
+        for (std::size_t k = 0; k < drawn.size(); ++k) {
+            edges.push_back({{"from", drawn[k].from},
+                             {"to", drawn[k].to},
+                             {"length", short_number(drawn[k].length)},
+                             {"d", layout->edges[k]}});
+        }
+        data["edges"] = edges;
+    }
+    json frames = json::array();
+    for (const frame& f : content.run->frames()) {
+        json levels = json::array();
+        if (layout) {
+            for (const double level : f.levels) {
+                levels.push_back(short_number(level));
+            }
+        }
+        frames.push_back({{"walks", f.walks},
+                          {"lost", f.lost},
+                          {"best", f.best ? json(*f.best) : json(nullptr)},
+                          {"best_nodes", f.best_nodes},
+                          {"levels", levels}});
+    }
+    data["frames"] = frames;
+    json curves = json::array();
+    if (content.trials.empty()) {
+        curves.push_back(curve_of(*content.run));
+    }
+    for (const frame_recorder* trial : content.trials) {
+        curves.push_back(curve_of(*trial));
+    }
+    data["curves"] = curves;
+    if (content.exact != nullptr && content.exact->found) {
+        data["exact"] = {{"nodes", content.exact->nodes},
+                         {"cost", std::isfinite(content.exact->cost) ? json(content.exact->cost)
+                                                                     : json(nullptr)}};
+    } else {
+        data["exact"] = nullptr;
+    }
+    return data;
+}
+
+// Text for inside an HTML element: &, < and > escaped.
+std::string html_text(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool write_html_report(const char* file, const report_content& content,
+                       const std::optional<laid_out_graph>& layout, const std::string& no_graph) {
+    // Inside <script>, JSON may hold no "</": every '<' is written as \u003c,
+    // which only strings can hold.
+    std::string data = page_data(content, layout, no_graph)
+                           .dump(-1, ' ', false, json::error_handler_t::replace);
+    std::string safe;
+    safe.reserve(data.size());
+    for (const char c : data) {
+        safe += c == '<' ? std::string("\\u003c") : std::string(1, c);
+    }
+    const std::string title = html_text("colony: " + content.title);
+    std::string page;
+    page += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+    page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+    page += "<title>" + title + "</title>\n<style>\n";
+    page.append(assets::page_css, assets::page_css_size);
+    page += "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n";
+    page += "<svg id=\"graph\" xmlns=\"http://www.w3.org/2000/svg\"></svg>\n";
+    if (!layout) {
+        page += "<p id=\"no-graph\">" + html_text(no_graph) + "</p>\n";
+    }
+    page +=
+        "<div id=\"controls\"><button id=\"play\" type=\"button\">Play</button>"
+        "<input id=\"frame\" type=\"range\" min=\"0\" max=\"0\" step=\"1\" value=\"0\">"
+        "<span id=\"frame-label\"></span></div>\n"
+        "<p class=\"legend\"><span class=\"best\">&#9644; best path so far</span>"
+        "<span class=\"exact\">&#9476; exact shortest path</span>"
+        "<span>width: the pheromone of the moment shown</span></p>\n"
+        "<h2>Convergence</h2>\n<div id=\"chart-box\"><canvas id=\"chart\"></canvas></div>\n"
+        "<h2>The run</h2>\n<table id=\"summary\"></table>\n"
+        "<script id=\"colony-data\" type=\"application/json\">";
+    page += safe;
+    page += "</script>\n<script>\n";
+    page.append(assets::chart_js, assets::chart_js_size);
+    page += "\n</script>\n<script>\n";
+    page.append(assets::page_js, assets::page_js_size);
+    page += "</script>\n</body>\n</html>\n";
+    return write_whole_file(file, page);
+}
+
+}  // namespace colony

@@ -1,0 +1,221 @@
+// The report's own script: it draws the graph from the run's data, plays
+// the frames with the slider, and draws the convergence chart.
+(function () {
+  'use strict';
+  const errors = [];
+  window.addEventListener('error', function (event) {
+    errors.push(String(event.message));
+    document.body.dataset.errors = errors.join('\n');
+  });
+
+  const data = JSON.parse(document.getElementById('colony-data').textContent);
+  const svgNS = 'http://www.w3.org/2000/svg';
+  const frames = data.frames;
+  const names = data.names;
+
+  function make(name, attributes, parent) {
+    const element = document.createElementNS(svgNS, name);
+    for (const key in attributes) {
+      element.setAttribute(key, attributes[key]);
+    }
+    if (parent) {
+      parent.appendChild(element);
+    }
+    return element;
+  }
+
+  function number(v) {
+    return v === null || v === undefined ? 'none' : String(+v.toPrecision(10));
+  }
+
+  // The pairs of a path, as "from>to" (both ways in an undirected graph).
+  function pairsOf(nodes) {
+    const pairs = new Set();
+    for (let k = 1; k < (nodes || []).length; ++k) {
+      pairs.add(nodes[k - 1] + '>' + nodes[k]);
+      if (data.undirected) {
+        pairs.add(nodes[k] + '>' + nodes[k - 1]);
+      }
+    }
+    return pairs;
+  }
+
+  // The parameters and the summary.
+  const table = document.getElementById('summary');
+  for (const row of data.parameters) {
+    const tr = table.insertRow();
+    tr.insertCell().textContent = row[0];
+    tr.insertCell().textContent = row[1];
+  }
+
+  // The graph, laid out by Graphviz.
+  const paths = [];
+  const titles = [];
+  if (data.graph) {
+    const svg = document.getElementById('graph');
+    svg.setAttribute('viewBox', '-4 -4 ' + (data.width + 8) + ' ' + (data.height + 8));
+    if (!data.undirected) {
+      const marker = make('marker', {id: 'arrow', viewBox: '0 0 10 10', refX: '9', refY: '5',
+        markerWidth: '10', markerHeight: '10', orient: 'auto-start-reverse',
+        markerUnits: 'userSpaceOnUse'}, make('defs', {}, svg));
+      make('path', {d: 'M0,0 L10,5 L0,10 z', fill: '#555'}, marker);
+    }
+    const exact = pairsOf(data.exact ? data.exact.nodes : []);
+    const edgeGroup = make('g', {id: 'edges'}, svg);
+    data.edges.forEach(function (edge) {
+      const path = make('path', {d: edge.d, class: 'edge'}, edgeGroup);
+      if (!data.undirected) {
+        path.setAttribute('marker-end', 'url(#arrow)');
+      }
+      if (exact.has(edge.from + '>' + edge.to)) {
+        path.classList.add('exact');
+      }
+      titles.push(make('title', {}, path));
+      paths.push(path);
+    });
+    const nodeGroup = make('g', {id: 'nodes'}, svg);
+    data.nodes.forEach(function (node, v) {
+      const g = make('g', {class: 'node'}, nodeGroup);
+      if (v === data.start) {
+        g.classList.add('start');
+      }
+      if (v === data.food) {
+        g.classList.add('food');
+      }
+      make('ellipse', {cx: node.x, cy: node.y, rx: node.w / 2, ry: node.h / 2}, g);
+      make('text', {x: node.x, y: node.y}, g).textContent = names[v];
+      make('title', {}, g).textContent = names[v] +
+        (v === data.start ? ' (start)' : v === data.food ? ' (food)' : '');
+    });
+  } else {
+    document.getElementById('graph').remove();
+  }
+
+  // One moment of the run: widths from the frame's pheromone (the widest
+  // edge the frame's highest level), the best path so far in red.
+  const slider = document.getElementById('frame');
+  const label = document.getElementById('frame-label');
+  slider.max = String(frames.length - 1);
+  function show(k) {
+    const f = frames[k];
+    slider.value = String(k);
+    label.textContent = 'frame ' + (k + 1) + ' of ' + frames.length + ': ' + f.walks +
+      ' walks, ' + f.lost + ' lost, best so far ' + number(f.best);
+    if (!data.graph) {
+      return;
+    }
+    let highest = 0;
+    for (const level of f.levels) {
+      highest = Math.max(highest, level);
+    }
+    const best = pairsOf(f.best_nodes);
+    paths.forEach(function (path, i) {
+      const level = f.levels[i];
+      const edge = data.edges[i];
+      const width = highest > 0 ? 1 + 7 * level / highest : 1;
+      path.setAttribute('stroke-width', width.toFixed(2));
+      path.dataset.level = String(level);
+      path.classList.toggle('best', best.has(edge.from + '>' + edge.to));
+      titles[i].textContent = names[edge.from] + (data.undirected ? ' \u2014 ' : ' \u2192 ') +
+        names[edge.to] + ': length ' + number(edge.length) + ', pheromone ' + number(level);
+    });
+  }
+  slider.addEventListener('input', function () {
+    show(Number(slider.value));
+  });
+  const play = document.getElementById('play');
+  let timer = null;
+  play.addEventListener('click', function () {
+    if (timer !== null) {
+      clearInterval(timer);
+      timer = null;
+      play.textContent = 'Play';
+      return;
+    }
+    if (Number(slider.value) >= frames.length - 1) {
+      show(0);
+    }
+    play.textContent = 'Pause';
+    timer = setInterval(function () {
+      const next = Number(slider.value) + 1;
+      if (next >= frames.length) {
+        clearInterval(timer);
+        timer = null;
+        play.textContent = 'Play';
+        return;
+      }
+      show(next);
+    }, 120);
+  });
+  const asked = /frame=(\d+|last)/.exec(window.location.hash);
+  const first = asked === null || asked[1] === 'last' ? frames.length - 1
+    : Math.min(frames.length - 1, Number(asked[1]));
+  show(first);
+
+  // The convergence chart: the best length so far against the walks; with
+  // trials one faint line each and their median bold; the optimum dashed.
+  const points = function (curve) {
+    return curve.map(function (p) {
+      return {x: p[0], y: p[1]};
+    });
+  };
+  const datasets = [];
+  const curves = data.curves;
+  if (curves.length > 1) {
+    curves.forEach(function (curve, i) {
+      datasets.push({label: i === 0 ? 'each trial' : '', data: points(curve), borderWidth: 1,
+        borderColor: 'rgba(80, 80, 80, 0.25)', pointRadius: 0, stepped: true});
+    });
+    const median = curves[0].map(function (p, k) {
+      const values = [];
+      for (const curve of curves) {
+        if (k < curve.length && curve[k][1] !== null) {
+          values.push(curve[k][1]);
+        }
+      }
+      values.sort(function (a, b) {
+        return a - b;
+      });
+      const n = values.length;
+      const y = n === 0 ? null : n % 2 ? values[(n - 1) / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+      return {x: p[0], y: y};
+    });
+    datasets.push({label: 'median', data: median, borderWidth: 3, borderColor: '#d62728',
+      pointRadius: 0, stepped: true});
+  } else {
+    datasets.push({label: 'best so far', data: points(curves[0]), borderWidth: 2,
+      borderColor: '#d62728', pointRadius: 0, stepped: true});
+  }
+  if (data.exact && data.exact.cost !== null) {
+    datasets.push({label: 'optimum', data: [{x: 0, y: data.exact.cost}, {x: data.ants, y: data.exact.cost}],
+      borderColor: '#1f4fd1', borderDash: [6, 4], borderWidth: 2, pointRadius: 0});
+  }
+  const canvas = document.getElementById('chart');
+  new Chart(canvas, {
+    type: 'line',
+    data: {datasets: datasets},
+    options: {
+      animation: false,
+      parsing: false,
+      maintainAspectRatio: false,
+      plugins: {legend: {labels: {filter: function (item) {
+        return item.text !== '';
+      }}}},
+      scales: {
+        x: {type: 'linear', min: 0, title: {display: true, text: 'walks'}},
+        y: {title: {display: true, text: 'best length so far'}}
+      }
+    }
+  });
+  // The chart is drawn when its canvas holds painted pixels.
+  requestAnimationFrame(function () {
+    const context = canvas.getContext('2d');
+    const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    let painted = 0;
+    for (let k = 3; k < pixels.length; k += 4) {
+      painted += pixels[k] !== 0 ? 1 : 0;
+    }
+    document.body.dataset.chart = painted > 0 ? 'drawn' : 'blank';
+    document.body.dataset.ready = 'yes';
+  });
+})();

@@ -1,0 +1,117 @@
+// How the colony learned, recorded as the run goes: the trace (one JSON line
+// per moment), the frames of the pheromone a report plays back, and the
+// self-contained HTML page that plays them.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "graphe/graphe.h"
+
+namespace colony {
+
+// The pheromone over the ant edges: its least and greatest level, and its
+// entropy -sum p ln p of the shares p = level / sum, divided by ln(edges):
+// 1 while every edge has the same level, towards 0 as the trails concentrate
+// (0 for fewer than two edges).
+struct pheromone_summary {
+    double min = 0.0;
+    double max = 0.0;
+    double entropy = 0.0;
+};
+pheromone_summary summarize_pheromone(const run_state& state);
+
+// One trace record, a JSON object on one line without its newline: the walks
+// done, the ants lost so far, the shortest walk since the record before, the
+// best walk so far with its nodes (and names), the pheromone summary; with a
+// trial number (from 1), that too.
+std::string trace_record(const colony_moment& moment, std::optional<int> trial);
+
+// The ants between two trace records of a classic run: at most 200 records.
+long long default_trace_every(long long ants);
+
+// One frame of a report: the moment's walks, lost ants and best walk so far,
+// and the level of every drawn edge (an undirected edge's two directions
+// summed).
+struct frame {
+    long long walks = 0;
+    int lost = 0;
+    std::optional<double> best;
+    std::vector<int> best_nodes;
+    std::vector<double> levels;
+};
+
+// The edges a report draws: every ant edge, an undirected graph's once
+// (from its lower end), with the ant-edge slots whose levels it shows.
+struct drawn_edge {
+    int from;
+    int to;
+    double length;
+    int slot;
+    int reverse_slot;  // the other direction of an undirected edge, or -1
+};
+std::vector<drawn_edge> drawn_edges(const network& net);
+
+// Keeps at most `most` frames of a run of `ants` walks, spread over it: a
+// moment becomes a frame when it is the first at or past the next frame's
+// walks, and the run's last moment always does. The pheromone is copied
+// only then, so recording costs a copy of the levels per frame. The best
+// length of every moment is kept too, for the convergence chart.
+class frame_recorder {
+  public:
+    frame_recorder(const network& net, long long ants, int most = 100, bool with_levels = true);
+
+    void see(const colony_moment& moment);
+
+    const std::vector<frame>& frames() const { return frames_; }
+    // Every moment's walks and best length so far (none before a walk was found).
+    const std::vector<std::pair<long long, std::optional<double>>>& curve() const {
+        return curve_;
+    }
+
+  private:
+    const network* net_;
+    std::vector<drawn_edge> edges_;
+    long long ants_;
+    int most_;
+    bool with_levels_;
+    std::vector<frame> frames_;
+    std::vector<std::pair<long long, std::optional<double>>> curve_;
+};
+
+// What the HTML report shows beside the frames.
+struct report_content {
+    const network* net = nullptr;
+    std::string title;                                  // the graph file
+    long long ants = 0;                                 // the walks asked for
+    std::vector<std::pair<std::string, std::string>> parameters;  // the table, in order
+    const frame_recorder* run = nullptr;                // the run played (trial 1 with --trials)
+    std::vector<const frame_recorder*> trials;          // every trial's curve, with --trials
+    const exact_path* exact = nullptr;                  // with --exact
+    std::size_t draw_limit = 2000;                      // edges beyond which no graph is drawn
+};
+
+// The positions Graphviz gives the report's drawing: `dot` -Tjson, or `sfdp`
+// beyond the pictures' edge limit, within `seconds` (0: no limit). Nothing
+// when it cannot be had, with the reason in `why`.
+struct laid_out_graph {
+    double width = 0.0;
+    double height = 0.0;
+    struct place {
+        double x, y, w, h;  // centre and size, in points, y downwards
+    };
+    std::vector<place> nodes;     // by node number
+    std::vector<std::string> edges;  // by drawn edge: an SVG path
+};
+std::optional<laid_out_graph> lay_out(const network& net, const std::vector<drawn_edge>& edges,
+                                      int seconds, std::string& why);
+
+// Writes the page to `file` (atomically), with the layout when there is one
+// and the graph is not too large; said on standard error and false when it
+// cannot be written.
+bool write_html_report(const char* file, const report_content& content,
+                       const std::optional<laid_out_graph>& layout, const std::string& no_graph);
+
+}  // namespace colony

@@ -1,0 +1,84 @@
+// The trace: one JSON line per moment of a run, and the pheromone summary
+// it gives.
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "replay/replay.h"
+
+namespace colony {
+
+pheromone_summary summarize_pheromone(const run_state& state) {
+    const std::size_t edges = state.net().edge_count();
+    const double* levels = state.levels();
+    pheromone_summary summary;
+    if (edges == 0) {
+        return summary;
+    }
+    summary.min = std::numeric_limits<double>::infinity();
+    summary.max = -std::numeric_limits<double>::infinity();
+    double total = 0.0;
+    for (std::size_t s = 0; s < edges; ++s) {
+        summary.min = std::min(summary.min, levels[s]);
+        summary.max = std::max(summary.max, levels[s]);
+        total += levels[s];
+    }
+    if (edges < 2 || !(total > 0.0) || !std::isfinite(total)) {
+        return summary;
+    }
+    double entropy = 0.0;
+    for (std::size_t s = 0; s < edges; ++s) {
+        const double p = levels[s] / total;
+        if (p > 0.0) {
+            entropy -= p * std::log(p);
+        }
+    }
+    summary.entropy = entropy / std::log(static_cast<double>(edges));
+    return summary;
+}
+
+long long default_trace_every(long long ants) {
+    return std::max(1LL, (ants + 199) / 200);
+}
+
+namespace {
+
+// A number as JSON has it: null where it is none.
+nlohmann::json number_or_null(double v) {
+    return std::isfinite(v) ? nlohmann::json(v) : nlohmann::json(nullptr);
+}
+
+}  // namespace
+
+std::string trace_record(const colony_moment& moment, std::optional<int> trial) {
+    using nlohmann::json;
+    const network& net = moment.state->net();
+    json record = json::object();
+    if (trial) {
+        record["trial"] = *trial;
+    }
+    record["walks"] = moment.walks;
+    record["lost"] = moment.lost;
+    record["iteration_best"] = moment.iteration_best ? json(*moment.iteration_best) : json(nullptr);
+    if (moment.best != nullptr && moment.best->found) {
+        json best = {{"length", moment.best->length}, {"nodes", moment.best->nodes}};
+        if (net.named()) {
+            std::vector<std::string> names;
+            for (const int v : moment.best->nodes) {
+                names.push_back(net.name(v));
+            }
+            best["names"] = names;
+        }
+        record["best_so_far"] = best;
+    } else {
+        record["best_so_far"] = nullptr;
+    }
+    const pheromone_summary p = summarize_pheromone(*moment.state);
+    record["pheromone"] = {{"min", number_or_null(p.min)},
+                           {"max", number_or_null(p.max)},
+                           {"entropy", number_or_null(p.entropy)}};
+    return record.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace colony
