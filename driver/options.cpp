@@ -295,12 +295,12 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
                                   ? "unrecognized option '" + first + "'"
                                   : "'" + first + "': unexpected argument"};
         }
-        if (help) {
-            std::fputs(usage_text(), out);
-            return {false, 0};
-        }
-        if (version) {
-            std::fputs(version_text(), out);
+        if (help || version) {
+            // A text longer than the stream's buffer is written, and may fail, here.
+            errno = 0;
+            if (std::fputs(help ? usage_text() : version_text(), out) == EOF && out == stdout) {
+                note_standard_output_error(errno != 0 ? errno : EIO);
+            }
             return {false, 0};
         }
         if (graphs.size() > 1) {
