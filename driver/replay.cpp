@@ -44,8 +44,7 @@ class trial_recording : public trial_watcher {
 
 }  // namespace
 
-run_replay::run_replay(const run_options& options, const network& net,
-                       const run_parameters& params)
+run_replay::run_replay(const run_options& options, const network& net, const run_parameters& params)
     : options_(&options), net_(&net), params_(params) {
     watching_ = options.trace_file.has_value() || options.html_file.has_value();
     every_ = options.trace_every.value_or(default_trace_every(params.ants));
@@ -152,9 +151,9 @@ bool run_replay::finish(const std::vector<std::pair<std::string, std::string>>& 
         content.run = curves.front();
         content.trials = curves;
         if (trials_seen_ > drawn_trials) {
-            content.parameters.emplace_back(
-                "chart", "the first " + std::to_string(drawn_trials) + " trials of " +
-                             std::to_string(trials_seen_));
+            content.parameters.emplace_back("chart", "the first " + std::to_string(drawn_trials) +
+                                                         " trials of " +
+                                                         std::to_string(trials_seen_));
         }
     } else {
         content.run = &*run_;
@@ -171,8 +170,8 @@ bool run_replay::finish(const std::vector<std::pair<std::string, std::string>>& 
         layout = lay_out(*net_, edges, render_time_limit(stderr), why);
         if (!layout) {
             no_graph = "The graph is not drawn: " + why + ".";
-            std::fprintf(stderr, "%s: the graph is not drawn: %s\n",
-                         options_->html_file->c_str(), why.c_str());
+            std::fprintf(stderr, "%s: the graph is not drawn: %s\n", options_->html_file->c_str(),
+                         why.c_str());
         }
     }
     return write_html_report(options_->html_file->c_str(), content, layout, no_graph) && written;

@@ -62,7 +62,7 @@ class run_replay {
     int trace_ = -1;  // the trace file's descriptor
     bool trace_failed_ = false;
     colony_watch watch_;
-    std::optional<frame_recorder> run_;               // the run played back (trial 1's)
+    std::optional<frame_recorder> run_;                   // the run played back (trial 1's)
     std::vector<std::shared_ptr<trial_watcher>> trials_;  // those whose curves are drawn
     int trials_seen_ = 0;
 };

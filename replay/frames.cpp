@@ -34,9 +34,9 @@ frame_recorder::frame_recorder(const network& net, long long ants, int most, boo
       with_levels_(with_levels) {}
 
 void frame_recorder::see(const colony_moment& moment) {
-    const std::optional<double> best =
-        moment.best != nullptr && moment.best->found ? std::optional<double>(moment.best->length)
-                                                     : std::nullopt;
+    const std::optional<double> best = moment.best != nullptr && moment.best->found
+                                           ? std::optional<double>(moment.best->length)
+                                           : std::nullopt;
     curve_.emplace_back(moment.walks, best);
     // Frame k (from 1) is due at k / most of the walks; the last at the end.
     const long long due =
@@ -62,7 +62,8 @@ void frame_recorder::see(const colony_moment& moment) {
         const double* levels = moment.state->levels();
         f.levels.reserve(edges_.size());
         for (const drawn_edge& e : edges_) {
-            f.levels.push_back(levels[e.slot] + (e.reverse_slot >= 0 ? levels[e.reverse_slot] : 0.0));
+            f.levels.push_back(levels[e.slot] +
+                               (e.reverse_slot >= 0 ? levels[e.reverse_slot] : 0.0));
         }
     }
     frames_.push_back(std::move(f));

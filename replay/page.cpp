@@ -117,8 +117,8 @@ bool write_html_report(const char* file, const report_content& content,
                        const std::optional<laid_out_graph>& layout, const std::string& no_graph) {
     // Inside <script>, JSON may hold no "</": every '<' is written as \u003c,
     // which only strings can hold.
-    std::string data = page_data(content, layout, no_graph)
-                           .dump(-1, ' ', false, json::error_handler_t::replace);
+    std::string data =
+        page_data(content, layout, no_graph).dump(-1, ' ', false, json::error_handler_t::replace);
     std::string safe;
     safe.reserve(data.size());
     for (const char c : data) {

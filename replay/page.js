@@ -63,7 +63,8 @@
     const exact = pairsOf(data.exact ? data.exact.nodes : []);
     const edgeGroup = make('g', {id: 'edges'}, svg);
     data.edges.forEach(function (edge) {
-      const path = make('path', {d: edge.d, class: 'edge'}, edgeGroup);
+      const path = make('path', {d: edge.d, class: 'edge', 'data-from': edge.from,
+        'data-to': edge.to}, edgeGroup);
       if (!data.undirected) {
         path.setAttribute('marker-end', 'url(#arrow)');
       }
@@ -190,6 +191,7 @@
     datasets.push({label: 'optimum', data: [{x: 0, y: data.exact.cost}, {x: data.ants, y: data.exact.cost}],
       borderColor: '#1f4fd1', borderDash: [6, 4], borderWidth: 2, pointRadius: 0});
   }
+  document.body.dataset.chartLines = String(datasets.length);
   const canvas = document.getElementById('chart');
   new Chart(canvas, {
     type: 'line',

@@ -67,9 +67,7 @@ class frame_recorder {
 
     const std::vector<frame>& frames() const { return frames_; }
     // Every moment's walks and best length so far (none before a walk was found).
-    const std::vector<std::pair<long long, std::optional<double>>>& curve() const {
-        return curve_;
-    }
+    const std::vector<std::pair<long long, std::optional<double>>>& curve() const { return curve_; }
 
   private:
     const network* net_;
@@ -84,13 +82,13 @@ class frame_recorder {
 // What the HTML report shows beside the frames.
 struct report_content {
     const network* net = nullptr;
-    std::string title;                                  // the graph file
-    long long ants = 0;                                 // the walks asked for
+    std::string title;                                            // the graph file
+    long long ants = 0;                                           // the walks asked for
     std::vector<std::pair<std::string, std::string>> parameters;  // the table, in order
-    const frame_recorder* run = nullptr;                // the run played (trial 1 with --trials)
-    std::vector<const frame_recorder*> trials;          // every trial's curve, with --trials
-    const exact_path* exact = nullptr;                  // with --exact
-    std::size_t draw_limit = 2000;                      // edges beyond which no graph is drawn
+    const frame_recorder* run = nullptr;        // the run played (trial 1 with --trials)
+    std::vector<const frame_recorder*> trials;  // every trial's curve, with --trials
+    const exact_path* exact = nullptr;          // with --exact
+    std::size_t draw_limit = 2000;              // edges beyond which no graph is drawn
 };
 
 // The positions Graphviz gives the report's drawing: `dot` -Tjson, or `sfdp`
@@ -102,7 +100,7 @@ struct laid_out_graph {
     struct place {
         double x, y, w, h;  // centre and size, in points, y downwards
     };
-    std::vector<place> nodes;     // by node number
+    std::vector<place> nodes;        // by node number
     std::vector<std::string> edges;  // by drawn edge: an SVG path
 };
 std::optional<laid_out_graph> lay_out(const network& net, const std::vector<drawn_edge>& edges,

@@ -1,5 +1,6 @@
 // The trace: one JSON line per moment of a run, and the pheromone summary
 // it gives.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -34,7 +35,7 @@ pheromone_summary summarize_pheromone(const run_state& state) {
             entropy -= p * std::log(p);
         }
     }
-    summary.entropy = entropy / std::log(static_cast<double>(edges));
+    summary.entropy = std::clamp(entropy / std::log(static_cast<double>(edges)), 0.0, 1.0);
     return summary;
 }
 

@@ -18,6 +18,7 @@ for group in "$@"; do
         need_file /usr/include/boost/graph/dijkstra_shortest_paths.hpp libboost-graph-dev
         need_file /usr/include/graphviz/cgraph.h libgraphviz-dev
         need_file /usr/include/pugixml.hpp libpugixml-dev
+        need_file /usr/share/javascript/chart.js/chart.min.js libjs-chart.js
         need_cmd pkg-config pkg-config
         need_cmd help2man help2man
         ;;
@@ -26,6 +27,7 @@ for group in "$@"; do
         need_cmd dot graphviz
         need_cmd xdg-open xdg-utils
         need_cmd valgrind valgrind
+        need_cmd chromium chromium
         ;;
     run)
         need_cmd dot graphviz

@@ -1,0 +1,305 @@
+// End-to-end checks of how a run is replayed: the trace file's records, as
+// the colony goes and after Ctrl-C, and the HTML report opened in the real
+// headless Chromium, with the graph laid out by the real Graphviz.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "program_fixture.h"
+
+namespace colony {
+namespace {
+
+std::vector<nlohmann::json> records_of(const std::string& text) {
+    std::vector<nlohmann::json> records;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        records.push_back(nlohmann::json::parse(line));  // throws on a broken record
+    }
+    return records;
+}
+
+// What every trace holds, whatever the method: walks that grow, a best so
+// far that never gets longer, an entropy within [0, 1], and a last record
+// that agrees with the run's JSON document.
+void expect_a_sound_trace(const std::vector<nlohmann::json>& records, const nlohmann::json& doc) {
+    ASSERT_FALSE(records.empty());
+    long long walks = 0;
+    double best = HUGE_VAL;
+    for (const nlohmann::json& r : records) {
+        EXPECT_GT(r["walks"].get<long long>(), walks);
+        walks = r["walks"];
+        if (!r["best_so_far"].is_null()) {
+            EXPECT_LE(r["best_so_far"]["length"].get<double>(), best);
+            best = r["best_so_far"]["length"];
+        }
+        EXPECT_LE(r["pheromone"]["min"].get<double>(), r["pheromone"]["max"].get<double>());
+        EXPECT_GE(r["pheromone"]["entropy"].get<double>(), 0.0);
+        EXPECT_LE(r["pheromone"]["entropy"].get<double>(), 1.0);
+    }
+    const nlohmann::json& last = records.back();
+    EXPECT_EQ(last["walks"], doc["ants"]);
+    EXPECT_EQ(last["lost"], doc["lost"]);
+    EXPECT_EQ(last["best_so_far"]["length"], doc["best_walk"]["length"]);
+    EXPECT_EQ(last["best_so_far"]["nodes"], doc["best_walk"]["nodes"]);
+}
+
+TEST_F(Program, TheTraceFollowsTheRun) {
+    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
+    const struct {
+        const char* args;
+        std::size_t records;
+    } cases[] = {
+        {"-n 300", 150},                         // at most 200: every 2 ants
+        {"-n 300 --trace-every 50", 6},          // 50, 100, ..., 300
+        {"-n 301 --trace-every 100", 4},         // and the last ant's
+        {"-n 300 --method mmas", 30},            // one an iteration of 10 ants
+        {"-n 95 --method acs --colony-size 10", 10},  // the last iteration has 5
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const run_result r = with(std::string(c.args) +
+                                  " -r 0.2 -s 3 --no-draw --exact --json --trace trace.jsonl");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const nlohmann::json doc = nlohmann::json::parse(r.out);
+        const std::vector<nlohmann::json> records = records_of(read_file(work("trace.jsonl")));
+        EXPECT_EQ(records.size(), c.records);
+        expect_a_sound_trace(records, doc);
+        EXPECT_FALSE(records.front().contains("trial"));
+    }
+    // With trials, each trial's records in trial order, with its number.
+    const run_result t =
+        with("--trials 3 -n 40 -r 0.2 -s 3 --exact --json --trace-every 10 --trace trace.jsonl");
+    ASSERT_EQ(t.status, 0) << t.err;
+    const nlohmann::json doc = nlohmann::json::parse(t.out);
+    const std::vector<nlohmann::json> records = records_of(read_file(work("trace.jsonl")));
+    ASSERT_EQ(records.size(), 12u);
+    for (int trial = 0; trial < 3; ++trial) {
+        const std::vector<nlohmann::json> own(records.begin() + 4 * trial,
+                                              records.begin() + 4 * trial + 4);
+        for (const nlohmann::json& r : own) {
+            EXPECT_EQ(r["trial"], trial + 1);
+        }
+        expect_a_sound_trace(own, doc["trials"][static_cast<std::size_t>(trial)]);
+    }
+    // Named nodes come with their names.
+    write_file(work("g.txt"), "s a 1\na t 1\n");
+    ASSERT_EQ(with("--from s --to t -n 5 -r 0.2 -s 3 --no-draw --trace trace.jsonl g.txt").status,
+              0);
+    EXPECT_EQ(records_of(read_file(work("trace.jsonl"))).back()["best_so_far"]["names"],
+              (std::vector<std::string>{"s", "a", "t"}));
+    // A trace that cannot be written stops the run before it starts.
+    const run_result bad = with("-n 5 -r 0.2 --no-draw --trace no/such/dir/t.jsonl");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "no/such/dir/t.jsonl: cannot write: No such file or directory\n");
+    EXPECT_EQ(bad.out, "");
+}
+
+// Ctrl-C in the middle of a run leaves the records written so far, each
+// whole: the trace is written a record at a time as the colony goes.
+TEST_F(Program, ARunStoppedByCtrlCLeavesAValidTrace) {
+    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        chdir(work_.path().c_str());
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        signal(SIGINT, SIG_DFL);
+        execl(COLONY_EXE, COLONY_EXE, "-n", "2000000000", "-r", "0.2", "-s", "1", "--no-draw",
+              "--no-matrices", "--trace-every", "1000", "--trace", "trace.jsonl",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Once three records are there, the colony is well under way.
+    int status = 0;
+    for (;;) {
+        const std::string text = read_file(work("trace.jsonl"));
+        if (std::count(text.begin(), text.end(), '\n') >= 3) {
+            break;
+        }
+        ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended before Ctrl-C";
+        sched_yield();
+    }
+    kill(pid, SIGINT);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+    const std::string text = read_file(work("trace.jsonl"));
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    const std::vector<nlohmann::json> records = records_of(text);
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        EXPECT_EQ(records[k]["walks"], 1000 * static_cast<long long>(k + 1));
+    }
+}
+
+// The page as Chromium leaves it once its scripts ran, and what Chromium
+// said on the console (nothing, for a sound page).
+struct browsed {
+    std::string dom;
+    std::string console;
+};
+
+class Report : public Program {
+  protected:
+    void SetUp() override {
+        if (std::system("command -v chromium > /dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "chromium is not installed (apt-get install chromium)";
+        }
+    }
+
+    browsed browse(const std::string& page, const std::string& fragment = "") {
+        const std::string cmd = "chromium --headless --no-sandbox --disable-gpu "
+                                "--user-data-dir='" +
+                                io("chrome") +
+                                "' --enable-logging=stderr --v=0 --virtual-time-budget=10000 "
+                                "--dump-dom 'file://" +
+                                page + fragment + "' > '" + io("dom") + "' 2> '" +
+                                io("chrome.log") + "'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        browsed b{read_file(io("dom")), ""};
+        std::istringstream log(read_file(io("chrome.log")));
+        for (std::string line; std::getline(log, line);) {
+            if (line.find(":CONSOLE") != std::string::npos) {
+                b.console += line + "\n";
+            }
+        }
+        return b;
+    }
+};
+
+// The attribute `name` of every element of `tag` whose attributes match `has`.
+std::vector<std::map<std::string, std::string>> elements(const std::string& dom,
+                                                         const std::string& tag,
+                                                         const std::string& has) {
+    std::vector<std::map<std::string, std::string>> found;
+    const std::regex element("<" + tag + "\\b([^>]*)>");
+    const std::regex attribute("([a-z-]+)=\"([^\"]*)\"");
+    for (auto it = std::sregex_iterator(dom.begin(), dom.end(), element);
+         it != std::sregex_iterator(); ++it) {
+        const std::string attributes = (*it)[1];
+        if (attributes.find(has) == std::string::npos) {
+            continue;
+        }
+        std::map<std::string, std::string> values;
+        for (auto a = std::sregex_iterator(attributes.begin(), attributes.end(), attribute);
+             a != std::sregex_iterator(); ++a) {
+            values[(*a)[1]] = (*a)[2];
+        }
+        found.push_back(values);
+    }
+    return found;
+}
+
+// The report of the example graph: one path per edge, a slider of 100
+// frames, the last frame's widths from the final pheromone (which the
+// console's matrix prints), the first frame's from the start's, the chart
+// drawn, and no word on the console.
+TEST_F(Report, ThePagePlaysTheRunInABrowser) {
+    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
+    const run_result r = with("-n 300 -r 0.2 -s 42 --no-draw --exact --html report.html "
+                              "--trace trace.jsonl");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The final pheromone, as the console prints it (two decimals).
+    std::map<std::pair<int, int>, double> final_levels;
+    const std::size_t matrix = r.out.find("pheromone matrix");
+    ASSERT_NE(matrix, std::string::npos);
+    std::istringstream rows(r.out.substr(matrix));
+    std::string line;
+    std::getline(rows, line);
+    std::getline(rows, line);
+    std::getline(rows, line);
+    for (int from = 0; from < 8 && std::getline(rows, line); ++from) {
+        std::istringstream cells(line.substr(line.find('|') + 1));
+        for (int to = 0; to < 8; ++to) {
+            cells >> final_levels[{from, to}];
+        }
+    }
+    const browsed last = browse(work("report.html"), "#frame=last");
+    EXPECT_EQ(last.console, "");
+    EXPECT_NE(last.dom.find("data-ready=\"yes\""), std::string::npos);
+    EXPECT_NE(last.dom.find("data-chart=\"drawn\""), std::string::npos);
+    EXPECT_EQ(last.dom.find("data-errors"), std::string::npos);
+    const auto sliders = elements(last.dom, "input", "id=\"frame\"");
+    ASSERT_EQ(sliders.size(), 1u);
+    EXPECT_EQ(sliders[0].at("max"), "99");
+    const auto edges = elements(last.dom, "path", "class=\"edge");
+    ASSERT_EQ(edges.size(), 15u);  // the example's 15 edges
+    double highest = 0.0;
+    for (const auto& e : edges) {
+        highest = std::max(highest, std::stod(e.at("data-level")));
+    }
+    for (const auto& e : edges) {
+        const double level = std::stod(e.at("data-level"));
+        const int from = std::stoi(e.at("data-from"));
+        const int to = std::stoi(e.at("data-to"));
+        SCOPED_TRACE(std::to_string(from) + " -> " + std::to_string(to));
+        EXPECT_NEAR(level, final_levels.at({from, to}), 0.0051);
+        EXPECT_NEAR(std::stod(e.at("stroke-width")), 1.0 + 7.0 * level / highest, 0.006);
+    }
+    // The best path so far is red, the exact one dashed: both [0] [2] [1] [4] [7] here.
+    EXPECT_EQ(elements(last.dom, "path", "best").size(), 4u);
+    EXPECT_EQ(elements(last.dom, "path", "exact").size(), 4u);
+    // The trace's last record agrees with the page's last frame.
+    const nlohmann::json record = records_of(read_file(work("trace.jsonl"))).back();
+    EXPECT_NE(last.dom.find("frame 100 of 100: 300 walks, " + std::to_string(record["lost"].get<int>()) +
+                            " lost, best so far 11"),
+              std::string::npos);
+    EXPECT_EQ(record["best_so_far"]["length"], 11.0);
+    // The first frame, after 4 ants, shows other levels.
+    const browsed first = browse(work("report.html"), "#frame=0");
+    EXPECT_EQ(first.console, "");
+    EXPECT_NE(first.dom.find("frame 1 of 100: 4 walks"), std::string::npos);
+    const auto early = elements(first.dom, "path", "class=\"edge");
+    ASSERT_EQ(early.size(), edges.size());
+    int changed = 0;
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+        changed += early[k].at("data-level") != edges[k].at("data-level") ? 1 : 0;
+    }
+    EXPECT_GE(changed, 10);
+}
+
+// With trials: trial 1 played, one line per trial, the median and the
+// optimum on the chart. A graph beyond the drawing limit gets the chart and
+// the table, and a line that says why there is no graph.
+TEST_F(Report, TrialsAndLargeGraphsHaveTheirPage) {
+    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
+    ASSERT_EQ(with("--trials 5 -n 200 -r 0.2 -s 1 --exact --html trials.html").status, 0);
+    const browsed trials = browse(work("trials.html"));
+    EXPECT_EQ(trials.console, "");
+    EXPECT_NE(trials.dom.find("data-chart-lines=\"7\""), std::string::npos);
+    EXPECT_NE(trials.dom.find("data-chart=\"drawn\""), std::string::npos);
+    EXPECT_EQ(elements(trials.dom, "path", "class=\"edge").size(), 15u);
+    EXPECT_NE(trials.dom.find("frame 100 of 100: 200 walks"), std::string::npos);
+    // 700 nodes, a chain and three more edges from each: 2799 edges.
+    std::string big = "700 0 699\n";
+    for (int v = 0; v < 700; ++v) {
+        if (v + 1 < 700) {
+            big += std::to_string(v) + " " + std::to_string(v + 1) + " 1\n";
+        }
+        for (int k = 1; k <= 3; ++k) {
+            big += std::to_string(v) + " " + std::to_string((v * 7 + k * 101) % 700) + " 3\n";
+        }
+    }
+    write_file(work("big.csv"), big);
+    const run_result r = with("-n 50 -r 0.2 -s 1 --no-draw --no-matrices --html big.html big.csv");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const browsed page = browse(work("big.html"));
+    EXPECT_EQ(page.console, "");
+    EXPECT_NE(page.dom.find("The graph is not drawn: it has 2"), std::string::npos);
+    EXPECT_EQ(page.dom.find("<svg id=\"graph\""), std::string::npos);
+    EXPECT_NE(page.dom.find("data-chart=\"drawn\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace colony
