@@ -283,7 +283,8 @@ int run_program(const run_options& options, bool input_closed) {
                               exact.found ? path_row(*net, exact.nodes, exact.cost) : exact.reason);
         }
         char figure[32];
-        std::snprintf(figure, sizeof figure, "%.3f s", seconds);
+        std::snprintf(figure, sizeof figure, seconds < 1.0 ? "%.3g ms" : "%.3g s",
+                      seconds < 1.0 ? seconds * 1000.0 : seconds);
         rows.emplace_back("colony's run", figure);
         if (!replay.finish(rows, options.exact ? &exact : nullptr)) {
             written = false;

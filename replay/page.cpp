@@ -139,7 +139,7 @@ bool write_html_report(const char* file, const report_content& content,
         "<div id=\"controls\"><button id=\"play\" type=\"button\">Play</button>"
         "<input id=\"frame\" type=\"range\" min=\"0\" max=\"0\" step=\"1\" value=\"0\">"
         "<span id=\"frame-label\"></span></div>\n"
-        "<p class=\"legend\"><span class=\"best\">&#9644; best path so far</span>"
+        "<p class=\"legend\"><span class=\"best\">&#9644; best walk so far</span>"
         "<span class=\"exact\">&#9476; exact shortest path</span>"
         "<span>width: the pheromone of the moment shown</span></p>\n"
         "<h2>Convergence</h2>\n<div id=\"chart-box\"><canvas id=\"chart\"></canvas></div>\n"

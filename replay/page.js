@@ -68,11 +68,15 @@
       if (!data.undirected) {
         path.setAttribute('marker-end', 'url(#arrow)');
       }
-      if (exact.has(edge.from + '>' + edge.to)) {
-        path.classList.add('exact');
-      }
       titles.push(make('title', {}, path));
       paths.push(path);
+    });
+    // The exact path, dashed over the edges it takes.
+    const overlay = make('g', {id: 'exact'}, svg);
+    data.edges.forEach(function (edge) {
+      if (exact.has(edge.from + '>' + edge.to)) {
+        make('path', {d: edge.d, class: 'exact-path'}, overlay);
+      }
     });
     const nodeGroup = make('g', {id: 'nodes'}, svg);
     data.nodes.forEach(function (node, v) {
@@ -113,10 +117,12 @@
     paths.forEach(function (path, i) {
       const level = f.levels[i];
       const edge = data.edges[i];
-      const width = highest > 0 ? 1 + 7 * level / highest : 1;
+      // The best path so far stays visible where the colony's trails are thin.
+      const onBest = best.has(edge.from + '>' + edge.to);
+      const width = Math.max(highest > 0 ? 1 + 7 * level / highest : 1, onBest ? 3 : 0);
       path.setAttribute('stroke-width', width.toFixed(2));
       path.dataset.level = String(level);
-      path.classList.toggle('best', best.has(edge.from + '>' + edge.to));
+      path.classList.toggle('best', onBest);
       titles[i].textContent = names[edge.from] + (data.undirected ? ' \u2014 ' : ' \u2192 ') +
         names[edge.to] + ': length ' + number(edge.length) + ', pheromone ' + number(level);
     });

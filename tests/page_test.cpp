@@ -16,7 +16,8 @@ network five_hundred_edges() {
     std::vector<network::pair_entry> pairs;
     std::vector<std::string> names;
     for (int v = 0; v < 125; ++v) {
-        names.push_back(v == 1 ? "</script><script>alert(1)</script>" : "node " + std::to_string(v));
+        names.push_back(v == 1 ? "</script><script>alert(1)</script>"
+                               : "node " + std::to_string(v));
         for (int k = 1; k <= 4; ++k) {
             pairs.push_back({v, (v + k * 17) % 125, 1.0 + k / 3.0});
         }

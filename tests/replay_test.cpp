@@ -59,16 +59,16 @@ TEST_F(Program, TheTraceFollowsTheRun) {
         const char* args;
         std::size_t records;
     } cases[] = {
-        {"-n 300", 150},                         // at most 200: every 2 ants
-        {"-n 300 --trace-every 50", 6},          // 50, 100, ..., 300
-        {"-n 301 --trace-every 100", 4},         // and the last ant's
-        {"-n 300 --method mmas", 30},            // one an iteration of 10 ants
+        {"-n 300", 150},                              // at most 200: every 2 ants
+        {"-n 300 --trace-every 50", 6},               // 50, 100, ..., 300
+        {"-n 301 --trace-every 100", 4},              // and the last ant's
+        {"-n 300 --method mmas", 30},                 // one an iteration of 10 ants
         {"-n 95 --method acs --colony-size 10", 10},  // the last iteration has 5
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const run_result r = with(std::string(c.args) +
-                                  " -r 0.2 -s 3 --no-draw --exact --json --trace trace.jsonl");
+        const run_result r =
+            with(std::string(c.args) + " -r 0.2 -s 3 --no-draw --exact --json --trace trace.jsonl");
         ASSERT_EQ(r.status, 0) << r.err;
         const nlohmann::json doc = nlohmann::json::parse(r.out);
         const std::vector<nlohmann::json> records = records_of(read_file(work("trace.jsonl")));
@@ -159,13 +159,13 @@ class Report : public Program {
     }
 
     browsed browse(const std::string& page, const std::string& fragment = "") {
-        const std::string cmd = "chromium --headless --no-sandbox --disable-gpu "
-                                "--user-data-dir='" +
-                                io("chrome") +
-                                "' --enable-logging=stderr --v=0 --virtual-time-budget=10000 "
-                                "--dump-dom 'file://" +
-                                page + fragment + "' > '" + io("dom") + "' 2> '" +
-                                io("chrome.log") + "'";
+        const std::string cmd =
+            "chromium --headless --no-sandbox --disable-gpu "
+            "--user-data-dir='" +
+            io("chrome") +
+            "' --enable-logging=stderr --v=0 --virtual-time-budget=10000 "
+            "--dump-dom 'file://" +
+            page + fragment + "' > '" + io("dom") + "' 2> '" + io("chrome.log") + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
         browsed b{read_file(io("dom")), ""};
         std::istringstream log(read_file(io("chrome.log")));
@@ -207,8 +207,9 @@ std::vector<std::map<std::string, std::string>> elements(const std::string& dom,
 // drawn, and no word on the console.
 TEST_F(Report, ThePagePlaysTheRunInABrowser) {
     write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
-    const run_result r = with("-n 300 -r 0.2 -s 42 --no-draw --exact --html report.html "
-                              "--trace trace.jsonl");
+    const run_result r = with(
+        "-n 300 -r 0.2 -s 42 --no-draw --exact --html report.html "
+        "--trace trace.jsonl");
     ASSERT_EQ(r.status, 0) << r.err;
     // The final pheromone, as the console prints it (two decimals).
     std::map<std::pair<int, int>, double> final_levels;
@@ -245,15 +246,17 @@ TEST_F(Report, ThePagePlaysTheRunInABrowser) {
         const int to = std::stoi(e.at("data-to"));
         SCOPED_TRACE(std::to_string(from) + " -> " + std::to_string(to));
         EXPECT_NEAR(level, final_levels.at({from, to}), 0.0051);
-        EXPECT_NEAR(std::stod(e.at("stroke-width")), 1.0 + 7.0 * level / highest, 0.006);
+        const bool best = e.at("class").find("best") != std::string::npos;
+        EXPECT_NEAR(std::stod(e.at("stroke-width")),
+                    std::max(1.0 + 7.0 * level / highest, best ? 3.0 : 0.0), 0.006);
     }
     // The best path so far is red, the exact one dashed: both [0] [2] [1] [4] [7] here.
     EXPECT_EQ(elements(last.dom, "path", "best").size(), 4u);
-    EXPECT_EQ(elements(last.dom, "path", "exact").size(), 4u);
+    EXPECT_EQ(elements(last.dom, "path", "class=\"exact-path\"").size(), 4u);
     // The trace's last record agrees with the page's last frame.
     const nlohmann::json record = records_of(read_file(work("trace.jsonl"))).back();
-    EXPECT_NE(last.dom.find("frame 100 of 100: 300 walks, " + std::to_string(record["lost"].get<int>()) +
-                            " lost, best so far 11"),
+    EXPECT_NE(last.dom.find("frame 100 of 100: 300 walks, " +
+                            std::to_string(record["lost"].get<int>()) + " lost, best so far 11"),
               std::string::npos);
     EXPECT_EQ(record["best_so_far"]["length"], 11.0);
     // The first frame, after 4 ants, shows other levels.
