@@ -15,6 +15,7 @@
 
 #include "graphe/graphe.h"
 #include "graphe/testing.h"
+#include "replay/replay.h"
 
 namespace colony {
 namespace {
@@ -111,6 +112,39 @@ BENCHMARK_TEMPLATE(BM_variant_step, method::as)->Name("variant_walk/sparse500/as
 BENCHMARK_TEMPLATE(BM_variant_step, method::mmas)->Name("variant_walk/sparse500/mmas");
 BENCHMARK_TEMPLATE(BM_variant_step, method::acs)->Name("variant_walk/sparse500/acs");
 BENCHMARK_TEMPLATE(BM_colony_step, complete_graph)->Name("colony_step/complete30")->Arg(100000);
+
+// A run watched as --trace and --html watch it (0: not watched, 1: the
+// report's frames, 2: the trace's records too), classic and MAX-MIN, on the
+// same graph: what recording the moments costs the colony.
+void BM_watched_run(benchmark::State& state) {
+    graph_handle g{sparse_graph()};
+    const network net = network_from_graph(g);
+    run_state run(net, 1);
+    run_parameters params{20000, 0.1, 1};
+    params.how = state.range(0) == 0 ? method::classic : method::mmas;
+    params.ants = params.how == method::classic ? 20000 : 5000;
+    const long long watch = state.range(1);
+    for (auto _ : state) {
+        run.reset(1);
+        frame_recorder frames(net, params.ants);
+        std::size_t bytes = 0;
+        const colony_watch watcher{default_trace_every(params.ants), [&](const colony_moment& m) {
+                                       frames.see(m);
+                                       if (watch == 2) {
+                                           bytes += trace_record(m, std::nullopt).size();
+                                       }
+                                   }};
+        const colony_outcome outcome =
+            run_method(run, params, nullptr, std::nullopt, true, watch > 0 ? &watcher : nullptr);
+        benchmark::DoNotOptimize(outcome.lost);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_watched_run)
+    ->Name("watched_run/sparse500")
+    ->ArgNames({"mmas", "watch"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 // K trials of 5000 ants each on the sparse 500-node graph, on K threads: with
 // K the number of cores the wall time should stay close to one trial's.
