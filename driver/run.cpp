@@ -288,8 +288,13 @@ int run_program(const run_options& options, bool input_closed) {
         rows.emplace_back("colony's run", figure);
         if (!replay.finish(rows, options.exact ? &exact : nullptr)) {
             written = false;
-        } else if (options.html_file) {
-            files.push_back(*options.html_file);
+        } else {
+            for (const std::optional<std::string>* file :
+                 {&options.trace_file, &options.html_file}) {
+                if (*file) {
+                    files.push_back(**file);
+                }
+            }
         }
     }
     if (options.json) {

@@ -75,6 +75,8 @@ TEST_F(Program, TheTraceFollowsTheRun) {
         EXPECT_EQ(records.size(), c.records);
         expect_a_sound_trace(records, doc);
         EXPECT_FALSE(records.front().contains("trial"));
+        EXPECT_EQ(doc["files"],
+                  (std::vector<std::string>{"le_plus_court_chemin.txt", "trace.jsonl"}));
     }
     // With trials, each trial's records in trial order, with its number.
     const run_result t =
