@@ -597,6 +597,9 @@ int render_time_limit(std::FILE* warn = nullptr);
 // result file is; a failure is said on standard error, and false.
 bool write_whole_file(const char* name, const std::string& text);
 
+// A DOT string: the text in double quotes, with quotes and backslashes escaped.
+std::string dot_quoted(const std::string& text);
+
 // Runs Graphviz on the DOT text `description` with -T`format` (dot, or sfdp
 // beyond the pictures' edge limit), within `seconds` (0: no limit), and
 // returns what it writes; nothing, with the reason in `why`, when that

@@ -23,9 +23,6 @@ std::size_t count_dot_edges(const char* dot_file);
 // was made.
 bool render_picture(const char* dot_file, const drawing_options& options);
 
-// A DOT string: the text in double quotes, with quotes and backslashes escaped.
-std::string dot_quoted(const std::string& text);
-
 // Removes the pictures an earlier description of `dot_file` left behind.
 void remove_pictures(const char* dot_file);
 

@@ -12,22 +12,11 @@ namespace colony {
 
 namespace {
 
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out + "\"";
-}
-
 std::string description_of(const network& net, const std::vector<drawn_edge>& edges) {
     std::string text = net.undirected() ? "graph G {\n" : "digraph G {\n";
     text += "graph [rankdir=LR];\nnode [shape=ellipse, fontsize=12];\n";
     for (int v = 0; v < net.num(); ++v) {
-        text += std::to_string(v) + " [label=" + quoted(node_label(&net, v)) + "];\n";
+        text += std::to_string(v) + " [label=" + dot_quoted(node_label(&net, v)) + "];\n";
     }
     const char* arc = net.undirected() ? " -- " : " -> ";
     for (std::size_t k = 0; k < edges.size(); ++k) {
