@@ -8,7 +8,7 @@ bin="$(cd "$1" && pwd)"
 seconds="${2:-60}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 work="$(dirname "$bin")"
-for target in reader dialogue; do
+for target in reader dialogue formats; do
     corpus="$work/corpus/$target"
     mkdir -p "$corpus"
     cp -n "$root/tests/corpus/$target/"* "$corpus/" 2>/dev/null || true

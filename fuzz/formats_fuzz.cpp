@@ -1,0 +1,90 @@
+// Fuzz target: any bytes as a graph file of a named format, read by that
+// format's reader. The first byte picks the format (its value modulo 4: edge
+// list, DIMACS, DOT, GraphML), --undirected (bit 7) and the local search
+// (bit 6). A graph it accepts is finished with its first node as the anthill
+// and its last as the food, then given its exact path and a short colony of
+// every method.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "fuzz/fuzz_input.h"
+#include "graphe/formats.h"
+#include "graphe/graphe.h"
+
+namespace {
+
+// A DIMACS problem line of more nodes than the fuzzer's memory holds names for.
+bool too_many_nodes(const std::string& text) {
+    const std::size_t p = text.find("p sp");
+    return p != std::string::npos && std::strtoll(text.c_str() + p + 4, nullptr, 10) > 100000;
+}
+
+// The DOT reader takes a file: one per process, written anew each time and
+// removed once read.
+const char* dot_file(const std::string& text) {
+    static std::string name = "/tmp/colony-formats-fuzz-" + std::to_string(getpid()) + ".gv";
+    std::FILE* out = std::fopen(name.c_str(), "w");
+    if (out == nullptr) {
+        return nullptr;
+    }
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+    return name.c_str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace colony;
+    fuzz::streams io(data, 0);
+    if (size == 0 || !io.ok()) {
+        return 0;
+    }
+    const int format = data[0] % 4;
+    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    formats::builder b("fuzz", io.sink);
+    formats::self_description self;
+    bool read = false;
+    switch (format) {
+        case 0:
+            read = formats::read_edgelist(text, "fuzz", io.sink, b);
+            break;
+        case 1:
+            read = !too_many_nodes(text) && formats::read_dimacs(text, "fuzz", io.sink, b);
+            break;
+        case 2: {
+            const char* file = dot_file(text);
+            read = file != nullptr && formats::read_dot(file, io.sink, "weight", b, self);
+            if (file != nullptr) {
+                std::remove(file);
+            }
+            break;
+        }
+        default:
+            read = formats::read_graphml(text, "fuzz", io.sink, "weight", b, self);
+            break;
+    }
+    if (!read || b.nodes() == 0) {
+        return 0;
+    }
+    const int last = static_cast<int>(b.nodes()) - 1;
+    const network net = b.finish(0, last, self.undirected || data[0] >= 128);
+    const exact_path exact = find_exact_path(net);
+    for (const method how : {method::classic, method::as, method::mmas, method::acs}) {
+        run_state state(net, 1);
+        run_parameters params{20, 0.3, 1};
+        params.how = how;
+        params.local_search = (data[0] & 64) != 0;
+        const colony_outcome outcome = run_method(state, params);
+        const best_path path =
+            how == method::classic ? find_best_path(state) : walk_as_path(net, outcome.walk);
+        (void)path;
+    }
+    (void)exact;
+    return 0;
+}
