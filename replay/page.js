@@ -215,15 +215,14 @@
       }
     }
   });
-  // The chart is drawn when its canvas holds painted pixels.
-  requestAnimationFrame(function () {
-    const context = canvas.getContext('2d');
-    const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
-    let painted = 0;
-    for (let k = 3; k < pixels.length; k += 4) {
-      painted += pixels[k] !== 0 ? 1 : 0;
-    }
-    document.body.dataset.chart = painted > 0 ? 'drawn' : 'blank';
-    document.body.dataset.ready = 'yes';
-  });
+  // The chart is drawn when its canvas holds painted pixels: without
+  // animation, Chart.js draws as it is made.
+  const context = canvas.getContext('2d');
+  const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+  let painted = 0;
+  for (let k = 3; k < pixels.length; k += 4) {
+    painted += pixels[k] !== 0 ? 1 : 0;
+  }
+  document.body.dataset.chart = painted > 0 ? 'drawn' : 'blank';
+  document.body.dataset.ready = 'yes';
 })();
