@@ -145,8 +145,10 @@ bool run_replay::finish(const std::vector<std::pair<std::string, std::string>>& 
         curves.push_back(&*static_cast<trial_recording*>(w.get())->frames());
     }
     if (options_->trials) {
-        if (curves.empty()) {
-            return written;  // stopped before the first trial was done
+        if (curves.empty()) {  // stopped before the first trial was done
+            std::fprintf(stderr, "%s: not written: no trial was completed\n",
+                         options_->html_file->c_str());
+            return false;
         }
         content.run = curves.front();
         content.trials = curves;
