@@ -28,13 +28,21 @@ pheromone_summary summarize_pheromone(const run_state& state) {
     if (edges < 2 || !(total > 0.0) || !std::isfinite(total)) {
         return summary;
     }
-    double entropy = 0.0;
+    // -sum p ln p with p = level / total is ln(total) - sum level ln(level) / total.
+    // Runs of equal levels (the edges no walk touched, those at a bound) take
+    // one logarithm each.
+    double weighted = 0.0;
+    double last = -1.0;
+    double last_term = 0.0;
     for (std::size_t s = 0; s < edges; ++s) {
-        const double p = levels[s] / total;
-        if (p > 0.0) {
-            entropy -= p * std::log(p);
+        const double level = levels[s];
+        if (level != last) {
+            last = level;
+            last_term = level > 0.0 ? level * std::log(level) : 0.0;
         }
+        weighted += last_term;
     }
+    const double entropy = std::log(total) - weighted / total;
     summary.entropy = std::clamp(entropy / std::log(static_cast<double>(edges)), 0.0, 1.0);
     return summary;
 }
