@@ -47,11 +47,13 @@ bool read_dot(const char* file, std::FILE* diag, const std::string& attribute, b
         b.node(agnameof(n));
     }
     bool ok = true;
+    // The attribute is looked up once; a graph without it has lengths of 1.
+    Agsym_t* length_of = agattr(g, AGEDGE, const_cast<char*>(attribute.c_str()), nullptr);
     for (Agnode_t* n = agfstnode(g); ok && n != nullptr; n = agnxtnode(g, n)) {
+        const int tail = b.find(agnameof(n));
         for (Agedge_t* e = agfstout(g, n); ok && e != nullptr; e = agnxtout(g, e)) {
-            const int tail = b.find(agnameof(agtail(e)));
             const int head = b.find(agnameof(aghead(e)));
-            const char* text = agget(e, const_cast<char*>(attribute.c_str()));
+            const char* text = length_of != nullptr ? agxget(e, length_of) : nullptr;
             double length = 1.0;
             if (text != nullptr && *text != '\0' && !finite_length(text, length)) {
                 std::fprintf(diag, "%s: the %s of %s -> %s is not a finite number: '%s'\n", file,
