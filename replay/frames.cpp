@@ -58,7 +58,6 @@ void frame_recorder::see(const colony_moment& moment) {
     if (best) {
         f.best_nodes = moment.best->nodes;
     }
-    f.entropy = summarize_pheromone(*moment.state).entropy;
     if (with_levels_) {
         const double* levels = moment.state->levels();
         f.levels.reserve(edges_.size());

@@ -81,7 +81,6 @@ json page_data(const report_content& content, const std::optional<laid_out_graph
                           {"lost", f.lost},
                           {"best", f.best ? json(*f.best) : json(nullptr)},
                           {"best_nodes", f.best_nodes},
-                          {"entropy", short_number(f.entropy)},
                           {"levels", levels}});
     }
     data["frames"] = frames;

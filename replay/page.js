@@ -193,12 +193,6 @@
     datasets.push({label: 'best so far', data: points(curves[0]), borderWidth: 2,
       borderColor: '#d62728', pointRadius: 0, stepped: true});
   }
-  // How concentrated the trails of the run played are, on the right axis.
-  datasets.push({label: 'pheromone entropy (right)', yAxisID: 'entropy', borderWidth: 1.5,
-    borderColor: '#2e8b57', pointRadius: 0,
-    data: frames.map(function (f) {
-      return {x: f.walks, y: f.entropy};
-    })});
   if (data.exact && data.exact.cost !== null) {
     datasets.push({label: 'optimum', data: [{x: 0, y: data.exact.cost}, {x: data.ants, y: data.exact.cost}],
       borderColor: '#1f4fd1', borderDash: [6, 4], borderWidth: 2, pointRadius: 0});
@@ -217,9 +211,7 @@
       }}}},
       scales: {
         x: {type: 'linear', min: 0, title: {display: true, text: 'walks'}},
-        y: {title: {display: true, text: 'best length so far'}},
-        entropy: {position: 'right', min: 0, max: 1, grid: {drawOnChartArea: false},
-          title: {display: true, text: 'pheromone entropy'}}
+        y: {title: {display: true, text: 'best length so far'}}
       }
     }
   });

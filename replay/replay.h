@@ -33,14 +33,13 @@ std::string trace_record(const colony_moment& moment, std::optional<int> trial);
 long long default_trace_every(long long ants);
 
 // One frame of a report: the moment's walks, lost ants and best walk so far,
-// the pheromone's entropy, and the level of every drawn edge (an undirected
-// edge's two directions summed).
+// and the level of every drawn edge (an undirected edge's two directions
+// summed).
 struct frame {
     long long walks = 0;
     int lost = 0;
     std::optional<double> best;
     std::vector<int> best_nodes;
-    double entropy = 0.0;
     std::vector<double> levels;
 };
 
