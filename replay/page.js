@@ -193,6 +193,22 @@
     datasets.push({label: 'best so far', data: points(curves[0]), borderWidth: 2,
       borderColor: '#d62728', pointRadius: 0, stepped: true});
   }
+  // How concentrated the trails are, on the right axis: the entropy of the
+  // drawn edges' shares of the pheromone, divided by ln(edges), at every frame.
+  if (data.graph && data.edges.length > 1) {
+    datasets.push({label: 'pheromone entropy (right)', yAxisID: 'entropy', borderWidth: 1.5,
+      borderColor: '#2e8b57', pointRadius: 0,
+      data: frames.map(function (f) {
+        let total = 0;
+        let weighted = 0;
+        for (const level of f.levels) {
+          total += level;
+          weighted += level > 0 ? level * Math.log(level) : 0;
+        }
+        const h = total > 0 ? (Math.log(total) - weighted / total) / Math.log(f.levels.length) : 0;
+        return {x: f.walks, y: Math.min(1, Math.max(0, h))};
+      })});
+  }
   if (data.exact && data.exact.cost !== null) {
     datasets.push({label: 'optimum', data: [{x: 0, y: data.exact.cost}, {x: data.ants, y: data.exact.cost}],
       borderColor: '#1f4fd1', borderDash: [6, 4], borderWidth: 2, pointRadius: 0});
@@ -211,7 +227,9 @@
       }}}},
       scales: {
         x: {type: 'linear', min: 0, title: {display: true, text: 'walks'}},
-        y: {title: {display: true, text: 'best length so far'}}
+        y: {title: {display: true, text: 'best length so far'}},
+        entropy: {position: 'right', min: 0, max: 1, display: data.graph,
+          grid: {drawOnChartArea: false}, title: {display: true, text: 'pheromone entropy'}}
       }
     }
   });

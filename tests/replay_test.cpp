@@ -274,15 +274,15 @@ TEST_F(Report, ThePagePlaysTheRunInABrowser) {
     EXPECT_GE(changed, 10);
 }
 
-// With trials: trial 1 played, one line per trial, the median and the
-// optimum on the chart. A graph beyond the drawing limit gets the chart and
-// the table, and a line that says why there is no graph.
+// With trials: trial 1 played, one line per trial, the median, trial 1's
+// pheromone entropy and the optimum on the chart. A graph beyond the drawing limit gets the chart
+// and the table, and a line that says why there is no graph.
 TEST_F(Report, TrialsAndLargeGraphsHaveTheirPage) {
     write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
     ASSERT_EQ(with("--trials 5 -n 200 -r 0.2 -s 1 --exact --html trials.html").status, 0);
     const browsed trials = browse(work("trials.html"));
     EXPECT_EQ(trials.console, "");
-    EXPECT_NE(trials.dom.find("data-chart-lines=\"7\""), std::string::npos);
+    EXPECT_NE(trials.dom.find("data-chart-lines=\"8\""), std::string::npos);
     EXPECT_NE(trials.dom.find("data-chart=\"drawn\""), std::string::npos);
     EXPECT_EQ(elements(trials.dom, "path", "class=\"edge").size(), 15u);
     EXPECT_NE(trials.dom.find("frame 100 of 100: 200 walks"), std::string::npos);
