@@ -162,7 +162,8 @@ class Report : public Program {
 
     browsed browse(const std::string& page, const std::string& fragment = "") {
         const std::string cmd =
-            "chromium --headless --no-sandbox --disable-gpu "
+            // A page may read another file's page: the test's frame around the report.
+            "chromium --headless --no-sandbox --disable-gpu --allow-file-access-from-files "
             "--user-data-dir='" +
             io("chrome") +
             "' --enable-logging=stderr --v=0 --virtual-time-budget=10000 "
@@ -204,9 +205,9 @@ std::vector<std::map<std::string, std::string>> elements(const std::string& dom,
 }
 
 // The report of the example graph: one path per edge, a slider of 100
-// frames, the last frame's widths from the final pheromone (which the
-// console's matrix prints), the first frame's from the start's, the chart
-// drawn, and no word on the console.
+// frames, and once the slider is moved to its end the widths of the final
+// pheromone (which the console's matrix prints), other than the first
+// frame's; the chart drawn, and no word on the console.
 TEST_F(Report, ThePagePlaysTheRunInABrowser) {
     write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
     const run_result r = with(
@@ -228,14 +229,35 @@ TEST_F(Report, ThePagePlaysTheRunInABrowser) {
             cells >> final_levels[{from, to}];
         }
     }
-    const browsed last = browse(work("report.html"), "#frame=last");
-    EXPECT_EQ(last.console, "");
-    EXPECT_NE(last.dom.find("data-ready=\"yes\""), std::string::npos);
-    EXPECT_NE(last.dom.find("data-chart=\"drawn\""), std::string::npos);
-    EXPECT_EQ(last.dom.find("data-errors"), std::string::npos);
-    const auto sliders = elements(last.dom, "input", "id=\"frame\"");
+    // Opened at the first frame, after 4 ants.
+    const browsed first = browse(work("report.html"), "#frame=0");
+    EXPECT_EQ(first.console, "");
+    EXPECT_NE(first.dom.find("data-ready=\"yes\""), std::string::npos);
+    EXPECT_NE(first.dom.find("data-chart=\"drawn\""), std::string::npos);
+    EXPECT_EQ(first.dom.find("data-errors"), std::string::npos);
+    const auto sliders = elements(first.dom, "input", "id=\"frame\"");
     ASSERT_EQ(sliders.size(), 1u);
     EXPECT_EQ(sliders[0].at("max"), "99");
+    EXPECT_NE(first.dom.find("frame 1 of 100: 4 walks"), std::string::npos);
+    // Then the slider moved to its end, as a user drags it: a page that holds
+    // the report in a frame sets the slider, sends it an input event, and
+    // keeps what the report then shows.
+    write_file(
+        work("moved.html"),
+        "<!DOCTYPE html><html><body><iframe id=\"page\" src=\"report.html#frame=0\" "
+        "width=\"1000\" height=\"800\"></iframe><script>\n"
+        "document.getElementById('page').addEventListener('load', function () {\n"
+        "  const d = this.contentDocument;\n"
+        "  const slider = d.getElementById('frame');\n"
+        "  slider.value = slider.max;\n"
+        "  slider.dispatchEvent(new Event('input'));\n"
+        "  const label = document.createElement('p');\n"
+        "  label.textContent = d.getElementById('frame-label').textContent;\n"
+        "  document.body.appendChild(label);\n"
+        "  document.body.appendChild(document.importNode(d.getElementById('graph'), true));\n"
+        "});\n</script></body></html>\n");
+    const browsed last = browse(work("moved.html"));
+    EXPECT_EQ(last.console, "");
     const auto edges = elements(last.dom, "path", "class=\"edge");
     ASSERT_EQ(edges.size(), 15u);  // the example's 15 edges
     double highest = 0.0;
@@ -261,10 +283,7 @@ TEST_F(Report, ThePagePlaysTheRunInABrowser) {
                             std::to_string(record["lost"].get<int>()) + " lost, best so far 11"),
               std::string::npos);
     EXPECT_EQ(record["best_so_far"]["length"], 11.0);
-    // The first frame, after 4 ants, shows other levels.
-    const browsed first = browse(work("report.html"), "#frame=0");
-    EXPECT_EQ(first.console, "");
-    EXPECT_NE(first.dom.find("frame 1 of 100: 4 walks"), std::string::npos);
+    // The first frame showed other levels.
     const auto early = elements(first.dom, "path", "class=\"edge");
     ASSERT_EQ(early.size(), edges.size());
     int changed = 0;
