@@ -222,13 +222,7 @@ int classic_loop(run_state& state, const run_parameters& params, const colony_pr
         }
         destroy_fourmi(ant);
         if (watch != nullptr && ((i + 1) % watch->every == 0 || i + 1 == nb_fourmi)) {
-            colony_moment moment;
-            moment.walks = i + 1;
-            moment.lost = nb_fourmi_perdue;
-            moment.iteration_best = keeper->take_recent();
-            moment.best = &keeper->best();
-            moment.state = &state;
-            watch->moment(moment);
+            tell_moment(*watch, i + 1, nb_fourmi_perdue, *keeper, state);
         }
         unreported += static_cast<long long>(trail.size()) + 1;
         if (steps != nullptr) {

@@ -83,6 +83,20 @@ class walk_keeper {
     long long optimum_after_ = -1;
 };
 
+// Tells `watch` of the moment after `walks` walks: the lost ants, the
+// keeper's shortest walk since the moment before and its best so far, and
+// the state's pheromone.
+inline void tell_moment(const colony_watch& watch, long long walks, int lost, walk_keeper& keeper,
+                        const run_state& state) {
+    colony_moment moment;
+    moment.walks = walks;
+    moment.lost = lost;
+    moment.iteration_best = keeper.take_recent();
+    moment.best = &keeper.best();
+    moment.state = &state;
+    watch.moment(moment);
+}
+
 // The variants' view of the graph for one run: for every ant edge of positive
 // length, (1 / length)^beta; 0 for the others, which their ants never take.
 inline std::vector<double> heuristic_weights(const network& net, double beta) {
@@ -423,13 +437,7 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
         }
         end_iteration(walks, keeper.best());
         if (watch != nullptr) {
-            colony_moment moment;
-            moment.walks = done;
-            moment.lost = outcome.lost;
-            moment.iteration_best = keeper.take_recent();
-            moment.best = &keeper.best();
-            moment.state = &state;
-            watch->moment(moment);
+            tell_moment(*watch, done, outcome.lost, keeper, state);
         }
         if (progress && !progress(done, params.ants)) {
             break;
