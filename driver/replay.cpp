@@ -47,7 +47,7 @@ class trial_recording : public trial_watcher {
 run_replay::run_replay(const run_options& options, const network& net, const run_parameters& params)
     : options_(&options), net_(&net), params_(params) {
     watching_ = options.trace_file.has_value() || options.html_file.has_value();
-    every_ = options.trace_every.value_or(default_trace_every(params.ants));
+    watch_.every = options.trace_every.value_or(default_trace_every(params.ants));
     if (options.trace_file) {
         trace_ = open(options.trace_file->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (trace_ < 0) {
@@ -60,7 +60,6 @@ run_replay::run_replay(const run_options& options, const network& net, const run
     if (options.html_file && !options.trials) {
         run_.emplace(net, params.ants);
     }
-    watch_.every = every_;
     watch_.moment = [this](const colony_moment& moment) {
         if (trace_ >= 0) {
             trace_line(trace_record(moment, std::nullopt));
@@ -160,7 +159,7 @@ bool run_replay::finish(const std::vector<std::pair<std::string, std::string>>& 
     } else {
         content.run = &*run_;
     }
-    const std::vector<drawn_edge> edges = drawn_edges(*net_);
+    const std::vector<drawn_edge>& edges = content.run->edges();
     std::optional<laid_out_graph> layout;
     std::string no_graph;
     if (edges.size() > content.draw_limit) {

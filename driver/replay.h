@@ -35,7 +35,7 @@ class run_replay {
     // Whether --trace or --html asked for the run's moments.
     bool watching() const { return watching_; }
     // The ants between two moments of a classic run.
-    long long every() const { return every_; }
+    long long every() const { return watch_.every; }
 
     // The single run's watch: each moment traced at once and offered to the frames.
     const colony_watch* watch() { return watching_ ? &watch_ : nullptr; }
@@ -58,7 +58,6 @@ class run_replay {
     run_parameters params_;
     bool ok_ = true;
     bool watching_ = false;
-    long long every_ = 1;
     int trace_ = -1;  // the trace file's descriptor
     bool trace_failed_ = false;
     colony_watch watch_;

@@ -60,7 +60,7 @@ json page_data(const report_content& content, const std::optional<laid_out_graph
         }
         data["nodes"] = nodes;
         json edges = json::array();
-        const std::vector<drawn_edge> drawn = drawn_edges(net);
+        const std::vector<drawn_edge>& drawn = content.run->edges();
         for (std::size_t k = 0; k < drawn.size(); ++k) {
             edges.push_back({{"from", drawn[k].from},
                              {"to", drawn[k].to},

@@ -66,6 +66,8 @@ class frame_recorder {
     void see(const colony_moment& moment);
 
     const std::vector<frame>& frames() const { return frames_; }
+    // The edges whose levels the frames hold (none without levels).
+    const std::vector<drawn_edge>& edges() const { return edges_; }
     // Every moment's walks and best length so far (none before a walk was found).
     const std::vector<std::pair<long long, std::optional<double>>>& curve() const { return curve_; }
 
@@ -85,7 +87,7 @@ struct report_content {
     std::string title;                                            // the graph file
     long long ants = 0;                                           // the walks asked for
     std::vector<std::pair<std::string, std::string>> parameters;  // the table, in order
-    const frame_recorder* run = nullptr;        // the run played (trial 1 with --trials)
+    const frame_recorder* run = nullptr;  // the run played, with levels (trial 1 with --trials)
     std::vector<const frame_recorder*> trials;  // every trial's curve, with --trials
     const exact_path* exact = nullptr;          // with --exact
     std::size_t draw_limit = 2000;              // edges beyond which no graph is drawn
