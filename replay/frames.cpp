@@ -27,11 +27,9 @@ std::vector<drawn_edge> drawn_edges(const network& net) {
 }
 
 frame_recorder::frame_recorder(const network& net, long long ants, int most, bool with_levels)
-    : net_(&net),
-      edges_(with_levels ? drawn_edges(net) : std::vector<drawn_edge>{}),
+    : edges_(with_levels ? drawn_edges(net) : std::vector<drawn_edge>{}),
       ants_(ants),
-      most_(std::max(1, most)),
-      with_levels_(with_levels) {}
+      most_(std::max(1, most)) {}
 
 void frame_recorder::see(const colony_moment& moment) {
     const std::optional<double> best = moment.best != nullptr && moment.best->found
@@ -58,13 +56,10 @@ void frame_recorder::see(const colony_moment& moment) {
     if (best) {
         f.best_nodes = moment.best->nodes;
     }
-    if (with_levels_) {
-        const double* levels = moment.state->levels();
-        f.levels.reserve(edges_.size());
-        for (const drawn_edge& e : edges_) {
-            f.levels.push_back(levels[e.slot] +
-                               (e.reverse_slot >= 0 ? levels[e.reverse_slot] : 0.0));
-        }
+    const double* levels = moment.state->levels();
+    f.levels.reserve(edges_.size());
+    for (const drawn_edge& e : edges_) {  // none without levels
+        f.levels.push_back(levels[e.slot] + (e.reverse_slot >= 0 ? levels[e.reverse_slot] : 0.0));
     }
     frames_.push_back(std::move(f));
 }

@@ -72,11 +72,9 @@ class frame_recorder {
     const std::vector<std::pair<long long, std::optional<double>>>& curve() const { return curve_; }
 
   private:
-    const network* net_;
     std::vector<drawn_edge> edges_;
     long long ants_;
     int most_;
-    bool with_levels_;
     std::vector<frame> frames_;
     std::vector<std::pair<long long, std::optional<double>>> curve_;
 };
