@@ -23,14 +23,20 @@ run: $(BUILD)/release/colony
 	cp examples/graphe.csv $(BUILD)/run/graphe.csv
 	cd $(BUILD)/run && ../release/colony
 
+# The suite may write only in its scratch directories: the source tree is the
+# same before and after it, or the run fails.
 test:
 	@scripts/deps.sh build test
 	cmake -S . -B $(BUILD)/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOLONY_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)/test -j $(JOBS)
-	cd $(BUILD)/test && ctest --output-on-failure -j $(JOBS)
 	cmake -S . -B $(BUILD)/sanitize -DCMAKE_BUILD_TYPE=Debug -DCOLONY_SANITIZE=ON -DCOLONY_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)/sanitize -j $(JOBS)
+	scripts/source_tree_state.sh $(BUILD) > $(BUILD)/tree-before
+	cd $(BUILD)/test && ctest --output-on-failure -j $(JOBS)
 	cd $(BUILD)/sanitize && ctest --output-on-failure -j $(JOBS)
+	scripts/source_tree_state.sh $(BUILD) > $(BUILD)/tree-after
+	@diff -u $(BUILD)/tree-before $(BUILD)/tree-after >&2 || \
+	    { echo "make test: a test wrote into the source tree (above)" >&2; exit 1; }
 
 bench:
 	@scripts/deps.sh build bench

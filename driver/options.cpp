@@ -3,6 +3,7 @@
 #include "driver/options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
@@ -120,9 +121,8 @@ std::string own_words(const CLI::ParseError& e) {
 }
 
 // Flags take no value: "--json=0" is a usage error, not a way to turn it off.
-void refuse_flag_values(const CLI::App& app, int argc, const char* const* argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+void refuse_flag_values(const CLI::App& app, const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
         if (arg == "--") {
             return;
         }
@@ -139,6 +139,37 @@ void refuse_flag_values(const CLI::App& app, int argc, const char* const* argv) 
     }
 }
 
+// What "--option=" gives the parsing library as its value: a text no
+// argument can hold (a C string ends at its first NUL), turned back into the
+// empty value once the line is read. Without it, "--html= graph.csv" would
+// take the next argument as the page's name.
+const std::string empty_value("\0", 1);
+
+// The arguments the parsing library reads, and the operands after "--".
+struct split_arguments {
+    std::vector<std::string> options;
+    std::vector<std::string> operands;
+};
+
+split_arguments split_at_end_of_options(int argc, const char* const* argv) {
+    split_arguments split;
+    bool operands = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (operands) {
+            split.operands.push_back(arg);
+        } else if (arg == "--") {
+            operands = true;
+        } else if (arg.size() > 3 && arg.rfind("--", 0) == 0 && arg.find('=') == arg.size() - 1) {
+            split.options.push_back(arg.substr(0, arg.size() - 1));
+            split.options.push_back(empty_value);
+        } else {
+            split.options.push_back(arg);
+        }
+    }
+    return split;
+}
+
 }  // namespace
 
 const char* usage_text() {
@@ -151,9 +182,10 @@ const char* usage_text() {
            "\n"
            "  -C, --directory=DIR   change to DIR before anything else; the output files\n"
            "                        land there (default: the working directory)\n"
-           "  -n, --ants=N          the number of ants, 0 or more (default: asked)\n"
+           "  -n, --ants=N          the number of ants, 0 or more (default: asked; the\n"
+           "                        variants make 10000 walks)\n"
            "  -r, --rate=R          the evaporation rate, strictly between 0 and 1\n"
-           "                        (default: asked)\n"
+           "                        (default: asked; as 0.5, mmas 0.02, acs 0.1)\n"
            "  -s, --seed=S          seed the generator with S, 0 .. 4294967295 (default:\n"
            "                        the clock's seconds, as the interactive program does)\n"
            "      --no-matrices     do not print the two matrices\n"
@@ -287,8 +319,19 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
     app.add_option("--length-attribute", options.length_attribute);
     app.add_option("graph", graphs)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     try {
-        refuse_flag_values(app, argc, argv);
-        app.parse(argc, argv);
+        refuse_flag_values(app, std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+        split_arguments split = split_at_end_of_options(argc, argv);
+        std::vector<std::string> reversed(split.options.rbegin(), split.options.rend());
+        app.parse(reversed);
+        for (std::string* value :
+             {&ants, &rate, &seed, &trials, &jobs, &method_text, &alpha, &beta, &colony_size, &q0,
+              &trace_file, &trace_every, &html_file, &format, &format_text, &from, &to,
+              &options.directory, &options.length_attribute}) {
+            if (*value == empty_value) {
+                value->clear();
+            }
+        }
+        graphs.insert(graphs.end(), split.operands.begin(), split.operands.end());
         if (!app.remaining().empty()) {
             const std::string first = app.remaining().front();
             throw usage_error{!first.empty() && first[0] == '-'
@@ -302,6 +345,12 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
                 note_standard_output_error(errno != 0 ? errno : EIO);
             }
             return {false, 0};
+        }
+        if (app.count("--directory") > 0 && options.directory.empty()) {
+            throw usage_error{"--directory: the directory's name is empty"};
+        }
+        if (app.count("--length-attribute") > 0 && options.length_attribute.empty()) {
+            throw usage_error{"--length-attribute: the attribute's name is empty"};
         }
         if (graphs.size() > 1) {
             throw usage_error{"'" + graphs[1] + "': only one graph file can be given"};
@@ -370,6 +419,13 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
         if (app.count("--method") > 0 && !method_from_name(method_text, options.how)) {
             throw usage_error{"--method: '" + method_text +
                               "' is not a method (classic, as, mmas or acs)"};
+        }
+        // The variants take the literature's rate and a fixed effort; classic asks.
+        if (!options.rate) {
+            options.rate = default_rate(options.how);
+        }
+        if (!options.ants && options.how != method::classic) {
+            options.ants = default_walks;
         }
         if (app.count("--alpha") > 0) {
             options.alpha = weight_value("--alpha", alpha);

@@ -53,6 +53,11 @@ struct parsed_command_line {
 parsed_command_line parse_command_line(int argc, const char* const* argv, run_options& options,
                                        std::FILE* out, std::FILE* err);
 
+// Why the files the run would write cannot all be written: one of them is the
+// graph file, or two of them are the same file. Compared by device and inode
+// where they exist, by their normalised names where they do not.
+std::optional<std::string> output_clash(const run_options& options);
+
 // The texts of --help and --version.
 const char* usage_text();
 const char* version_text();

@@ -319,6 +319,10 @@ int main_program(int argc, const char* const* argv) {
                      options.directory.c_str(), std::strerror(errno));
         return 2;
     }
+    if (const std::optional<std::string> clash = output_clash(options)) {
+        std::fprintf(stderr, "colony: %s\nTry 'colony --help'.\n", clash->c_str());
+        return 2;
+    }
     return run_program(options, input_closed);
 }
 

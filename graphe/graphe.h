@@ -192,6 +192,13 @@ enum class method { classic, as, mmas, acs };
 const char* method_name(method m);
 bool method_from_name(const std::string& name, method& out);
 
+// The evaporation rate a method takes when none is given; none for classic,
+// whose dialogue asks for it.
+std::optional<double> default_rate(method m);
+
+// The walks a variant makes when -n is not given; classic asks.
+constexpr int default_walks = 10000;
+
 // What a colony run is asked to do, validated where it is read (the command
 // line or the dialogue): the rate lies strictly between 0 and 1.
 struct run_parameters {

@@ -15,7 +15,16 @@ namespace {
 
 const char* const method_names[] = {"classic", "as", "mmas", "acs"};
 
+// The evaporation rates of the literature (Dorigo and Stützle, Ant Colony
+// Optimization, 2004): AS 0.5, MAX-MIN 0.02, ACS 0.1; classic asks.
+const double method_rates[] = {0.0, 0.5, 0.02, 0.1};
+
 }  // namespace
+
+std::optional<double> default_rate(method m) {
+    return m == method::classic ? std::nullopt
+                                : std::optional<double>(method_rates[static_cast<int>(m)]);
+}
 
 const char* method_name(method m) {
     return method_names[static_cast<int>(m)];

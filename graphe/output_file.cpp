@@ -1,9 +1,12 @@
-// The checked output file behind the result file and the drawings, written
-// beside its name and renamed into place when complete.
+// The checked output file behind the result file, the drawings and the page:
+// a regular file written beside its name and renamed into place when
+// complete, a symbolic link followed to its target, a device or a pipe
+// written in place.
 #include "graphe/output_file.h"
 
 #include "graphe/graphe.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,9 +37,81 @@ mode_t mode_for(const char* name) {
 
 }  // namespace
 
+namespace {
+
+// NAME with every symbolic link followed by its text, the last part of the
+// path possibly missing; empty when the links cannot be followed so.
+std::string follow_links(const std::string& name) {
+    std::string path = name;
+    // As many links as the kernel follows in one path (MAXSYMLINKS).
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return path;
+        }
+        std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        const ssize_t got = readlink(path.c_str(), target.data(), target.size());
+        if (got <= 0 || static_cast<std::size_t>(got) >= target.size()) {
+            return {};
+        }
+        const std::string to(target.data(), static_cast<std::size_t>(got));
+        const std::size_t slash = path.rfind('/');
+        // A relative target is relative to the link's own directory.
+        path =
+            to.front() == '/' || slash == std::string::npos ? to : path.substr(0, slash + 1) + to;
+    }
+    return {};
+}
+
+}  // namespace
+
+output_target resolve_output(const std::string& name) {
+    struct stat st {};
+    if (stat(name.c_str(), &st) != 0) {
+        if (errno != ENOENT) {
+            return {name, false, errno};
+        }
+        // Missing, or a link to a file not yet made: made where the links lead.
+        const std::string path = follow_links(name);
+        return {path.empty() ? name : path, false, path.empty() ? ELOOP : 0};
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return {name, false, EISDIR};
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return {name, true, 0};  // a device, a FIFO or a socket
+    }
+    // A regular file is replaced where the links lead, unless they are not
+    // links of text (/dev/stdout and /proc's descriptors): then written in place.
+    const std::string path = follow_links(name);
+    struct stat there {};
+    if (path.empty() || stat(path.c_str(), &there) != 0 || there.st_dev != st.st_dev ||
+        there.st_ino != st.st_ino) {
+        return {name, true, 0};
+    }
+    return {path, false, 0};
+}
+
 output_file::output_file(const char* name) : name_(name) {
-    // NAME.XXXXXX in the same directory, so that the rename stays on one file system.
-    std::vector<char> pattern(name, name + std::strlen(name));
+    const output_target target = resolve_output(name);
+    if (target.error != 0) {
+        error_ = target.error;
+        return;
+    }
+    if (target.direct) {
+        // Not ours to replace: written in place, as a pipe or a device takes it.
+        const int fd = open(target.path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0 || (file_ = fdopen(fd, "w")) == nullptr) {
+            error_ = errno;
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+        return;
+    }
+    final_ = target.path;
+    // FINAL.XXXXXX in the same directory, so that the rename stays on one file system.
+    std::vector<char> pattern(final_.begin(), final_.end());
     const char suffix[] = ".XXXXXX";
     pattern.insert(pattern.end(), suffix, suffix + sizeof suffix);
     const int fd = mkstemp(pattern.data());
@@ -45,7 +120,7 @@ output_file::output_file(const char* name) : name_(name) {
         return;
     }
     temporary_.assign(pattern.data());
-    if (fchmod(fd, mode_for(name)) != 0 || (file_ = fdopen(fd, "w")) == nullptr) {
+    if (fchmod(fd, mode_for(final_.c_str())) != 0 || (file_ = fdopen(fd, "w")) == nullptr) {
         error_ = errno;
         ::close(fd);
         std::remove(temporary_.c_str());
@@ -81,7 +156,8 @@ bool output_file::close() {
         }
         file_ = nullptr;
     }
-    if (error_ == 0 && std::rename(temporary_.c_str(), name_) != 0) {
+    if (error_ == 0 && !temporary_.empty() &&
+        std::rename(temporary_.c_str(), final_.c_str()) != 0) {
         error_ = errno;
     }
     if (error_ != 0) {

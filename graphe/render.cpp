@@ -2,6 +2,8 @@
 // what is said when they are missing, fail or run out of time.
 #include "graphe/render.h"
 
+#include "graphe/output_file.h"
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -229,7 +231,11 @@ std::string dot_quoted(const std::string& text) {
 void remove_pictures(const char* dot_file) {
     for (const char* format : picture_formats) {
         const std::string picture = std::string(dot_file) + "." + format;
-        std::remove(picture.c_str());
+        struct stat st {};
+        // A link, a device or a pipe under that name is the user's, not an old picture.
+        if (lstat(picture.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            std::remove(picture.c_str());
+        }
     }
 }
 
@@ -237,6 +243,19 @@ bool render_picture(const char* dot_file, const drawing_options& options) {
     // What the outside commands print comes after everything printed so far.
     flush_output(stdout);
     const std::string picture = std::string(dot_file) + "." + options.format;
+    // The renderer writes through a link; a device or a pipe is written in
+    // place and is neither read back nor removed.
+    const output_target target = resolve_output(picture);
+    if (target.error != 0) {
+        std::fprintf(stderr, "%s: not drawn: cannot write: %s\n", picture.c_str(),
+                     std::strerror(target.error));
+        return false;
+    }
+    const auto discard = [&target] {
+        if (!target.direct) {
+            std::remove(target.path.c_str());
+        }
+    };
     const std::size_t edges = count_dot_edges(dot_file);
     const char* engine = edges > dot_edge_limit ? "sfdp" : "dot";
     if (!on_path(engine)) {
@@ -256,7 +275,7 @@ bool render_picture(const char* dot_file, const drawing_options& options) {
         std::fprintf(stderr,
                      "%s: not drawn: %s took more than %d s and was stopped; %s is written\n",
                      picture.c_str(), engine, options.time_limit, dot_file);
-        std::remove(picture.c_str());  // whatever part of it was written
+        discard();  // whatever part of it was written
         return false;
     }
     // The picture is opened only when it is this run's, and whole.
@@ -268,20 +287,20 @@ bool render_picture(const char* dot_file, const drawing_options& options) {
             std::fprintf(stderr, "%s: not drawn: %s exited with status %d\n", picture.c_str(),
                          engine, rendered.status);
         }
-        std::remove(picture.c_str());
+        discard();
         return false;
     }
     if (rendered.how != outcome::succeeded) {
         std::fprintf(stderr, "%s: not drawn: %s could not be started\n", picture.c_str(), engine);
         return false;
     }
-    if (!picture_is_whole(picture, options.format)) {
+    if (!target.direct && !picture_is_whole(target.path, options.format)) {
         std::fprintf(stderr, "%s: not drawn: %s left it incomplete (is the disk full?)\n",
                      picture.c_str(), engine);
-        std::remove(picture.c_str());
+        discard();
         return false;
     }
-    if (!options.view) {
+    if (!options.view || target.direct) {
         return true;
     }
     flush_output(stdout);

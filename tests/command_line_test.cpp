@@ -83,6 +83,15 @@ TEST_F(CommandLine, UsageErrorsStopBeforeAnything) {
         {"--format=bmp", "colony: --format: 'bmp' is not a format (png or svg)"},
         {"--trials 0", "colony: --trials: '0' is not a whole number from 1 to 2147483647"},
         {"--jobs=1.5", "colony: --jobs: '1.5' is not a whole number from 1 to 1024"},
+        // An empty attached value is empty: it does not take the next argument.
+        {"--html= graphe.csv", "colony: --html: the file's name is empty"},
+        {"--trace= graphe.csv", "colony: --trace: the file's name is empty"},
+        {"--seed= 42", "colony: --seed: '' is not a seed (0 .. 4294967295)"},
+        {"--ants= 4", "colony: --ants: '' is not a whole number"},
+        {"--directory= .", "colony: --directory: the directory's name is empty"},
+        {"--length-attribute= w", "colony: --length-attribute: the attribute's name is empty"},
+        {"--json= 1", "colony: option '--json' doesn't allow an argument"},
+        {"-n 1 -r 0.5 -- a.csv --json", "colony: '--json': only one graph file can be given"},
     };
     graph_file(chain_graph);
     for (const auto& c : cases) {
@@ -139,6 +148,11 @@ TEST_F(CommandLine, TheManyOfAGnuTool) {
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_EQ(piped.out,
               "number of ants lost : 0\nshortest path is [0] [1] [2] \nwith a cost of 5\n\n");
+    // "--" ends the options: what follows is the graph, whatever it looks like.
+    write_file(work("--json"), chain_graph);
+    const run_result operand = with("-n 1 -r 0.5 -s 1 --no-draw --no-matrices -- --json");
+    EXPECT_EQ(operand.status, 0) << operand.err;
+    EXPECT_EQ(operand.out, piped.out);
     const struct {
         const char* args;
         const char* said;
