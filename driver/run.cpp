@@ -160,6 +160,14 @@ int run_program(const run_options& options, bool input_closed) {
             net = with_ends(*net, ends[0], ends[1]);
         }
     } else {
+        // A format that cannot name its ends needs both before the file is read.
+        if (format == input_format::edgelist || format == input_format::dimacs) {
+            if (const std::optional<std::string> missing =
+                    missing_ends(format, options.from.has_value(), options.to.has_value())) {
+                std::fprintf(stderr, "colony: %s\nTry 'colony --help'.\n", missing->c_str());
+                return 2;
+            }
+        }
         int status = 1;
         const input_options how{format, options.from, options.to, options.undirected,
                                 options.length_attribute};
@@ -204,8 +212,14 @@ int run_program(const run_options& options, bool input_closed) {
     }
     double seconds = 0.0;
     // The best walk is reported in JSON and under --exact alone.
-    const colony_outcome outcome = run_colony_with_progress(
-        *state, params, optimum, options.json || options.exact, &seconds, replay.watch());
+    colony_outcome outcome;
+    try {
+        outcome = run_colony_with_progress(*state, params, optimum, options.json || options.exact,
+                                           &seconds, replay.watch());
+    } catch (const std::bad_alloc&) {
+        std::fputs("colony: not enough memory to send the ants\n", stderr);
+        return 1;
+    }
     nb_fourmi_perdu = outcome.lost;
     if (!options.json) {
         if (options.matrices && (format == input_format::classic || options.matrices_asked)) {
@@ -323,7 +337,14 @@ int main_program(int argc, const char* const* argv) {
         std::fprintf(stderr, "colony: %s\nTry 'colony --help'.\n", clash->c_str());
         return 2;
     }
-    return run_program(options, input_closed);
+    try {
+        return run_program(options, input_closed);
+    } catch (const std::bad_alloc&) {
+        // Wherever memory ran out beyond the places that say what for.
+        flush_output(stdout);
+        std::fputs("colony: not enough memory\n", stderr);
+        return 1;
+    }
 }
 
 }  // namespace colony

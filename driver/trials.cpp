@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <map>
+#include <new>
 #include <thread>
 
 #include "driver/progress.h"
@@ -174,7 +175,11 @@ int report_trials(const network& net, const run_options& options, const run_para
                   run_replay& replay) {
     exact_path exact;
     if (options.exact) {
-        exact = find_exact_path(net);
+        try {
+            exact = find_exact_path(net);
+        } catch (const std::bad_alloc&) {
+            exact.reason = "not enough memory";
+        }
     }
     const exact_path* exact_ptr = options.exact ? &exact : nullptr;
     summary totals(net, exact_ptr);

@@ -4,8 +4,6 @@
 // (bit 6). A graph it accepts is finished with its first node as the anthill
 // and its last as the food, then given its exact path and a short colony of
 // every method.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,19 +20,6 @@ namespace {
 bool too_many_nodes(const std::string& text) {
     const std::size_t p = text.find("p sp");
     return p != std::string::npos && std::strtoll(text.c_str() + p + 4, nullptr, 10) > 100000;
-}
-
-// The DOT reader takes a file: one per process, written anew each time and
-// removed once read.
-const char* dot_file(const std::string& text) {
-    static std::string name = "/tmp/colony-formats-fuzz-" + std::to_string(getpid()) + ".gv";
-    std::FILE* out = std::fopen(name.c_str(), "w");
-    if (out == nullptr) {
-        return nullptr;
-    }
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fclose(out);
-    return name.c_str();
 }
 
 }  // namespace
@@ -58,10 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             read = !too_many_nodes(text) && formats::read_dimacs(text, "fuzz", io.sink, b);
             break;
         case 2: {
-            const char* file = dot_file(text);
-            read = file != nullptr && formats::read_dot(file, io.sink, "weight", b, self);
-            if (file != nullptr) {
-                std::remove(file);
+            // The DOT reader takes a stream: the bytes in memory.
+            std::string copy = text;
+            std::FILE* in = copy.empty() ? nullptr : fmemopen(copy.data(), copy.size(), "r");
+            read = in != nullptr && formats::read_dot(in, "fuzz", io.sink, "weight", b, self);
+            if (in != nullptr) {
+                std::fclose(in);
             }
             break;
         }

@@ -1,14 +1,14 @@
 // The named formats' shared part: nodes by name, edges with the shortest of
 // parallel lengths, the start moved to node 0, and the length rule.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <iostream>
 #include <iterator>
 
 #include "graphe/formats.h"
@@ -145,30 +145,42 @@ bool finite_length(const std::string& word, double& out) {
     return !word.empty() && end == word.c_str() + word.size() && std::isfinite(out);
 }
 
-bool read_text(const char* filename, std::FILE* diag, std::string& text) {
+std::FILE* open_graph(const char* filename, const char* shown, std::FILE* diag) {
     if (std::strcmp(filename, "-") == 0) {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return true;
+        return stdin;
     }
-    std::ifstream file(filename, std::ios::binary);
-    if (!file) {
-        std::fprintf(diag, "%s: cannot open: %s\n", filename, std::strerror(errno));
-        return false;
+    std::FILE* in = std::fopen(filename, "r");
+    int error = in == nullptr ? errno : 0;
+    struct stat st {};
+    if (in != nullptr && fstat(fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(in);
+        in = nullptr;
+        error = EISDIR;
     }
+    if (in == nullptr) {
+        std::fprintf(diag, "%s: cannot open: %s\n", shown, std::strerror(error));
+    }
+    return in;
+}
+
+void close_graph(std::FILE* in) {
+    if (in != nullptr && in != stdin) {
+        std::fclose(in);
+    }
+}
+
+bool read_text(std::FILE* in, const char* shown, std::FILE* diag, std::string& text) {
     // A regular file is read in one piece; anything else as it comes.
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    if (size >= 0) {
-        file.seekg(0);
-        text.resize(static_cast<std::size_t>(size));
-        file.read(text.data(), size);
-        text.resize(static_cast<std::size_t>(file.gcount()));
-    } else {
-        file.clear();
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    struct stat st {};
+    if (fstat(fileno(in), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        text.reserve(static_cast<std::size_t>(st.st_size));
     }
-    if (file.bad()) {
-        std::fprintf(diag, "%s: cannot read: %s\n", filename, std::strerror(errno));
+    char block[1 << 16];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) {
+        text.append(block, got);
+    }
+    if (std::ferror(in)) {
+        std::fprintf(diag, "%s: cannot read: %s\n", shown, std::strerror(errno != 0 ? errno : EIO));
         return false;
     }
     return true;

@@ -1,8 +1,10 @@
 // DIMACS shortest-path files (.gr, the challenge's road networks): 'c'
 // comments, one "p sp NODES ARCS" line, "a FROM TO LENGTH" arcs with nodes
 // numbered from 1, parsed in place: such files hold millions of arcs.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -68,6 +70,22 @@ bool read_dimacs(const std::string& text, const char* file, std::FILE* diag, bui
                              number);
                 return false;
             }
+            // What the declared graph takes while it is built (a name and a
+            // node, an arc in the builder and in the network), checked before any of it is asked
+            // for.
+            const auto needed =
+                static_cast<std::uint64_t>(nodes) * (sizeof(std::string) + network_bytes_per_node) +
+                static_cast<std::uint64_t>(std::max(declared_arcs, 0LL)) * 2 *
+                    sizeof(network::pair_entry);
+            const std::uint64_t room = memory_within_limits();
+            if (room != 0 && needed > room) {
+                std::fprintf(diag,
+                             "%s:%d: a graph of %lld nodes and %lld arcs needs %llu MiB: not "
+                             "enough memory\n",
+                             file, number, nodes, declared_arcs,
+                             static_cast<unsigned long long>((needed >> 20) + 1));
+                return false;
+            }
             b.number_nodes(static_cast<int>(nodes));
             continue;
         }
@@ -100,8 +118,8 @@ bool read_dimacs(const std::string& text, const char* file, std::FILE* diag, bui
         return false;
     }
     if (arcs != declared_arcs) {
-        std::fprintf(diag, "%s:%d: the problem line declares %lld arcs; the file has %lld\n", file,
-                     number, declared_arcs, arcs);
+        std::fprintf(diag, "%s:%d: the problem line declares %lld arc%s; the file has %lld\n", file,
+                     number, declared_arcs, declared_arcs == 1 ? "" : "s", arcs);
         return false;
     }
     return true;

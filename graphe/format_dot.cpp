@@ -12,19 +12,10 @@
 
 namespace colony::formats {
 
-bool read_dot(const char* file, std::FILE* diag, const std::string& attribute, builder& b,
-              self_description& self) {
-    const bool from_stdin = std::strcmp(file, "-") == 0;
-    std::FILE* in = from_stdin ? stdin : std::fopen(file, "r");
-    if (in == nullptr) {
-        std::fprintf(diag, "%s: cannot open: %s\n", file, std::strerror(errno));
-        return false;
-    }
+bool read_dot(std::FILE* in, const char* file, std::FILE* diag, const std::string& attribute,
+              builder& b, self_description& self) {
     agseterr(AGMAX);  // its messages are ours to give
     Agraph_t* g = agread(in, nullptr);
-    if (!from_stdin) {
-        std::fclose(in);
-    }
     if (g == nullptr) {
         char* last = aglasterr();  // the caller's to release
         std::string why = last != nullptr ? last : "";

@@ -67,16 +67,20 @@ struct self_description {
 // A length as the named formats take it: any finite number strtod reads.
 bool finite_length(const std::string& word, double& out);
 
-// The whole file ("-": standard input) into `text`; false, said on `diag`,
-// when it cannot be read.
-bool read_text(const char* filename, std::FILE* diag, std::string& text);
+// The graph file opened for reading ("-": standard input), or null when it
+// cannot be opened or is a directory: "SHOWN: cannot open: REASON" on `diag`.
+std::FILE* open_graph(const char* filename, const char* shown, std::FILE* diag);
+void close_graph(std::FILE* in);
+
+// The whole stream into `text`; false, said on `diag`, when it cannot be read.
+bool read_text(std::FILE* in, const char* shown, std::FILE* diag, std::string& text);
 
 // One reader per format. Each says its refusal on `diag`, located, and
 // returns false.
 bool read_edgelist(const std::string& text, const char* file, std::FILE* diag, builder& b);
 bool read_dimacs(const std::string& text, const char* file, std::FILE* diag, builder& b);
-bool read_dot(const char* file, std::FILE* diag, const std::string& attribute, builder& b,
-              self_description& self);
+bool read_dot(std::FILE* in, const char* file, std::FILE* diag, const std::string& attribute,
+              builder& b, self_description& self);
 bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
                   const std::string& attribute, builder& b, self_description& self);
 

@@ -157,6 +157,13 @@ class network {
 // what each pair adds (a stored pair that is an ant edge, with its run
 // state), in bytes; for the refusal of graphs too large.
 inline constexpr std::uint64_t network_bytes_per_node = 40;
+
+// The memory the system can give, MemAvailable in bytes; the physical memory
+// when that is unknown, 0 when both are.
+std::uint64_t available_memory();
+
+// The same, within the process's address-space limit (ulimit -v) where it has one.
+std::uint64_t memory_within_limits();
 inline constexpr std::uint64_t network_bytes_per_pair = 64;
 
 // ---- the parameters and the state of a run: run_state.cpp ----------------
@@ -339,6 +346,11 @@ struct input_options {
 // not exist), each said on `diag`.
 std::optional<network> load_named_graph(const char* filename, const input_options& options,
                                         std::FILE* diag, int& status);
+
+// What is wrong when the anthill or the food is not named (by --from, --to or,
+// once a DOT or GraphML file is read, by the file itself): which one is
+// missing, for a graph of `format`. Nothing when both are named.
+std::optional<std::string> missing_ends(input_format format, bool from, bool to);
 
 // The network with `start` as node 0 (trading places with the node that was
 // 0, all nodes then named by their numbers) and the food at `food`.

@@ -51,6 +51,43 @@ TEST_F(Program, TrialsDoNotGrowWithTheirNumber) {
     EXPECT_NE(out.find("found in 0 of 1000000 trials\n"), std::string::npos);
 }
 
+// Memory that runs out is one line and exit status 1, never an abort: a
+// DIMACS problem line too large for memory is refused before anything is
+// asked for, and a colony too large for it is said.
+TEST_F(Program, OutOfMemoryIsOneLine) {
+#ifdef COLONY_SANITIZE
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+#endif
+    write_file(work("big.gr"), "p sp 100000000 1\na 1 2 1\n");
+    std::string chain = "p sp 3000 2999\n";
+    for (int v = 1; v < 3000; ++v) {
+        chain += "a " + std::to_string(v) + " " + std::to_string(v + 1) + " 1\n";
+    }
+    write_file(work("chain.gr"), chain);
+    const struct {
+        const char* args;
+        const char* said;
+    } cases[] = {
+        {"--from 1 --to 2 big.gr",
+         "big.gr:1: a graph of 100000000 nodes and 1 arcs needs 6867 MiB: not enough memory\n"},
+        {"--from 1 --to 3000 --colony-size 1000000 -n 1000000 chain.gr",
+         "colony: not enough memory to send the ants\n"},
+        {"--from 1 --to 3000 --colony-size 1000000 -n 1000000 --trials 1 --exact chain.gr",
+         "colony: not enough memory for the trials\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string cmd = "cd '" + work_.path() +
+                                "' && ulimit -v 400000; '" COLONY_EXE "' --method as --no-draw " +
+                                std::string(c.args) + " > '" + io("stdout") + "' 2> '" +
+                                io("stderr") + "' < /dev/null";
+        const int raw = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), 1);
+        EXPECT_EQ(read_file(io("stderr")), c.said);
+    }
+}
+
 // Standard output that cannot be written is said with its real reason and
 // exit status 1, for help and the version too.
 TEST_F(Program, AnUnwritableStandardOutputIsSaidWithItsReason) {

@@ -105,8 +105,19 @@ TEST_F(Program, NamedFormatsRefuseWhatTheyCannotRead) {
          "length\n"},
         {"g.txt", "a b 1\nb c nan\n", "--from a --to c", 1,
          "g.txt:2: expected SOURCE TARGET [LENGTH] with a finite length: \"b c nan\"\n"},
+        {"g.gr", "p sp 2 1\np sp 2 1\na 1 2 1\n", "--from 1 --to 2", 1,
+         "g.gr:2: expected one problem line \"p sp NODES ARCS\"\n"},
+        {"g.gr", "p sp 2 1\n", "--from 1 --to 2", 1,
+         "g.gr:1: the problem line declares 1 arc; the file has 0\n"},
         {"g.txt", "a b 1\n", "", 2,
-         "colony: --from and --to name the anthill and the food of an edgelist graph\n"},
+         "colony: --from and --to are missing: they name the anthill and the food of an "
+         "edgelist graph\nTry 'colony --help'.\n"},
+        {"g.txt", "a b 1\n", "--to b", 2,
+         "colony: --from is missing: it names the anthill of an edgelist graph\n"
+         "Try 'colony --help'.\n"},
+        {"g.gv", "digraph { anthill=a; a -> b }", "", 2,
+         "colony: --to is missing: it names the food of a dot graph that does not name its "
+         "own\nTry 'colony --help'.\n"},
         {"g.txt", "a b 1\n", "--from a --to z", 2, "colony: --to: no node 'z' in g.txt\n"},
         {"graphe.csv", "3 0 2\n0 1 1\n1 2 1\n", "--from 5", 2,
          "colony: --from: no node '5' in graphe.csv\n"},
@@ -119,6 +130,24 @@ TEST_F(Program, NamedFormatsRefuseWhatTheyCannotRead) {
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.out, "");
     }
+    // Missing ends are said before the file is read, where the file cannot name them.
+    run_result r = with("--to b -n 1 -r 0.5 --no-draw absent.txt");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("colony: --from is missing", 0), 0u) << r.err;
+    // A directory is not a graph, in any format; standard input is named so.
+    std::system(("mkdir '" + work("dir") + "'").c_str());
+    for (const char* format : {"classic", "edgelist", "dimacs", "dot", "graphml"}) {
+        SCOPED_TRACE(format);
+        r = with(std::string("--input-format ") + format + " --from 1 --to 2 -n 1 -r 0.5 dir");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "dir: cannot open: Is a directory\n");
+    }
+    how h;
+    h.args = "--input-format edgelist --from a --to c -n 1 -r 0.5 --no-draw -";
+    h.answers = "a b 1\n";
+    r = run_with(h);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "colony: --to: no node 'c' in standard input\n");
 }
 
 // For the classic file, --from and --to override the header: the walks start
