@@ -16,6 +16,12 @@ void print_exact(const network& net, const best_path& colony_path, const exact_p
         std::printf("[%s] ", node_label(&net, node).c_str());
     }
     std::printf("\nwith a cost of %.10g\n", exact.cost);
+    if (!std::isfinite(exact.cost)) {
+        std::puts(
+            "its length, added in path order, leaves the range of a double: no path is "
+            "measured against it");
+        return;
+    }
     if (!colony_path.found) {
         std::puts("the colony found no path");
         return;

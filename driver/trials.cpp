@@ -53,7 +53,8 @@ class summary {
         ++found_;
         const double length = path_length(net_, r.path.nodes);
         ++lengths_[length];
-        if (exact_ != nullptr && exact_->found) {
+        // An optimum that overflows is no measure: nothing is counted against it.
+        if (exact_ != nullptr && exact_->found && std::isfinite(exact_->cost)) {
             optimal_ += length == exact_->cost ? 1 : 0;
             if (exact_->cost > 0.0) {
                 gaps_ += (length - exact_->cost) / exact_->cost * 100.0;
@@ -125,6 +126,9 @@ void print_summary(const summary& s, const exact_path* exact) {
     if (s.found() > 0) {
         std::printf("; length best %.10g, median %.10g, worst %.10g", s.best(), s.median(),
                     s.worst());
+        if (!std::isfinite(s.worst())) {
+            std::fputs(" (inf: the sum leaves the range of a double)", stdout);
+        }
     }
     std::putchar('\n');
     if (exact == nullptr) {
@@ -132,6 +136,13 @@ void print_summary(const summary& s, const exact_path* exact) {
     }
     if (!exact->found) {
         std::printf("exact shortest path: none, %s\n", exact->reason.c_str());
+        return;
+    }
+    if (!std::isfinite(exact->cost)) {
+        std::printf(
+            "the optimum, %.10g, leaves the range of a double: no trial is measured against it\n"
+            "an ant walked a path in %lld of %lld trials\n",
+            exact->cost, s.walked(), s.trials());
         return;
     }
     std::printf("the optimum, %.10g, found by %lld of %lld trials", exact->cost, s.optimal(),
@@ -158,7 +169,10 @@ nlohmann::json summary_json(const summary& s, const exact_path* exact) {
         j["best"] = j["median"] = j["worst"] = nullptr;
     }
     j["walked"] = s.walked();
-    if (exact != nullptr && exact->found) {
+    if (exact != nullptr && exact->found && !std::isfinite(exact->cost)) {
+        j["optimum_walked"] = j["median_optimum_after"] = j["optimal"] = j["mean_gap_percent"] =
+            nullptr;
+    } else if (exact != nullptr && exact->found) {
         j["optimum_walked"] = s.reached();
         j["median_optimum_after"] =
             s.reached() > 0 ? nlohmann::json(s.median_optimum_after()) : nlohmann::json(nullptr);

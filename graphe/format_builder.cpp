@@ -63,6 +63,12 @@ int builder::node(std::string_view name) {
 }
 
 void builder::edge(int from, int to, double length, int line) {
+    // A negative self-loop is kept: no ant takes it (no negative length is an
+    // ant's edge), but it makes every path through its node unbounded below.
+    if (from == to && length < 0.0) {
+        edges_.push_back({from, to, length});
+        return;
+    }
     if (from == to) {
         if (++self_loops_ <= 3) {
             const char* name = names_[static_cast<std::size_t>(from)].c_str();

@@ -15,7 +15,8 @@
 namespace colony::formats {
 
 // Nodes by name in order of first appearance, edges with the shortest of
-// parallel lengths, self-loops dropped and counted.
+// parallel lengths, self-loops dropped and counted (but for negative ones,
+// which the exact path must see).
 class builder {
   public:
     builder(const char* file, std::FILE* diag) : file_(file), diag_(diag) {}

@@ -65,6 +65,41 @@ TEST_F(Program, TheTrialsSummaryCountsRight) {
     EXPECT_EQ(doc["summary"]["optimal"], 2);
 }
 
+// Lengths whose sum overflows: said as such, and nothing measured against an
+// optimum of inf (no NaN gap, no "found by" beside "the optimum in 0").
+TEST_F(Program, AnOptimumThatOverflowsIsNoMeasure) {
+    write_file(work("huge.txt"), "a b 1e308\nb c 1e308\n");
+    const std::string args = "--method as -n 10 -s 1 --exact --from a --to c huge.txt";
+    run_result r = with("--trials 2 " + args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(r.out.find("found in ")),
+              "found in 2 of 2 trials; length best inf, median inf, worst inf (inf: the sum "
+              "leaves the range of a double)\n"
+              "the optimum, inf, leaves the range of a double: no trial is measured against it\n"
+              "an ant walked a path in 2 of 2 trials\n");
+    const nlohmann::json summary =
+        nlohmann::json::parse(with("--json --trials 2 " + args).out)["summary"];
+    EXPECT_TRUE(summary["optimal"].is_null());
+    EXPECT_TRUE(summary["mean_gap_percent"].is_null());
+    r = with("--no-draw --no-matrices " + args);
+    EXPECT_NE(r.out.find("with a cost of inf\nits length, added in path order, leaves the range "
+                         "of a double: no path is measured against it\n"),
+              std::string::npos)
+        << r.out;
+}
+
+// A negative self-loop on a way to the food makes the shortest path
+// unbounded, as NetworkX says of it; the ants never take it.
+TEST_F(Program, ANegativeSelfLoopMakesThePathUnbounded) {
+    write_file(work("loop.txt"), "a b 1\nb b -1\nb c 1\n");
+    const run_result r =
+        with("--method mmas -n 50 -s 1 --exact --no-draw --no-matrices --from a --to c loop.txt");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "number of ants lost : 0\nshortest path is [a] [b] [c] \nwith a cost of 2\n\n"
+              "exact shortest path: none, a negative cycle can be reached\n");
+}
+
 TEST_F(Program, TheExactLineGivesTheGapAbove) {
     graph_file(two_routes);
     const run_result r = with("-s 2 -n 1 -r 0.5 --no-draw --no-matrices --exact");
