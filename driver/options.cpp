@@ -466,6 +466,29 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
                     drawing);
             }
         }
+        if (app.count("--trace-every") > 0 && !options.trace_file && !options.html_file) {
+            std::fputs("colony: warning: --trace-every has no effect without --trace or --html\n",
+                       err);
+        }
+        const input_format graph_format =
+            options.graph_format.value_or(format_for_file(options.graph_file));
+        if (app.count("--length-attribute") > 0 && graph_format != input_format::dot &&
+            graph_format != input_format::graphml) {
+            std::fputs(
+                "colony: warning: --length-attribute has an effect on DOT and GraphML files "
+                "alone\n",
+                err);
+        }
+        if (app.count("--format") > 0 && no_draw && !options.pheromone_picture && !options.trials) {
+            std::fputs(
+                "colony: warning: --format has no effect with --no-draw, which draws "
+                "nothing\n",
+                err);
+        }
+        if (app.count("--matrices") > 0 && (options.json || options.trials)) {
+            std::fprintf(err, "colony: warning: --matrices has no effect with %s\n",
+                         options.json ? "--json" : "--trials");
+        }
         options.matrices = !no_matrices;
         options.draw = !no_draw;
         options.view = !no_view;

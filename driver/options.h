@@ -39,6 +39,9 @@ struct run_options {
     std::optional<std::string> trace_file;     // --trace: one JSON line per moment
     std::optional<int> trace_every;            // --trace-every: classic ants between moments
     std::optional<std::string> html_file;      // --html: the report that plays the run
+    // COLONY_RENDER_TIMEOUT, read once (and warned about once) for every
+    // renderer of the run: the pictures and the page's layout.
+    int render_seconds = 60;
 };
 
 // The outcome of reading the command line: go on with the run, or stop with

@@ -168,7 +168,7 @@ bool run_replay::finish(const std::vector<std::pair<std::string, std::string>>& 
                    " a page shows legibly.";
     } else {
         std::string why;
-        layout = lay_out(*net_, edges, render_time_limit(stderr), why);
+        layout = lay_out(*net_, edges, options_->render_seconds, why);
         if (!layout) {
             no_graph = "The graph is not drawn: " + why + ".";
             std::fprintf(stderr, "%s: the graph is not drawn: %s\n", options_->html_file->c_str(),

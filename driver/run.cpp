@@ -254,9 +254,7 @@ int run_program(const run_options& options, bool input_closed) {
     drawing.format = options.format.c_str();
     drawing.view = options.view;
     drawing.output_to_stderr = options.json;
-    if (options.draw || options.pheromone_picture) {
-        drawing.time_limit = render_time_limit(stderr);
-    }
+    drawing.time_limit = options.render_seconds;
     const std::string picture_suffix = "." + options.format;
     if (options.draw) {
         if (create_graph_vis(*net)) {
@@ -327,6 +325,10 @@ int main_program(int argc, const char* const* argv) {
     if (!parsed.run) {
         return parsed.status == 0 ? checked_output(0) : parsed.status;  // --help, --version
     }
+    // The environment is read once, and said about only where a renderer runs.
+    const bool renders =
+        (!options.trials && (options.draw || options.pheromone_picture)) || options.html_file;
+    options.render_seconds = render_time_limit(renders ? stderr : nullptr);
     if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) {
         std::fprintf(stderr,
                      "colony: --directory: cannot change to '%s': %s\nTry 'colony --help'.\n",

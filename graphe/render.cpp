@@ -191,7 +191,12 @@ int render_time_limit(std::FILE* warn) {
     errno = 0;
     const long seconds = digits ? std::strtol(setting, nullptr, 10) : -1;
     if (!digits || errno != 0 || seconds > INT_MAX) {
-        if (warn != nullptr) {
+        if (warn != nullptr && digits) {
+            std::fprintf(warn,
+                         "colony: warning: COLONY_RENDER_TIMEOUT='%s' is out of range (0 .. %d "
+                         "seconds): the renderer gets 60 s\n",
+                         setting, INT_MAX);
+        } else if (warn != nullptr) {
             std::fprintf(warn,
                          "colony: warning: COLONY_RENDER_TIMEOUT='%s' is not a whole number of "
                          "seconds: the renderer gets 60 s\n",

@@ -168,6 +168,16 @@ TEST_F(CommandLine, TheManyOfAGnuTool) {
          "colony: warning: --q0 has no effect on the classic method\n"},
         {"--method as --q0 0.5 -n 1 -r 0.5 --no-draw",
          "colony: warning: --q0 has an effect on acs alone\n"},
+        {"--trace-every 5 -n 1 -r 0.5 --no-draw",
+         "colony: warning: --trace-every has no effect without --trace or --html\n"},
+        {"--length-attribute w -n 1 -r 0.5 --no-draw",
+         "colony: warning: --length-attribute has an effect on DOT and GraphML files alone\n"},
+        {"--format svg -n 1 -r 0.5 --no-draw",
+         "colony: warning: --format has no effect with --no-draw, which draws nothing\n"},
+        {"--matrices --json -n 1 -r 0.5 --no-draw",
+         "colony: warning: --matrices has no effect with --json\n"},
+        {"--matrices --trials 1 -n 1 -r 0.5",
+         "colony: warning: --matrices has no effect with --trials\n"},
     };
     for (const auto& c : idle) {
         SCOPED_TRACE(c.args);
@@ -175,6 +185,25 @@ TEST_F(CommandLine, TheManyOfAGnuTool) {
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, c.said);
     }
+}
+
+// The variants ask nothing: the literature's rate and 10000 walks unless
+// given; classic keeps its dialogue.
+TEST_F(CommandLine, TheVariantsHaveTheirDefaults) {
+    graph_file(chain_graph);
+    for (const auto& [method, rate] : {std::pair{"as", 0.5}, {"mmas", 0.02}, {"acs", 0.1}}) {
+        SCOPED_TRACE(method);
+        const run_result r = with(std::string("--json --no-draw -s 1 --method ") + method);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const nlohmann::json doc = nlohmann::json::parse(r.out);
+        EXPECT_EQ(doc["ants"], 10000);
+        EXPECT_EQ(doc["rate"], rate);
+    }
+    const run_result classic = with("--json --no-draw -s 1", "");
+    EXPECT_EQ(classic.status, 1);
+    EXPECT_EQ(classic.err.rfind("number of ants : ", 0), 0u) << classic.err;
+    const run_result help = with("--help");
+    EXPECT_NE(help.out.find("as 0.5, mmas 0.02, acs 0.1"), std::string::npos);
 }
 
 // A variant reports its best walk as the path, in every output.

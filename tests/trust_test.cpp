@@ -243,6 +243,19 @@ TEST_F(Program, TheRenderTimeLimitIsAWholeNumberOfSeconds) {
     }
     how h;
     h.answers = "1\n0.5\n";
+    h.env = "COLONY_RENDER_TIMEOUT=99999999999999";
+    run_result big = run_with(h);
+    EXPECT_EQ(big.err,
+              "colony: warning: COLONY_RENDER_TIMEOUT='99999999999999' is out of range (0 .. "
+              "2147483647 seconds): the renderer gets 60 s\n");
+    // Read once for the pictures and the page: said once.
+    h.env = "COLONY_RENDER_TIMEOUT=abc";
+    h.args = "--html page.html";
+    big = run_with(h);
+    EXPECT_EQ(big.err,
+              "colony: warning: COLONY_RENDER_TIMEOUT='abc' is not a whole number of seconds: the "
+              "renderer gets 60 s\n");
+    h.args = "";
     h.env = "COLONY_RENDER_TIMEOUT=0";  // no limit
     const run_result r = run_with(h);
     EXPECT_EQ(r.status, 0);
