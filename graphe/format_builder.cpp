@@ -175,6 +175,17 @@ void close_graph(std::FILE* in) {
     }
 }
 
+bool refuse_nul(const std::string& text, const char* file, std::FILE* diag) {
+    const std::size_t nul = text.find('\0');
+    if (nul == std::string::npos) {
+        return false;
+    }
+    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n');
+    std::fprintf(diag, "%s:%ld: a NUL byte, which no name or number holds\n", file,
+                 static_cast<long>(line));
+    return true;
+}
+
 bool read_text(std::FILE* in, const char* shown, std::FILE* diag, std::string& text) {
     // A regular file is read in one piece; anything else as it comes.
     struct stat st {};

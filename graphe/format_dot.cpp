@@ -23,6 +23,10 @@ bool read_dot(std::FILE* in, const char* file, std::FILE* diag, const std::strin
         while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) {
             why.pop_back();
         }
+        // One line: cgraph's second line quotes where it stopped.
+        for (std::size_t at; (at = why.find('\n')) != std::string::npos;) {
+            why.replace(at, 1, "; ");
+        }
         std::fprintf(diag, "%s: not a DOT graph%s%s\n", file, why.empty() ? "" : ": ", why.c_str());
         return false;
     }
@@ -57,6 +61,20 @@ bool read_dot(std::FILE* in, const char* file, std::FILE* diag, const std::strin
         }
     }
     agclose(g);
+    // cgraph reads one graph a call: what follows it is said, not read.
+    if (ok) {
+        if (Agraph_t* next = agread(in, nullptr)) {
+            std::fprintf(
+                diag, "%s: warning: only the first graph is read; the others are ignored\n", file);
+            agclose(next);
+        } else if (char* last = aglasterr()) {
+            if (*last != '\0') {
+                std::fprintf(diag, "%s: warning: what follows the graph is ignored: it is no DOT\n",
+                             file);
+            }
+            std::free(last);
+        }
+    }
     return ok;
 }
 

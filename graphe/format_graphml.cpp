@@ -93,6 +93,10 @@ bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
                      file);
         return false;
     }
+    if (graph.next_sibling("graph")) {
+        std::fprintf(diag, "%s: warning: only the first graph is read; the others are ignored\n",
+                     file);
+    }
     std::string default_text;
     const std::string length_key = key_id(root, attribute, "edge", &default_text);
     double default_length = 1.0;

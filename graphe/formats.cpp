@@ -85,6 +85,9 @@ std::optional<network> load_named(const char* filename, const char* shown,
         if (!formats::read_text(in, shown, diag, text)) {
             return std::nullopt;
         }
+        if (options.format != input_format::graphml && formats::refuse_nul(text, shown, diag)) {
+            return std::nullopt;
+        }
         switch (options.format) {
             case input_format::dimacs:
                 read = formats::read_dimacs(text, shown, diag, b);

@@ -76,6 +76,10 @@ void close_graph(std::FILE* in);
 // The whole stream into `text`; false, said on `diag`, when it cannot be read.
 bool read_text(std::FILE* in, const char* shown, std::FILE* diag, std::string& text);
 
+// True, with "FILE:LINE: a NUL byte..." said on `diag`, when the text holds a
+// NUL byte: a name cut there would name another node.
+bool refuse_nul(const std::string& text, const char* file, std::FILE* diag);
+
 // One reader per format. Each says its refusal on `diag`, located, and
 // returns false.
 bool read_edgelist(const std::string& text, const char* file, std::FILE* diag, builder& b);

@@ -619,6 +619,9 @@ bool write_whole_file(const char* name, const std::string& text);
 // A DOT string: the text in double quotes, with quotes and backslashes escaped.
 std::string dot_quoted(const std::string& text);
 
+// A quoted string of this many bytes or more, quotes included, stops Graphviz's scanner.
+inline constexpr std::size_t graphviz_string_limit = 16384;
+
 // Runs Graphviz on the DOT text `description` with -T`format` (dot, or sfdp
 // beyond the pictures' edge limit), within `seconds` (0: no limit), and
 // returns what it writes; nothing, with the reason in `why`, when that

@@ -4,6 +4,7 @@
 
 #include "graphe/output_file.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -99,12 +100,18 @@ struct ending {
 
 // Runs argv[0] with `argv` in a process group of its own, so that it and its
 // children can be stopped together; waits at most `seconds` (0: no limit).
-ending run_child(const std::vector<const char*>& argv, bool output_to_stderr, int seconds) {
+// With `messages_to`, what it prints goes to that file instead of ours.
+ending run_child(const std::vector<const char*>& argv, bool output_to_stderr, int seconds,
+                 const char* messages_to = nullptr) {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attr;
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attr);
-    if (output_to_stderr) {
+    if (messages_to != nullptr) {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, messages_to, O_WRONLY | O_TRUNC,
+                                         0);
+        posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+    } else if (output_to_stderr) {
         posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
     }
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
@@ -360,16 +367,17 @@ std::optional<std::string> graphviz_output(const std::string& description, std::
     }
     const temporary_file input(".gv");
     const temporary_file output(".out");
+    const temporary_file messages(".err");  // they name the temporary files: not shown
     std::FILE* out = input.made() ? std::fopen(input.path(), "w") : nullptr;
     const bool written = out != nullptr && std::fwrite(description.data(), 1, description.size(),
                                                        out) == description.size();
-    if (out == nullptr || std::fclose(out) != 0 || !written || !output.made()) {
+    if (out == nullptr || std::fclose(out) != 0 || !written || !output.made() || !messages.made()) {
         why = std::string("cannot write a temporary file: ") + std::strerror(errno);
         return std::nullopt;
     }
     const std::string format_flag = std::string("-T") + format;
-    const ending ran =
-        run_child({engine, format_flag.c_str(), "-o", output.path(), input.path()}, true, seconds);
+    const ending ran = run_child({engine, format_flag.c_str(), "-o", output.path(), input.path()},
+                                 true, seconds, messages.path());
     if (ran.how == outcome::timed_out) {
         why = std::string(engine) + " took more than " + std::to_string(seconds) + " s";
         return std::nullopt;

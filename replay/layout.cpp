@@ -87,6 +87,15 @@ std::string svg_path(const std::string& pos, double height) {
 
 std::optional<laid_out_graph> lay_out(const network& net, const std::vector<drawn_edge>& edges,
                                       int seconds, std::string& why) {
+    // Graphviz gives up on a name it cannot scan: said here, not in its words.
+    for (int v = 0; v < net.num(); ++v) {
+        const std::size_t bytes = dot_quoted(node_label(&net, v)).size();
+        if (bytes >= graphviz_string_limit) {
+            why = "a node's name of " + std::to_string(bytes - 2) +
+                  " bytes is longer than Graphviz reads";
+            return std::nullopt;
+        }
+    }
     const std::optional<std::string> text =
         graphviz_output(description_of(net, edges), edges.size(), "json", seconds, why);
     if (!text) {

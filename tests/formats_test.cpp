@@ -150,6 +150,48 @@ TEST_F(Program, NamedFormatsRefuseWhatTheyCannotRead) {
     EXPECT_EQ(r.err, "colony: --to: no node 'c' in standard input\n");
 }
 
+// What a file holds beyond the graph that is read is said, not dropped
+// without a word; a NUL byte, which would cut a name, refuses the file.
+TEST_F(Program, WhatIsNotReadIsSaid) {
+    const struct {
+        const char* file;
+        std::string text;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"g.gv", "digraph { a -> b } digraph { c -> d }", 0,
+         "g.gv: warning: only the first graph is read; the others are ignored\n"},
+        {"g.gv", "digraph { a -> b } trailing {", 0,
+         "g.gv: warning: what follows the graph is ignored: it is no DOT\n"},
+        {"g.graphml",
+         "<graphml><graph><node id='a'/><node id='b'/><edge source='a' target='b'/></graph>"
+         "<graph/></graphml>",
+         0, "g.graphml: warning: only the first graph is read; the others are ignored\n"},
+        {"g.txt", std::string("a b 1\nb c\0d 1\n", 13), 1,
+         "g.txt:2: a NUL byte, which no name or number holds\n"},
+        {"g.gr", std::string("p sp 2 1\na 1 2 1\0\n", 19), 1,
+         "g.gr:2: a NUL byte, which no name or number holds\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        write_file(work(c.file), c.text);
+        const run_result r =
+            with(std::string("--method as -n 1 -s 1 --no-draw --no-matrices --from ") +
+                 (std::string(c.file) == "g.gr" ? "1 --to 2 " : "a --to b ") + c.file);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+    }
+    // A name Graphviz cannot scan: the page says so in the program's words.
+    write_file(work("long.txt"), "a " + std::string(20000, 'x') + " 1\n");
+    const run_result r = with("--method as -n 1 -s 1 --no-draw --no-matrices --from a --to " +
+                              std::string(20000, 'x') + " --html page.html long.txt");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err,
+              "page.html: the graph is not drawn: a node's name of 20000 bytes is longer "
+              "than Graphviz reads\n");
+    EXPECT_NE(read_file(work("page.html")).find("longer than Graphviz reads"), std::string::npos);
+}
+
 // For the classic file, --from and --to override the header: the walks start
 // at --from, and the nodes are written by the numbers of the file.
 TEST_F(Program, FromAndToOverrideTheClassicHeader) {
