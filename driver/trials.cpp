@@ -227,6 +227,7 @@ int report_trials(const network& net, const run_options& options, const run_para
             std::fputs(i > 0 ? "," : "", stdout);
             std::fputs(json_text(run_json(record, false)).c_str(), stdout);
         } else {
+            progress.finish();  // a trial's line does not run on after the meter's
             print_trial(i, r, net);
         }
         replay.trial_done(i, r);

@@ -619,6 +619,9 @@ bool write_whole_file(const char* name, const std::string& text);
 // A DOT string: the text in double quotes, with quotes and backslashes escaped.
 std::string dot_quoted(const std::string& text);
 
+// Where temporary files go: TMPDIR when it is set and not empty, else /tmp.
+std::string temporary_directory();
+
 // A quoted string of this many bytes or more, quotes included, stops Graphviz's scanner.
 inline constexpr std::size_t graphviz_string_limit = 16384;
 

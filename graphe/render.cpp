@@ -325,15 +325,18 @@ bool render_picture(const char* dot_file, const drawing_options& options) {
     return true;
 }
 
+std::string temporary_directory() {
+    const char* dir = std::getenv("TMPDIR");
+    return dir != nullptr && *dir != '\0' ? dir : "/tmp";
+}
+
 namespace {
 
 // A temporary file that is removed with its owner.
 class temporary_file {
   public:
     explicit temporary_file(const char* suffix) {
-        const char* dir = std::getenv("TMPDIR");
-        path_ =
-            std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/colony-XXXXXX" + suffix;
+        path_ = temporary_directory() + "/colony-XXXXXX" + suffix;
         const int fd = mkstemps(path_.data(), static_cast<int>(std::strlen(suffix)));
         if (fd < 0) {
             path_.clear();

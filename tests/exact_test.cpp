@@ -110,6 +110,16 @@ TEST(Exact, HandCheckedGraphs) {
          {0, 1, 3},
          2,
          ""},
+        // 0 -> 1 -> 0 costs 0: from 1 the way back to the start is taken, so
+        // the search backs up to node 0 itself and tries its next edge.
+        {"a cycle of length 0 through the start",
+         4,
+         3,
+         {{0, 1, 1}, {1, 0, -1}, {0, 2, 2}, {2, 3, 1}},
+         true,
+         {0, 2, 3},
+         3,
+         ""},
         {"a negative cycle off the way does not matter",
          4,
          3,

@@ -137,7 +137,8 @@ TEST_F(Program, ThePheromonePicturesPens) {
     EXPECT_NE(dot.find("  7 [shape=doublecircle, label=\"7\\nfood\"];\n"), std::string::npos);
     std::vector<double> green;
     int grey = 0;
-    for (std::size_t at = 0; (at = dot.find(" -> ", at)) != std::string::npos; ++at) {
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = dot.find(" -> ", at)) != std::string::npos; ++at, ++lines) {
         const std::string line = dot.substr(at, dot.find('\n', at) - at);
         const double width = std::stod(line.substr(line.find("penwidth=") + 9));
         if (line.find("color=\"grey70\"") != std::string::npos) {
@@ -151,6 +152,7 @@ TEST_F(Program, ThePheromonePicturesPens) {
     EXPECT_EQ(*std::min_element(green.begin(), green.end()), 1.5);
     EXPECT_EQ(*std::max_element(green.begin(), green.end()), 8.0);
     EXPECT_GT(grey, 0) << dot;
+    EXPECT_EQ(lines, 15u);  // the example's edges, once each
 }
 
 // A run of more than a second shows no progress line when standard error is
@@ -163,6 +165,40 @@ TEST_F(Program, NoProgressLineOffATerminal) {
     const run_result r = with("-s 1 -n 8000000 -r 0.5 --no-draw --no-matrices");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
+}
+
+// The progress line through a real terminal, its clock moving a second at
+// every reading: the count it shows is the ants done (a report every 4096
+// steps: 1366 ants of 3 units on the chain), and it is erased before the
+// report. Off a terminal, neither the single run nor the trials show it.
+TEST_F(Program, TheProgressLineCountsWhatIsDone) {
+    graph_file(chain_graph);
+    const std::string clock = "LD_PRELOAD='" COLONY_FIXED_CLOCK
+                              "' COLONY_TEST_TICK=1000 ASAN_OPTIONS=verify_asan_link_order=0 ";
+    const std::string cmd = "cd '" + work_.path() + "' && script -qfec \"" + clock +
+                            "'" COLONY_EXE "' -n 10000 -r 0.5 -s 1 --no-draw --no-matrices\" '" +
+                            io("typescript") + "' > '" + io("terminal") + "' 2>&1 < /dev/null";
+    if (std::system("command -v script > /dev/null") != 0) {
+        GTEST_SKIP() << "script (util-linux) is needed for a terminal";
+    }
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string shown;
+    for (int k = 1; k * 1366 < 10000; ++k) {
+        const int done = k * 1366;
+        shown += "\rants: " + std::to_string(done) + " of 10000 (" +
+                 std::to_string(done * 100 / 10000) + "%)";
+    }
+    shown += "\r" + std::string(26, ' ') + "\rnumber of ants lost : 0\r\n";
+    EXPECT_EQ(read_file(io("terminal")).substr(0, shown.size()), shown);
+    for (const std::string args : {"-n 10000 -r 0.5 -s 1 --no-draw", "--trials 3 -n 10 -r 0.5"}) {
+        SCOPED_TRACE(args);
+        how h;
+        h.args = args;
+        h.env = clock;
+        const run_result r = run_with(h);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+    }
 }
 
 }  // namespace

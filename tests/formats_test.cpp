@@ -107,6 +107,8 @@ TEST_F(Program, NamedFormatsRefuseWhatTheyCannotRead) {
          "g.txt:2: expected SOURCE TARGET [LENGTH] with a finite length: \"b c nan\"\n"},
         {"g.gr", "p sp 2 1\np sp 2 1\na 1 2 1\n", "--from 1 --to 2", 1,
          "g.gr:2: expected one problem line \"p sp NODES ARCS\"\n"},
+        {"g.gr", "c only a comment\n", "--from 1 --to 2", 1,
+         "g.gr: no problem line \"p sp NODES ARCS\"\n"},
         {"g.gr", "p sp 2 1\n", "--from 1 --to 2", 1,
          "g.gr:1: the problem line declares 1 arc; the file has 0\n"},
         {"g.txt", "a b 1\n", "", 2,
@@ -167,6 +169,10 @@ TEST_F(Program, WhatIsNotReadIsSaid) {
          "<graphml><graph><node id='a'/><node id='b'/><edge source='a' target='b'/></graph>"
          "<graph/></graphml>",
          0, "g.graphml: warning: only the first graph is read; the others are ignored\n"},
+        // The food is node 1 once the start is node 0, and cannot be reached.
+        {"g.txt", "b a 1\n", 0,
+         "g.txt: warning: b cannot be reached from a along edges of positive length: every ant "
+         "will be lost\n"},
         {"g.txt", std::string("a b 1\nb c\0d 1\n", 13), 1,
          "g.txt:2: a NUL byte, which no name or number holds\n"},
         {"g.gr", std::string("p sp 2 1\na 1 2 1\0\n", 19), 1,

@@ -62,7 +62,7 @@ TEST(Page, ALargeRunStaysSmallAndCannotEndItsScript) {
     }
     report_content content;
     content.net = &net;
-    content.title = "big.gv";
+    content.title = "Valjean & Cosette <big>.gv";
     content.ants = 10000;
     content.parameters = {{"graph", "big.gv"}};
     content.run = &recorder;
@@ -73,6 +73,9 @@ TEST(Page, ALargeRunStaysSmallAndCannotEndItsScript) {
     EXPECT_LT(text.size(), 2u * 1024 * 1024);
     EXPECT_EQ(text.find("alert(1)</script>"), std::string::npos);
     EXPECT_NE(text.find("\\u003c/script>\\u003cscript>alert(1)\\u003c/script>"), std::string::npos);
+    // The title as text: its three special characters escaped, every other kept.
+    EXPECT_NE(text.find("<title>colony: Valjean &amp; Cosette &lt;big&gt;.gv</title>"),
+              std::string::npos);
 }
 
 }  // namespace

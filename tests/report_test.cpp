@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,26 @@ TEST_F(Report, DotDescription) {
               "1->0[penwidth=2, label= nan]\n"
               "2->0[penwidth=2, label= -2.000000]\n"
               "}");
+}
+
+// The renderer's temporary files go to TMPDIR, or /tmp when it is unset or
+// empty: never to "/colony-XXXXXX" at the root.
+TEST(TemporaryFiles, GoToTmpdirOrTmp) {
+    const char* saved = std::getenv("TMPDIR");
+    const std::string kept = saved != nullptr ? saved : "";
+    for (const auto& [value, dir] : {std::pair<const char*, const char*>{"", "/tmp"},
+                                     {"/var/scratch", "/var/scratch"},
+                                     {nullptr, "/tmp"}}) {
+        if (value != nullptr) {
+            setenv("TMPDIR", value, 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+        EXPECT_EQ(temporary_directory(), dir) << (value != nullptr ? value : "(unset)");
+    }
+    if (saved != nullptr) {
+        setenv("TMPDIR", kept.c_str(), 1);
+    }
 }
 
 }  // namespace
