@@ -25,7 +25,7 @@ class trial_recording : public trial_watcher {
 
     void see(const colony_moment& moment) override {
         if (tracing_) {
-            lines_.push_back(trace_record(moment, trial_ + 1));
+            lines_.push_back(trace_record(moment, trial_ + 1, traced_nodes_));
         }
         if (frames_) {
             frames_->see(moment);
@@ -40,6 +40,7 @@ class trial_recording : public trial_watcher {
     bool tracing_;
     std::optional<frame_recorder> frames_;
     std::vector<std::string> lines_;
+    std::vector<int> traced_nodes_;  // the best walk's, as the last record gave them
 };
 
 }  // namespace
@@ -47,7 +48,9 @@ class trial_recording : public trial_watcher {
 run_replay::run_replay(const run_options& options, const network& net, const run_parameters& params)
     : options_(&options), net_(&net), params_(params) {
     watching_ = options.trace_file.has_value() || options.html_file.has_value();
-    watch_.every = options.trace_every.value_or(default_trace_every(params.ants));
+    // Classic: at most 200 records by default; the variants: one an iteration.
+    watch_.every = options.trace_every.value_or(
+        params.how == method::classic ? default_trace_every(params.ants) : 1);
     if (options.trace_file) {
         trace_ = open(options.trace_file->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (trace_ < 0) {
@@ -62,7 +65,7 @@ run_replay::run_replay(const run_options& options, const network& net, const run
     }
     watch_.moment = [this](const colony_moment& moment) {
         if (trace_ >= 0) {
-            trace_line(trace_record(moment, std::nullopt));
+            trace_line(trace_record(moment, std::nullopt, traced_nodes_));
         }
         if (run_) {
             run_->see(moment);
@@ -162,8 +165,8 @@ bool run_replay::finish(const std::vector<std::pair<std::string, std::string>>& 
     const std::vector<drawn_edge>& edges = content.run->edges();
     std::optional<laid_out_graph> layout;
     std::string no_graph;
-    if (edges.size() > content.draw_limit) {
-        no_graph = "The graph is not drawn: it has " + std::to_string(edges.size()) +
+    if (content.run->drawn_count() > content.draw_limit) {
+        no_graph = "The graph is not drawn: it has " + std::to_string(content.run->drawn_count()) +
                    " edges, more than the " + std::to_string(content.draw_limit) +
                    " a page shows legibly.";
     } else {

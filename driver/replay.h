@@ -58,7 +58,8 @@ class run_replay {
     run_parameters params_;
     bool ok_ = true;
     bool watching_ = false;
-    int trace_ = -1;  // the trace file's descriptor
+    std::vector<int> traced_nodes_;  // the best walk's, as the last record gave them
+    int trace_ = -1;                 // the trace file's descriptor
     bool trace_failed_ = false;
     colony_watch watch_;
     std::optional<frame_recorder> run_;                   // the run played back (trial 1's)

@@ -39,6 +39,7 @@ colony_outcome run_colony_system(run_state& state, const run_parameters& params,
             return roulette_pick(candidates, weight, unit_draw(state));
         },
         [&](int, int slot) { levels[slot] = (1.0 - xi) * levels[slot] + xi * tau0; },
+        [](const std::vector<int>&, double) {},
         [&](const std::vector<complete_walk>& walks, const best_walk&) {
             for (const complete_walk& w : walks) {
                 if (!have_best || w.length < best_so_far.length) {

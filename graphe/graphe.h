@@ -444,7 +444,7 @@ struct colony_moment {
 
 // Who watches a run, and how often.
 struct colony_watch {
-    long long every = 1;  // classic: the ants between two moments
+    long long every = 1;  // the ants (classic) or iterations (variants) between two moments
     std::function<void(const colony_moment&)> moment;
 };
 

@@ -47,7 +47,7 @@ colony_outcome run_max_min(run_state& state, const run_parameters& params,
     const edge_weight weight{levels, eta.data(), params.alpha};
     return iterate(
         state, params, progress, optimum, watch, proportional_choice(state, weight),
-        [](int, int) {},
+        [](int, int) {}, [](const std::vector<int>&, double) {},
         [&](const std::vector<complete_walk>& walks, const best_walk&) {
             ++iteration;
             const complete_walk* iteration_best = nullptr;

@@ -373,13 +373,16 @@ struct complete_walk {
 
 // Runs params.ants walks of simple_walker in iterations of params.colony_size
 // ants: choose(at, candidates) and step(from, slot) as simple_walker::walk
-// takes them; after each iteration, end_iteration(walks, best) with the
-// iteration's complete walks and the best walk so far. Returns the lost ants
-// and the best walk.
-template <class Choose, class Step, class EndIteration>
+// takes them. An iteration keeps its best complete walk alone (the first of
+// the shortest): every other one is handed to passed(walk) as soon as it is
+// known not to be the best, as passed(slots, length), so that an iteration of many ants on a large
+// graph holds two walks, not all of them. After each iteration,
+// end_iteration(walks, best) with the iteration's best walk (none when every
+// ant was lost) and the best walk so far. Returns the lost ants and the best walk.
+template <class Choose, class Step, class Passed, class EndIteration>
 colony_outcome iterate(run_state& state, const run_parameters& params,
                        const colony_progress& progress, std::optional<double> optimum,
-                       const colony_watch* watch, Choose&& choose, Step&& step,
+                       const colony_watch* watch, Choose&& choose, Step&& step, Passed&& passed,
                        EndIteration&& end_iteration) {
     const network& net = state.net();
     colony_outcome outcome;
@@ -406,6 +409,7 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
     const long long budget = walk_budget(net);
     const int m = std::max(1, params.colony_size);
     std::vector<complete_walk> walks;
+    long long iteration = 0;
     for (int done = 0; done < params.ants;) {
         const int ants = std::min(m, params.ants - done);
         walks.clear();
@@ -418,7 +422,15 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
                     shorten(net, nodes, slots, at);
                 }
                 keeper.offer_simple(nodes);
-                walks.push_back({nodes, slots, path_length(net, nodes)});
+                const double length = path_length(net, nodes);
+                if (walks.empty()) {
+                    walks.push_back({nodes, slots, length});
+                } else if (length < walks.front().length) {
+                    passed(walks.front().slots, walks.front().length);
+                    walks.front() = {nodes, slots, length};
+                } else {
+                    passed(slots, length);
+                }
             } else {
                 ++outcome.lost;
             }
@@ -428,15 +440,14 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
         if (params.local_search && !walks.empty()) {
             // The iteration's best walk also takes the shortest way of its corridor.
             complete_walk* best = &walks.front();
-            for (complete_walk& w : walks) {
-                best = w.length < best->length ? &w : best;
-            }
             corridor_shortest(net, best->nodes, best->slots, in_corridor);
             best->length = path_length(net, best->nodes);
             keeper.offer_simple(best->nodes);
         }
         end_iteration(walks, keeper.best());
-        if (watch != nullptr) {
+        ++iteration;
+        // A moment every `every` iterations, and after the last.
+        if (watch != nullptr && (iteration % watch->every == 0 || done >= params.ants)) {
             tell_moment(*watch, done, outcome.lost, keeper, state);
         }
         if (progress && !progress(done, params.ants)) {

@@ -27,9 +27,11 @@ std::vector<drawn_edge> drawn_edges(const network& net) {
 }
 
 frame_recorder::frame_recorder(const network& net, long long ants, int most, bool with_levels)
-    : edges_(with_levels ? drawn_edges(net) : std::vector<drawn_edge>{}),
-      ants_(ants),
-      most_(std::max(1, most)) {}
+    : edges_(drawn_edges(net)), drawn_count_(edges_.size()), ants_(ants), most_(std::max(1, most)) {
+    if (!with_levels || drawn_count_ > page_draw_limit) {
+        edges_ = {};
+    }
+}
 
 void frame_recorder::see(const colony_moment& moment) {
     const std::optional<double> best = moment.best != nullptr && moment.best->found

@@ -25,9 +25,11 @@ pheromone_summary summarize_pheromone(const run_state& state);
 
 // One trace record, a JSON object on one line without its newline: the walks
 // done, the ants lost so far, the shortest walk since the record before, the
-// best walk so far with its nodes (and names), the pheromone summary; with a
-// trial number (from 1), that too.
-std::string trace_record(const colony_moment& moment, std::optional<int> trial);
+// best walk so far with its length and, when they differ from `previous` (the
+// nodes of the record before, updated here), its nodes (and names); the
+// pheromone summary; with a trial number (from 1), that too.
+std::string trace_record(const colony_moment& moment, std::optional<int> trial,
+                         std::vector<int>& previous);
 
 // The ants between two trace records of a classic run: at most 200 records.
 long long default_trace_every(long long ants);
@@ -59,20 +61,29 @@ std::vector<drawn_edge> drawn_edges(const network& net);
 // walks, and the run's last moment always does. The pheromone is copied
 // only then, so recording costs a copy of the levels per frame. The best
 // length of every moment is kept too, for the convergence chart.
+// The drawn edges beyond which a page shows no graph.
+inline constexpr std::size_t page_draw_limit = 2000;
+
 class frame_recorder {
   public:
+    // With levels, for a graph of at most page_draw_limit drawn edges: beyond
+    // it no page draws them, and a hundred frames of a road network's levels
+    // would take gigabytes.
     frame_recorder(const network& net, long long ants, int most = 100, bool with_levels = true);
 
     void see(const colony_moment& moment);
 
     const std::vector<frame>& frames() const { return frames_; }
-    // The edges whose levels the frames hold (none without levels).
+    // The edges whose levels the frames hold (none without levels, or beyond the limit).
     const std::vector<drawn_edge>& edges() const { return edges_; }
+    // How many edges a drawing of the graph has, whether or not their levels are kept.
+    std::size_t drawn_count() const { return drawn_count_; }
     // Every moment's walks and best length so far (none before a walk was found).
     const std::vector<std::pair<long long, std::optional<double>>>& curve() const { return curve_; }
 
   private:
     std::vector<drawn_edge> edges_;
+    std::size_t drawn_count_ = 0;
     long long ants_;
     int most_;
     std::vector<frame> frames_;
@@ -88,7 +99,7 @@ struct report_content {
     const frame_recorder* run = nullptr;  // the run played, with levels (trial 1 with --trials)
     std::vector<const frame_recorder*> trials;  // every trial's curve, with --trials
     const exact_path* exact = nullptr;          // with --exact
-    std::size_t draw_limit = 2000;              // edges beyond which no graph is drawn
+    std::size_t draw_limit = page_draw_limit;   // edges beyond which no graph is drawn
 };
 
 // The positions Graphviz gives the report's drawing: `dot` -Tjson, or `sfdp`

@@ -60,7 +60,8 @@ nlohmann::json number_or_null(double v) {
 
 }  // namespace
 
-std::string trace_record(const colony_moment& moment, std::optional<int> trial) {
+std::string trace_record(const colony_moment& moment, std::optional<int> trial,
+                         std::vector<int>& previous) {
     using nlohmann::json;
     const network& net = moment.state->net();
     json record = json::object();
@@ -71,8 +72,14 @@ std::string trace_record(const colony_moment& moment, std::optional<int> trial) 
     record["lost"] = moment.lost;
     record["iteration_best"] = moment.iteration_best ? json(*moment.iteration_best) : json(nullptr);
     if (moment.best != nullptr && moment.best->found) {
-        json best = {{"length", moment.best->length}, {"nodes", moment.best->nodes}};
-        if (net.named()) {
+        json best = {{"length", moment.best->length}};
+        // A long walk written at every record would make the trace its size
+        // times the records: its nodes come only when they change.
+        if (moment.best->nodes != previous) {
+            previous = moment.best->nodes;
+            best["nodes"] = moment.best->nodes;
+        }
+        if (net.named() && best.contains("nodes")) {
             std::vector<std::string> names;
             for (const int v : moment.best->nodes) {
                 names.push_back(net.name(v));

@@ -53,27 +53,27 @@ TEST_F(Program, TrialsDoNotGrowWithTheirNumber) {
 
 // Memory that runs out is one line and exit status 1, never an abort: a
 // DIMACS problem line too large for memory is refused before anything is
-// asked for, and a colony too large for it is said.
-TEST_F(Program, OutOfMemoryIsOneLine) {
+// asked for. An iteration holds its best walk alone, not every walk: 100,000
+// Ant System ants on a chain of 1000 nodes run within 400 MB of address space,
+// where holding every walk of the iteration at once took 800 MB.
+TEST_F(Program, MemoryIsSaidAndNotHeldForNothing) {
 #ifdef COLONY_SANITIZE
     GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
 #endif
     write_file(work("big.gr"), "p sp 100000000 1\na 1 2 1\n");
-    std::string chain = "p sp 3000 2999\n";
-    for (int v = 1; v < 3000; ++v) {
+    std::string chain = "p sp 1000 999\n";
+    for (int v = 1; v < 1000; ++v) {
         chain += "a " + std::to_string(v) + " " + std::to_string(v + 1) + " 1\n";
     }
     write_file(work("chain.gr"), chain);
     const struct {
         const char* args;
+        int status;
         const char* said;
     } cases[] = {
-        {"--from 1 --to 2 big.gr",
+        {"--from 1 --to 2 big.gr", 1,
          "big.gr:1: a graph of 100000000 nodes and 1 arcs needs 6867 MiB: not enough memory\n"},
-        {"--from 1 --to 3000 --colony-size 1000000 -n 1000000 chain.gr",
-         "colony: not enough memory to send the ants\n"},
-        {"--from 1 --to 3000 --colony-size 1000000 -n 1000000 --trials 1 --exact chain.gr",
-         "colony: not enough memory for the trials\n"},
+        {"--from 1 --to 1000 --colony-size 100000 -n 100000 --no-matrices chain.gr", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -83,7 +83,7 @@ TEST_F(Program, OutOfMemoryIsOneLine) {
                                 io("stderr") + "' < /dev/null";
         const int raw = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(raw));
-        EXPECT_EQ(WEXITSTATUS(raw), 1);
+        EXPECT_EQ(WEXITSTATUS(raw), c.status);
         EXPECT_EQ(read_file(io("stderr")), c.said);
     }
 }

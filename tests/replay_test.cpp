@@ -35,12 +35,17 @@ void expect_a_sound_trace(const std::vector<nlohmann::json>& records, const nloh
     ASSERT_FALSE(records.empty());
     long long walks = 0;
     double best = HUGE_VAL;
+    nlohmann::json nodes;  // the best walk's, given by a record only when they change
     for (const nlohmann::json& r : records) {
         EXPECT_GT(r["walks"].get<long long>(), walks);
         walks = r["walks"];
         if (!r["best_so_far"].is_null()) {
             EXPECT_LE(r["best_so_far"]["length"].get<double>(), best);
             best = r["best_so_far"]["length"];
+            if (r["best_so_far"].contains("nodes")) {
+                EXPECT_NE(r["best_so_far"]["nodes"], nodes);
+                nodes = r["best_so_far"]["nodes"];
+            }
         }
         EXPECT_LE(r["pheromone"]["min"].get<double>(), r["pheromone"]["max"].get<double>());
         EXPECT_GE(r["pheromone"]["entropy"].get<double>(), 0.0);
@@ -50,7 +55,7 @@ void expect_a_sound_trace(const std::vector<nlohmann::json>& records, const nloh
     EXPECT_EQ(last["walks"], doc["ants"]);
     EXPECT_EQ(last["lost"], doc["lost"]);
     EXPECT_EQ(last["best_so_far"]["length"], doc["best_walk"]["length"]);
-    EXPECT_EQ(last["best_so_far"]["nodes"], doc["best_walk"]["nodes"]);
+    EXPECT_EQ(nodes, doc["best_walk"]["nodes"]);
 }
 
 TEST_F(Program, TheTraceFollowsTheRun) {
@@ -64,6 +69,7 @@ TEST_F(Program, TheTraceFollowsTheRun) {
         {"-n 301 --trace-every 100", 4},              // and the last ant's
         {"-n 300 --method mmas", 30},                 // one an iteration of 10 ants
         {"-n 95 --method acs --colony-size 10", 10},  // the last iteration has 5
+        {"-n 300 --method as --trace-every 4", 8},    // iterations 4, 8, ..., 28 and the last
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -97,8 +103,9 @@ TEST_F(Program, TheTraceFollowsTheRun) {
     write_file(work("g.txt"), "s a 1\na t 1\n");
     ASSERT_EQ(with("--from s --to t -n 5 -r 0.2 -s 3 --no-draw --trace trace.jsonl g.txt").status,
               0);
-    EXPECT_EQ(records_of(read_file(work("trace.jsonl"))).back()["best_so_far"]["names"],
-              (std::vector<std::string>{"s", "a", "t"}));
+    const std::vector<nlohmann::json> named = records_of(read_file(work("trace.jsonl")));
+    EXPECT_EQ(named.front()["best_so_far"]["names"], (std::vector<std::string>{"s", "a", "t"}));
+    EXPECT_FALSE(named.back()["best_so_far"].contains("names"));  // unchanged since
     // A trace that cannot be written stops the run before it starts.
     const run_result bad = with("-n 5 -r 0.2 --no-draw --trace no/such/dir/t.jsonl");
     EXPECT_EQ(bad.status, 1);
