@@ -4,8 +4,11 @@
 
 namespace colony {
 
-std::vector<drawn_edge> drawn_edges(const network& net) {
-    std::vector<drawn_edge> edges;
+namespace {
+
+// Calls each(edge) for every edge a drawing shows, in the order drawn.
+template <class Each>
+void for_each_drawn_edge(const network& net, const Each& each) {
     for (int from = 0; from < net.num(); ++from) {
         for (int s = net.edge_first(from); s < net.edge_first(from + 1); ++s) {
             const int to = net.edge_targets()[s];
@@ -20,16 +23,25 @@ std::vector<drawn_edge> drawn_edges(const network& net) {
                     reverse = -1;  // two edges of their own
                 }
             }
-            edges.push_back({from, to, length, s, reverse});
+            each(drawn_edge{from, to, length, s, reverse});
         }
     }
+}
+
+}  // namespace
+
+std::vector<drawn_edge> drawn_edges(const network& net) {
+    std::vector<drawn_edge> edges;
+    for_each_drawn_edge(net, [&edges](const drawn_edge& e) { edges.push_back(e); });
     return edges;
 }
 
 frame_recorder::frame_recorder(const network& net, long long ants, int most, bool with_levels)
-    : edges_(drawn_edges(net)), drawn_count_(edges_.size()), ants_(ants), most_(std::max(1, most)) {
-    if (!with_levels || drawn_count_ > page_draw_limit) {
-        edges_ = {};
+    : ants_(ants), most_(std::max(1, most)) {
+    for_each_drawn_edge(net, [this](const drawn_edge&) { ++drawn_count_; });
+    keeps_levels_ = with_levels && drawn_count_ <= page_draw_limit;
+    if (keeps_levels_) {
+        edges_ = drawn_edges(net);
     }
 }
 
@@ -55,7 +67,7 @@ void frame_recorder::see(const colony_moment& moment) {
     f.walks = moment.walks;
     f.lost = moment.lost;
     f.best = best;
-    if (best) {
+    if (best && keeps_levels_) {  // drawn over the levels, and nowhere else
         f.best_nodes = moment.best->nodes;
     }
     const double* levels = moment.state->levels();

@@ -44,8 +44,8 @@ json page_data(const report_content& content, const std::optional<laid_out_graph
     data["start"] = 0;
     data["food"] = net.food();
     data["ants"] = content.ants;
-    json names = json::array();
-    for (int v = 0; v < net.num(); ++v) {
+    json names = json::array();  // for the drawing alone: a million names are megabytes
+    for (int v = 0; layout && v < net.num(); ++v) {
         names.push_back(node_label(&net, v));
     }
     data["names"] = names;

@@ -84,6 +84,7 @@ class frame_recorder {
   private:
     std::vector<drawn_edge> edges_;
     std::size_t drawn_count_ = 0;
+    bool keeps_levels_ = false;  // and the best walk's nodes, which are drawn over them
     long long ants_;
     int most_;
     std::vector<frame> frames_;
