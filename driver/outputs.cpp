@@ -9,7 +9,7 @@
 
 #include "driver/options.h"
 #include "graphe/graphe.h"
-#include "graphe/output_file.h"
+#include "sys/sys.h"
 
 namespace colony {
 

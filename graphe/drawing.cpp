@@ -5,7 +5,7 @@
 #include <string>
 
 #include "graphe/graphe.h"
-#include "graphe/output_file.h"
+#include "sys/sys.h"
 #include "graphe/render.h"
 
 namespace colony {

@@ -30,6 +30,7 @@
 
 #include "fourmi/fourmi.h"
 #include "matrix/matrix.h"
+#include "sys/sys.h"
 
 namespace colony {
 
@@ -42,16 +43,6 @@ inline constexpr char pheromone_file_name[] = "pheromone.dot";
 // The pictures' formats; the first is the default. A picture is its
 // description's name with ".FORMAT" added.
 inline constexpr const char* picture_formats[] = {"png", "svg"};
-
-// ---- standard output: output_file.cpp --------------------------------------
-
-// Flushes `out`; for standard output, remembers why the first flush failed
-// (a failed write's reason is gone by the end of the run).
-void flush_output(std::FILE* out);
-
-// Why standard output first failed, or 0.
-int standard_output_error();
-void note_standard_output_error(int error);
 
 // ---- the edge rule ----------------------------------------------------------
 
@@ -607,20 +598,8 @@ bool run_trials(const network& net, const trial_plan& plan);
 bool create_graph_vis(const network& net);
 bool create_graph_vis(graph g);
 
-// The renderer's time limit in seconds: the whole number of seconds in the
-// environment variable COLONY_RENDER_TIMEOUT (0: no limit), or 60 when it is
-// not set or not such a number (said on `warn` when not null).
-int render_time_limit(std::FILE* warn = nullptr);
-
-// Writes `text` as the file `name`, put in place only when whole, as the
-// result file is; a failure is said on standard error, and false.
-bool write_whole_file(const char* name, const std::string& text);
-
 // A DOT string: the text in double quotes, with quotes and backslashes escaped.
 std::string dot_quoted(const std::string& text);
-
-// Where temporary files go: TMPDIR when it is set and not empty, else /tmp.
-std::string temporary_directory();
 
 // A quoted string of this many bytes or more, quotes included, stops Graphviz's scanner.
 inline constexpr std::size_t graphviz_string_limit = 16384;
@@ -637,7 +616,7 @@ struct drawing_options {
     const char* format = picture_formats[0];  // the renderer's output format
     bool view = true;                         // open the picture with xdg-open
     bool output_to_stderr = false;  // what the renderer and viewer print goes to standard error
-    int time_limit = render_time_limit();  // seconds, after which the renderer is stopped
+    int time_limit = 60;  // seconds, after which the renderer is stopped (the driver's setting)
 };
 
 // Renders "test2.dot" to "test2.dot.png" with Graphviz (dot, or sfdp for a

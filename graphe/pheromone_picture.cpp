@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "graphe/graphe.h"
-#include "graphe/output_file.h"
+#include "sys/sys.h"
 #include "graphe/render.h"
 
 namespace colony {

@@ -7,7 +7,7 @@
 
 #include "graphe/graphe.h"
 #include "graphe/internal.h"
-#include "graphe/output_file.h"
+#include "sys/sys.h"
 
 namespace colony {
 

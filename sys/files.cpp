@@ -2,9 +2,7 @@
 // a regular file written beside its name and renamed into place when
 // complete, a symbolic link followed to its target, a device or a pipe
 // written in place.
-#include "graphe/output_file.h"
-
-#include "graphe/graphe.h"
+#include "sys/sys.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,9 +17,6 @@
 namespace colony {
 
 namespace {
-
-// Why standard output first failed: the stream is the process's, and so is this.
-int first_stdout_error = 0;
 
 // The mode a file made by fopen(name, "w") would have: the existing file's,
 // or 0666 less the umask.
@@ -168,23 +163,6 @@ bool output_file::close() {
         std::fprintf(stderr, "%s: cannot write: %s\n", name_, std::strerror(error_));
     }
     return error_ == 0;
-}
-
-void flush_output(std::FILE* out) {
-    errno = 0;
-    if (std::fflush(out) != 0 && out == stdout) {
-        note_standard_output_error(errno != 0 ? errno : EIO);
-    }
-}
-
-int standard_output_error() {
-    return first_stdout_error;
-}
-
-void note_standard_output_error(int error) {
-    if (first_stdout_error == 0) {
-        first_stdout_error = error;
-    }
 }
 
 bool write_whole_file(const char* name, const std::string& text) {

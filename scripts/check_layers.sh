@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Fails when a source file includes a header of a layer above its own, or a
+# header in another folder's internal/. The layers, lowest first; a folder
+# may include its own headers and those of the layers below.
+# Usage: scripts/check_layers.sh [SOURCE_DIR]
+set -euo pipefail
+cd "${1:-$(dirname "$0")/..}"
+declare -A rank=([matrix]=0 [stack]=0 [fourmi]=1 [sys]=2 [graphe]=3 [replay]=4 [driver]=5 [.]=5)
+status=0
+for folder in "${!rank[@]}"; do
+    if [[ $folder == . ]]; then
+        files=$(ls ./*.cpp ./*.h 2>/dev/null || true)
+    else
+        files=$(find "$folder" -name '*.cpp' -o -name '*.h')
+    fi
+    for file in $files; do
+        while IFS= read -r included; do
+            target=${included%%/*}
+            [[ $included == */* ]] || target=.
+            if [[ -z ${rank[$target]+set} ]]; then
+                continue  # not one of the layers (a generated file, a library)
+            fi
+            if ((rank[$target] > rank[$folder])); then
+                echo "$file: includes $included, of a layer above its own" >&2
+                status=1
+            fi
+            if [[ $included == */internal/* && $target != "$folder" ]]; then
+                echo "$file: includes $included, private to $target/" >&2
+                status=1
+            fi
+        done < <(sed -n 's/^#include "\(.*\)"/\1/p' "$file")
+    done
+done
+exit $status

@@ -1,0 +1,39 @@
+// The environment's settings, each read where the driver asks, once a run.
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "sys/sys.h"
+
+namespace colony {
+
+int render_time_limit(std::FILE* warn) {
+    const char* setting = std::getenv("COLONY_RENDER_TIMEOUT");
+    if (setting == nullptr) {
+        return 60;
+    }
+    bool digits = *setting != '\0';
+    for (const char* c = setting; *c != '\0'; ++c) {
+        digits = digits && *c >= '0' && *c <= '9';
+    }
+    errno = 0;
+    const long seconds = digits ? std::strtol(setting, nullptr, 10) : -1;
+    if (!digits || errno != 0 || seconds > INT_MAX) {
+        if (warn != nullptr && digits) {
+            std::fprintf(warn,
+                         "colony: warning: COLONY_RENDER_TIMEOUT='%s' is out of range (0 .. %d "
+                         "seconds): the renderer gets 60 s\n",
+                         setting, INT_MAX);
+        } else if (warn != nullptr) {
+            std::fprintf(warn,
+                         "colony: warning: COLONY_RENDER_TIMEOUT='%s' is not a whole number of "
+                         "seconds: the renderer gets 60 s\n",
+                         setting);
+        }
+        return 60;
+    }
+    return static_cast<int>(seconds);
+}
+
+}  // namespace colony

@@ -1,0 +1,122 @@
+// The platform the program runs on, and all it asks of it: output files
+// (replaced atomically when regular, written through for links, devices and
+// FIFOs), standard output's first failure, child processes with a time limit,
+// temporary files, and the environment's settings, read once by the driver.
+// Nothing here knows of graphs or colonies.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace colony {
+
+// ---- output files: files.cpp --------------------------------------------
+// Where a file written under NAME lands: `path`, after following every
+// symbolic link; `direct` when it exists and is not a regular file (a device,
+// a FIFO, a socket), which is written in place and never replaced; `error`
+// when it cannot be written at all (a directory, a loop of links).
+struct output_target {
+    std::string path;
+    bool direct = false;
+    int error = 0;
+};
+output_target resolve_output(const std::string& name);
+
+// A regular or missing NAME (or the regular file a symbolic link leads to)
+// is written to a temporary file beside it from construction on; close() (or
+// the destructor) renames it into place when every write reached it, so that
+// the file is either the earlier one or the whole new one, and a link stays a
+// link. A device or a FIFO is written directly. The first failure is reported
+// on standard error as "NAME: cannot write: REASON", and the temporary file
+// is removed.
+class output_file {
+  public:
+    explicit output_file(const char* name);
+    output_file(const output_file&) = delete;
+    output_file& operator=(const output_file&) = delete;
+    ~output_file() { close(); }
+
+    [[gnu::format(printf, 2, 3)]] void print(const char* format, ...);
+
+    // True when the whole file is in place.
+    bool close();
+
+  private:
+    const char* name_;
+    std::string final_;      // where the temporary file is renamed to
+    std::string temporary_;  // empty when the file is written directly
+    std::FILE* file_ = nullptr;
+    int error_ = 0;
+    bool closed_ = false;
+};
+
+// Writes `text` as the file `name`, put in place only when whole, as the
+// result file is; a failure is said on standard error, and false.
+bool write_whole_file(const char* name, const std::string& text);
+
+// ---- standard output: standard_output.cpp ---------------------------------
+
+// Flushes `out`; for standard output, remembers why the first flush failed
+// (a failed write's reason is gone by the end of the run).
+void flush_output(std::FILE* out);
+
+// Why standard output first failed, or 0.
+int standard_output_error();
+void note_standard_output_error(int error);
+
+// ---- child processes: process.cpp -----------------------------------------
+
+// True when `name` is an executable file in one of PATH's directories.
+bool on_path(const char* name);
+
+// How a child ended: the outcome, and for a failure its exit status or the
+// signal that ended it.
+enum class outcome { succeeded, failed, timed_out, not_started };
+struct ending {
+    outcome how;
+    int status = 0;
+    int signal = 0;
+};
+
+// Runs argv[0] (found on PATH) with `argv` in a process group of its own, so
+// that it and its children can be stopped together, and waits at most
+// `seconds` (0: no limit); Ctrl-C or a termination request meanwhile stops
+// the child first and is then delivered. What the child prints goes to
+// standard error with `output_to_stderr`, to the file `messages_to` when it
+// is given.
+ending run_child(const std::vector<const char*>& argv, bool output_to_stderr, int seconds,
+                 const char* messages_to = nullptr);
+
+// ---- temporary files: temporary.cpp ---------------------------------------
+
+// Where temporary files go: TMPDIR when it is set and not empty, else /tmp.
+std::string temporary_directory();
+
+// A temporary file "colony-XXXXXX" + suffix in temporary_directory(), made
+// empty on construction and removed with its owner; made() is false when it
+// could not be.
+class temporary_file {
+  public:
+    explicit temporary_file(const char* suffix);
+    ~temporary_file();
+    temporary_file(const temporary_file&) = delete;
+    temporary_file& operator=(const temporary_file&) = delete;
+
+    bool made() const { return !path_.empty(); }
+    const char* path() const { return path_.c_str(); }
+
+  private:
+    std::string path_;
+};
+
+// ---- the environment: environment.cpp -------------------------------------
+
+// The renderer's time limit in seconds: the whole number of seconds in the
+// environment variable COLONY_RENDER_TIMEOUT (0: no limit), or 60 when it is
+// not set or not such a number (said on `warn` when not null). The driver
+// reads it once for the run.
+int render_time_limit(std::FILE* warn = nullptr);
+
+}  // namespace colony
