@@ -420,15 +420,22 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
             options.to = to;
         }
         if (app.count("--method") > 0 && !method_from_name(method_text, options.how)) {
-            throw usage_error{"--method: '" + method_text +
-                              "' is not a method (classic, as, mmas or acs)"};
+            std::string names;
+            const std::vector<method_row>& rows = method_table();
+            for (std::size_t k = 0; k < rows.size(); ++k) {
+                names += std::string(k == 0                 ? ""
+                                     : k + 1 == rows.size() ? " or "
+                                                            : ", ") +
+                         rows[k].name;
+            }
+            throw usage_error{"--method: '" + method_text + "' is not a method (" + names + ")"};
         }
         // The variants take the literature's rate and a fixed effort; classic asks.
         if (!options.rate) {
             options.rate = default_rate(options.how);
         }
-        if (!options.ants && options.how != method::classic) {
-            options.ants = default_walks;
+        if (!options.ants) {
+            options.ants = method_info(options.how).walks;
         }
         if (app.count("--alpha") > 0) {
             options.alpha = weight_value("--alpha", alpha);
@@ -447,16 +454,29 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
             }
             options.q0 = value;
         }
-        if (options.how == method::classic) {
-            for (const char* setting :
-                 {"--alpha", "--beta", "--colony-size", "--q0", "--local-search"}) {
-                if (app.count(setting) > 0) {
-                    std::fprintf(err, "colony: warning: %s has no effect on the classic method\n",
-                                 setting);
+        // A setting the method does not use is said, with the methods that do
+        // when there is one alone.
+        for (const auto& [setting, flag] : {std::pair{"--alpha", uses_alpha},
+                                            {"--beta", uses_beta},
+                                            {"--colony-size", uses_colony_size},
+                                            {"--q0", uses_q0},
+                                            {"--local-search", uses_local_search}}) {
+            if (app.count(setting) == 0 || (method_info(options.how).settings & flag) != 0) {
+                continue;
+            }
+            std::vector<const char*> users;
+            for (const method_row& row : method_table()) {
+                if ((row.settings & flag) != 0) {
+                    users.push_back(row.name);
                 }
             }
-        } else if (app.count("--q0") > 0 && options.how != method::acs) {
-            std::fputs("colony: warning: --q0 has an effect on acs alone\n", err);
+            if (options.how != method::classic && users.size() == 1) {
+                std::fprintf(err, "colony: warning: %s has an effect on %s alone\n", setting,
+                             users.front());
+            } else {
+                std::fprintf(err, "colony: warning: %s has no effect on the %s method\n", setting,
+                             method_name(options.how));
+            }
         }
         // Options that would not do anything in this combination.
         if (app.count("--jobs") > 0 && !options.trials) {

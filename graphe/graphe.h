@@ -185,6 +185,30 @@ class random_source {
 // System. mmas: MAX-MIN Ant System. acs: Ant Colony System.
 enum class method { classic, as, mmas, acs };
 
+// The settings of the command line a method may use.
+enum method_setting : unsigned {
+    uses_alpha = 1,
+    uses_beta = 2,
+    uses_colony_size = 4,
+    uses_q0 = 8,
+    uses_local_search = 16,
+};
+
+// What the program knows of a method outside its own file, one row each in
+// the method table (methods.cpp), with its runner there: adding a method is
+// its file and its row.
+struct method_row {
+    method id;
+    const char* name;            // on the command line and in JSON
+    std::optional<double> rate;  // taken when -r is not given; none: the dialogue asks
+    std::optional<int> walks;    // taken when -n is not given; none: the dialogue asks
+    unsigned settings;           // the method_setting values it uses
+};
+
+// The rows, in the order of `method`.
+const std::vector<method_row>& method_table();
+const method_row& method_info(method m);
+
 // The method's name on the command line and in JSON, and back (false for an
 // unknown name).
 const char* method_name(method m);
@@ -193,9 +217,6 @@ bool method_from_name(const std::string& name, method& out);
 // The evaporation rate a method takes when none is given; none for classic,
 // whose dialogue asks for it.
 std::optional<double> default_rate(method m);
-
-// The walks a variant makes when -n is not given; classic asks.
-constexpr int default_walks = 10000;
 
 // What a colony run is asked to do, validated where it is read (the command
 // line or the dialogue): the rate lies strictly between 0 and 1.

@@ -13,57 +13,98 @@ namespace colony {
 
 namespace {
 
-const char* const method_names[] = {"classic", "as", "mmas", "acs"};
+// A method's run: `keep_walk` matters to classic alone, whose plain loop keeps
+// no walk unless asked or watched.
+using method_runner = colony_outcome (*)(run_state&, const run_parameters&, const colony_progress&,
+                                         const std::optional<double>&, bool keep_walk,
+                                         const colony_watch*);
 
-// The evaporation rates of the literature (Dorigo and Stützle, Ant Colony
-// Optimization, 2004): AS 0.5, MAX-MIN 0.02, ACS 0.1; classic asks.
-const double method_rates[] = {0.0, 0.5, 0.02, 0.1};
+struct method_entry {
+    method_row row;
+    method_runner run;
+};
+
+constexpr unsigned variant_settings = uses_alpha | uses_beta | uses_colony_size | uses_local_search;
+
+// The rates are the literature's (Dorigo and Stützle, Ant Colony Optimization,
+// 2004): AS 0.5, MAX-MIN 0.02, ACS 0.1; classic asks for its rate and ants.
+const method_entry entries[] = {
+    {{method::classic, "classic", std::nullopt, std::nullopt, 0},
+     [](run_state& state, const run_parameters& params, const colony_progress& progress,
+        const std::optional<double>& optimum, bool keep_walk, const colony_watch* watch) {
+         if (!keep_walk && watch == nullptr) {
+             colony_outcome outcome;
+             outcome.lost = run_colony(state, params, progress, &outcome.steps);
+             return outcome;
+         }
+         return run_classic(state, params, progress, optimum, watch);
+     }},
+    {{method::as, "as", 0.5, 10000, variant_settings},
+     [](run_state& state, const run_parameters& params, const colony_progress& progress,
+        const std::optional<double>& optimum, bool, const colony_watch* watch) {
+         return run_ant_system(state, params, progress, optimum, watch);
+     }},
+    {{method::mmas, "mmas", 0.02, 10000, variant_settings},
+     [](run_state& state, const run_parameters& params, const colony_progress& progress,
+        const std::optional<double>& optimum, bool, const colony_watch* watch) {
+         return run_max_min(state, params, progress, optimum, watch);
+     }},
+    {{method::acs, "acs", 0.1, 10000, variant_settings | uses_q0},
+     [](run_state& state, const run_parameters& params, const colony_progress& progress,
+        const std::optional<double>& optimum, bool, const colony_watch* watch) {
+         return run_colony_system(state, params, progress, optimum, watch);
+     }},
+};
+
+const method_entry& entry_of(method m) {
+    for (const method_entry& e : entries) {
+        if (e.row.id == m) {
+            return e;
+        }
+    }
+    return entries[0];
+}
+
+colony_outcome run_by_method(run_state& state, const run_parameters& params,
+                             const colony_progress& progress, const std::optional<double>& optimum,
+                             bool keep_walk, const colony_watch* watch) {
+    return entry_of(params.how).run(state, params, progress, optimum, keep_walk, watch);
+}
 
 }  // namespace
 
+const std::vector<method_row>& method_table() {
+    static const std::vector<method_row> rows = [] {
+        std::vector<method_row> all;
+        for (const method_entry& e : entries) {
+            all.push_back(e.row);
+        }
+        return all;
+    }();
+    return rows;
+}
+
+const method_row& method_info(method m) {
+    return entry_of(m).row;
+}
+
 std::optional<double> default_rate(method m) {
-    return m == method::classic ? std::nullopt
-                                : std::optional<double>(method_rates[static_cast<int>(m)]);
+    return method_info(m).rate;
 }
 
 const char* method_name(method m) {
-    return method_names[static_cast<int>(m)];
+    return method_info(m).name;
 }
 
 bool method_from_name(const std::string& name, method& out) {
-    for (int k = 0; k < 4; ++k) {
-        if (name == method_names[k]) {
-            out = static_cast<method>(k);
+    for (const method_entry& e : entries) {
+        if (name == e.row.name) {
+            out = e.row.id;
             return true;
         }
     }
     return false;
 }
-
-namespace {
-
-colony_outcome run_by_method(run_state& state, const run_parameters& params,
-                             const colony_progress& progress, const std::optional<double>& optimum,
-                             bool keep_walk, const colony_watch* watch) {
-    switch (params.how) {
-        case method::as:
-            return run_ant_system(state, params, progress, optimum, watch);
-        case method::mmas:
-            return run_max_min(state, params, progress, optimum, watch);
-        case method::acs:
-            return run_colony_system(state, params, progress, optimum, watch);
-        case method::classic:
-            break;
-    }
-    if (!keep_walk && watch == nullptr) {
-        colony_outcome outcome;
-        outcome.lost = run_colony(state, params, progress, &outcome.steps);
-        return outcome;
-    }
-    return run_classic(state, params, progress, optimum, watch);
-}
-
-}  // namespace
 
 colony_outcome run_method(run_state& state, const run_parameters& params,
                           const colony_progress& progress, const std::optional<double>& optimum,
