@@ -20,12 +20,6 @@ namespace colony {
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void note_interrupt(int) {
-    interrupted = 1;
-}
-
 // Lengths in a total order: NaN after every number.
 struct length_order {
     bool operator()(double a, double b) const {
@@ -207,7 +201,7 @@ int report_trials(const network& net, const run_options& options, const run_para
     plan.jobs = options.jobs > 0
                     ? options.jobs
                     : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    plan.stop = [] { return interrupted != 0; };
+    plan.stop = [] { return interruption::noted() != 0; };
     if (replay.watching()) {
         plan.watcher = [&replay](int trial) { return replay.for_trial(trial); };
         plan.watch_every = replay.every();
@@ -234,13 +228,10 @@ int report_trials(const network& net, const run_options& options, const run_para
         totals.add(r);
         progress.update(totals.trials(), plan.trials, progress_meter::clock::now());
     };
-    interrupted = 0;
-    void (*previous)(int) = std::signal(SIGINT, note_interrupt);
-    if (previous == SIG_IGN) {
-        std::signal(SIGINT, SIG_IGN);  // a run in the background keeps ignoring Ctrl-C
-    }
+    std::optional<interruption> ctrl_c(std::in_place, std::initializer_list<int>{SIGINT}, false);
     const bool complete = run_trials(net, plan);
-    std::signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous);
+    const bool interrupted = interruption::noted() != 0;
+    ctrl_c.reset();
     progress.finish();
     // The report closes over the trials that completed, whatever stopped the rest.
     if (options.json) {
@@ -265,7 +256,7 @@ int report_trials(const network& net, const run_options& options, const run_para
         }
         written = replay.finish(rows, exact_ptr);
     }
-    if (interrupted != 0) {
+    if (interrupted) {
         std::fprintf(stderr,
                      "colony: interrupted: the trials were stopped after %lld of %d; the report "
                      "covers those\n",

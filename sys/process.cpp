@@ -47,46 +47,6 @@ bool on_path(const char* name) {
     }
 }
 
-namespace {
-
-// The signal that interrupted a wait for a child, 0 while none has.
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void note_signal(int sig) {
-    interrupted = sig;
-}
-
-// While it lives, Ctrl-C and a termination request are noted instead of
-// ending the program at once, so that the child can be stopped first.
-class signal_guard {
-  public:
-    signal_guard() {
-        interrupted = 0;
-        struct sigaction sa {};
-        sa.sa_handler = note_signal;
-        sigemptyset(&sa.sa_mask);
-        for (int i = 0; i < 3; ++i) {
-            sigaction(signals_[i], &sa, &old_[i]);
-        }
-    }
-    ~signal_guard() {
-        for (int i = 0; i < 3; ++i) {
-            sigaction(signals_[i], &old_[i], nullptr);
-        }
-        if (interrupted != 0) {
-            std::raise(interrupted);  // now with the handler the program had
-        }
-    }
-    signal_guard(const signal_guard&) = delete;
-    signal_guard& operator=(const signal_guard&) = delete;
-
-  private:
-    const int signals_[3] = {SIGINT, SIGTERM, SIGHUP};
-    struct sigaction old_[3];
-};
-
-}  // namespace
-
 ending run_child(const std::vector<const char*>& argv, bool output_to_stderr, int seconds,
                  const char* messages_to) {
     posix_spawn_file_actions_t actions;
@@ -107,7 +67,7 @@ ending run_child(const std::vector<const char*>& argv, bool output_to_stderr, in
         args.push_back(const_cast<char*>(a));
     }
     args.push_back(nullptr);
-    signal_guard guard;
+    const interruption guard({SIGINT, SIGTERM, SIGHUP}, true);
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -124,7 +84,7 @@ ending run_child(const std::vector<const char*>& argv, bool output_to_stderr, in
             break;
         }
         const bool late = seconds > 0 && clock::now() >= deadline;
-        if (late || interrupted != 0) {
+        if (late || interruption::noted() != 0) {
             kill(-pid, SIGTERM);
             const auto grace = clock::now() + std::chrono::seconds(1);
             while (waitpid(pid, &status, WNOHANG) == 0) {

@@ -5,9 +5,13 @@
 // Nothing here knows of graphs or colonies.
 #pragma once
 
+#include <signal.h>
+
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace colony {
@@ -88,6 +92,27 @@ struct ending {
 // is given.
 ending run_child(const std::vector<const char*>& argv, bool output_to_stderr, int seconds,
                  const char* messages_to = nullptr);
+
+// ---- interruptions: signals.cpp ------------------------------------------
+
+// While it lives, `signals` (those not ignored: a run in the background keeps
+// ignoring Ctrl-C) are noted instead of acting, and noted() says which came
+// first, 0 while none: one state for the process, as its signals are. On
+// destruction the earlier handlers come back; with `redeliver`, a noted signal
+// is then raised again, to act as it would have.
+class interruption {
+  public:
+    interruption(std::initializer_list<int> signals, bool redeliver);
+    ~interruption();
+    interruption(const interruption&) = delete;
+    interruption& operator=(const interruption&) = delete;
+
+    static int noted();
+
+  private:
+    bool redeliver_;
+    std::vector<std::pair<int, struct sigaction>> kept_;
+};
 
 // ---- temporary files: temporary.cpp ---------------------------------------
 
