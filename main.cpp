@@ -1,5 +1,5 @@
 // The program's entry: the command line, then one run in the working directory.
-#include "main.h"
+#include "driver/driver.h"
 
 int main(int argc, char** argv) {
     return colony::main_program(argc, argv);

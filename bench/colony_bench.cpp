@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "graphe/graphe.h"
-#include "graphe/testing.h"
 #include "replay/replay.h"
 
 namespace colony {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "graphe/scan.h"
-#include "main.h"
+#include "driver/driver.h"
+#include "sys/sys.h"
 
 namespace colony {
 

@@ -1,6 +1,6 @@
 // Reading the command line with CLI11: the options, their values under the
 // same whole-word rule as typed answers, and the usage errors.
-#include "driver/options.h"
+#include "internal/options.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "graphe/graphe.h"
-#include "graphe/scan.h"
+#include "output/output.h"
+#include "sys/sys.h"
 
 #ifndef COLONY_VERSION
 #error "COLONY_VERSION must be defined by the build"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/options.h"
-#include "graphe/graphe.h"
+#include "internal/options.h"
+#include "output/output.h"
 #include "sys/sys.h"
 
 namespace colony {

@@ -1,5 +1,5 @@
 // The progress indicator: "ants: DONE of TOTAL (P%)", rewritten in place.
-#include "driver/progress.h"
+#include "internal/progress.h"
 
 #include <algorithm>
 

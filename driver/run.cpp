@@ -13,11 +13,11 @@
 #include <optional>
 #include <string>
 
-#include "driver/progress.h"
-#include "driver/report.h"
-#include "graphe/graphe.h"
-#include "graphe/scan.h"
-#include "main.h"
+#include "driver/driver.h"
+#include "internal/progress.h"
+#include "internal/run_report.h"
+#include "output/output.h"
+#include "sys/sys.h"
 
 namespace colony {
 

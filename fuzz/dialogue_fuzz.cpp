@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "fuzz/fuzz_input.h"
+#include "driver/driver.h"
+#include "fuzz_input.h"
 #include "graphe/graphe.h"
-#include "main.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace colony;

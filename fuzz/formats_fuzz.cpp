@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "fuzz/fuzz_input.h"
-#include "graphe/formats.h"
+#include "fuzz_input.h"
 #include "graphe/graphe.h"
+#include "internal/builder.h"
 
 namespace {
 

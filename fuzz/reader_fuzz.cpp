@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "fuzz/fuzz_input.h"
+#include "fuzz_input.h"
 #include "graphe/graphe.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

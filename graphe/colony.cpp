@@ -1,124 +1,14 @@
-// The colony: an ant's walk from node 0 with its pheromone update, the run
-// that sends the ants one after another, and the same on the classic record.
+// The colony on the classic record: its lengths and pheromone into a run
+// state, the walk or the run, and the pheromone and marks back.
+#include <cstdio>
 #include <new>
 
 #include "graphe/graphe.h"
-#include "graphe/internal.h"
-#include "graphe/roulette.h"
-#include "graphe/walks.h"
+#include "internal/record.h"
 
 namespace colony {
 
 namespace {
-
-// A step of a walk: the node it arrived at and the ant edge it took (its
-// slot), or -1 for the pair back to node 0 that a boundary draw takes.
-struct step {
-    int to;
-    int slot;
-};
-
-// The choice at a node: the step, and the length it adds.
-struct choice {
-    step taken;
-    double length;
-};
-
-// In an undirected graph an ant does not go straight back along the edge it
-// came by (`from`, -1 at the start), unless that is the node's only edge.
-int reverse_to_skip(const network& net, int at, int from) {
-    if (!net.undirected() || from < 0 || net.edge_first(at + 1) - net.edge_first(at) < 2) {
-        return -1;
-    }
-    return net.find_edge(at, from);
-}
-
-choice choose(run_state& state, int at, int from) {
-    const network& net = state.net();
-    const listed_pick pick = pick_listed(net, state.levels(), at, draw_from{&state.random()},
-                                         reverse_to_skip(net, at, from));
-    if (pick.slot >= 0) {
-        return {{pick.next, pick.slot}, net.edge_lengths()[pick.slot]};
-    }
-    if (pick.next == at) {
-        return {{at, -1}, 0.0};  // lost
-    }
-    // A boundary draw moves to node 0, along an ant edge only if one leads there.
-    const int first = net.edge_first(at);
-    if (first < net.edge_first(at + 1) && net.edge_targets()[first] == 0) {
-        return {{0, first}, net.edge_lengths()[first]};
-    }
-    state.to_start_level_ref(at);  // room for its level now, before any update
-    return {{0, -1}, net.length(at, 0)};
-}
-
-// One walk from `start`: a forward phase that makes every choice and builds the
-// total, then, when the food was reached, the updates, last step first.
-int walk(run_state& state, std::vector<step>& trail, int start, double rate, frmi ant,
-         walk_keeper* keeper = nullptr, std::vector<int>* nodes = nullptr) {
-    const network& net = state.net();
-    trail.clear();
-    bool reached = false;
-    int noeud = start;
-    int distance = ant->distance;
-    double length = 0.0;  // the plain sum, which a graph of any positive lengths deposits by
-    for (;;) {
-        if (noeud == net.food()) {
-            reached = true;
-            break;
-        }
-        if (!net.valid(noeud) || !net.reaches_food(noeud) ||
-            trail.size() >= static_cast<std::size_t>(max_walk_steps)) {
-            break;
-        }
-        // The node before, which an undirected graph's walk does not go back to.
-        const int from = !net.undirected() || trail.empty() ? -1
-                         : trail.size() > 1                 ? trail[trail.size() - 2].to
-                                                            : start;
-        const choice chemin_aleatoire = choose(state, noeud, from);
-        if (chemin_aleatoire.taken.to == noeud) {
-            break;
-        }
-        const double total = static_cast<double>(distance) + chemin_aleatoire.length;
-        if (!fits_int(total)) {
-            break;
-        }
-        distance = static_cast<int>(total);
-        length += chemin_aleatoire.length;
-        trail.push_back(chemin_aleatoire.taken);
-        noeud = chemin_aleatoire.taken.to;
-    }
-    ant->distance = distance;
-    ant->depose_pheromone = reached ? 1 : 0;
-    if (!reached) {
-        return 1;
-    }
-    if (keeper != nullptr) {
-        nodes->assign(1, start);
-        for (const step& s : trail) {
-            nodes->push_back(s.to);
-        }
-        keeper->offer(*nodes);
-    }
-    // The classic file's lengths count truncated, as the ant's distance holds
-    // them; where any positive length is an edge, lengths below 1 would sum to
-    // a distance of 0, and the walk deposits by the sum itself.
-    const double deposit = pheromone_depose(
-        net.rule() == edge_rule::positive ? length : static_cast<double>(distance));
-    double* levels = state.levels();
-    for (std::size_t k = trail.size(); k-- > 0;) {
-        const int from = k == 0 ? start : trail[k - 1].to;
-        const int slot = trail[k].slot;
-        double& level = slot >= 0 ? levels[slot] : state.to_start_level_ref(from);
-        level = ((1.0 - rate) * level) + deposit;
-        if (slot >= 0) {
-            state.mark_edge(slot);
-        } else {
-            state.mark_to_start(from);
-        }
-    }
-    return 0;
-}
 
 // The record's pheromone and marks, into a state of its network and back.
 void load_state(run_state& state, graph g) {
@@ -180,94 +70,11 @@ int on_record(graph g, int no_memory, Fn&& fn) {
 
 }  // namespace
 
-double pheromone_depose(double distance) {
-    return 1.0 / distance;
-}
-
-namespace {
-
-// The ants one after another; with a keeper, each walk is counted and each
-// complete one offered to it.
-int classic_loop(run_state& state, const run_parameters& params, const colony_progress& progress,
-                 long long* steps, walk_keeper* keeper, const colony_watch* watch = nullptr) {
-    const network& net = state.net();
-    const int nb_fourmi = params.ants;
-    if (nb_fourmi <= 0 || net.food() == 0) {
-        if (keeper != nullptr && nb_fourmi > 0 && net.valid(0)) {
-            keeper->count_walk();  // every ant is at the food at once: the first is the best
-            keeper->offer_simple({0});
-        }
-        return 0;  // ants that end at once, without a step or a draw
-    }
-    if (net.num() < 1 || !net.reaches_food(0)) {
-        return nb_fourmi;
-    }
-    std::vector<step> trail;   // the steps of the current walk, in order
-    std::vector<int> nodes;    // the same walk's nodes, for the keeper
-    long long unreported = 0;  // steps since progress was last told
-    int nb_fourmi_perdue = 0;
-    for (int i = 0; i < nb_fourmi; ++i) {
-        if (keeper != nullptr) {
-            keeper->count_walk();
-        }
-        frmi ant = create_fourmi(net.num());
-        if (ant == nullptr) {  // no memory for the ant: it never leaves the anthill
-            ++nb_fourmi_perdue;
-            continue;
-        }
-        try {
-            nb_fourmi_perdue += walk(state, trail, 0, params.rate, ant, keeper, &nodes);
-        } catch (const std::bad_alloc&) {  // no room to record its steps: it is lost
-            ++nb_fourmi_perdue;
-        }
-        destroy_fourmi(ant);
-        if (watch != nullptr && ((i + 1) % watch->every == 0 || i + 1 == nb_fourmi)) {
-            tell_moment(*watch, i + 1, nb_fourmi_perdue, *keeper, state);
-        }
-        unreported += static_cast<long long>(trail.size()) + 1;
-        if (steps != nullptr) {
-            *steps += static_cast<long long>(trail.size());
-        }
-        if (unreported >= 4096 && progress) {
-            unreported = 0;
-            if (!progress(i + 1, nb_fourmi)) {
-                break;
-            }
-        }
-    }
-    return nb_fourmi_perdue;
-}
-
-}  // namespace
-
-int run_colony(run_state& state, const run_parameters& params, const colony_progress& progress,
-               long long* steps) {
-    return classic_loop(state, params, progress, steps, nullptr);
-}
-
-colony_outcome run_classic(run_state& state, const run_parameters& params,
-                           const colony_progress& progress, std::optional<double> optimum,
-                           const colony_watch* watch) {
-    walk_keeper keeper(state.net(), optimum);
-    colony_outcome outcome;
-    outcome.lost = classic_loop(state, params, progress, &outcome.steps, &keeper, watch);
-    outcome.walk = keeper.best();
-    outcome.optimum_after = keeper.optimum_after();
-    return outcome;
-}
-
 int random_path(graph g, int noeud, double rho, frmi f) {
     if (g == nullptr || f == nullptr) {
         return 1;
     }
-    return on_record(g, 1, [&](run_state& state) {
-        std::vector<step> trail;
-        try {
-            return walk(state, trail, noeud, rho, f);
-        } catch (const std::bad_alloc&) {
-            return 1;
-        }
-    });
+    return on_record(g, 1, [&](run_state& state) { return walk_ant(state, noeud, rho, f); });
 }
 
 int launch_colonization(graph g, int nb_fourmi, double rho, const colony_progress& progress) {

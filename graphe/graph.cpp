@@ -4,8 +4,7 @@
 #include <new>
 
 #include "graphe/graphe.h"
-#include "graphe/internal.h"
-#include "graphe/testing.h"
+#include "internal/record.h"
 
 namespace colony {
 

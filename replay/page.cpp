@@ -6,8 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "replay/assets.h"
+#include "internal/assets.h"
 #include "replay/replay.h"
+#include "sys/sys.h"
 
 namespace colony {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "graphe/graphe.h"
+#include "output/output.h"
 
 namespace colony {
 

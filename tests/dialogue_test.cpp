@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "main.h"
+#include "driver/driver.h"
 
 namespace colony {
 namespace {

@@ -12,8 +12,8 @@
 #include <random>
 #include <string>
 
-#include "driver/progress.h"
 #include "graphe/graphe.h"
+#include "internal/progress.h"
 #include "support.h"
 
 namespace colony {

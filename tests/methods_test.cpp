@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "graphe/graphe.h"
-#include "graphe/walks.h"
+#include "internal/walks.h"
 #include "support.h"
 
 namespace colony {

@@ -9,6 +9,7 @@
 
 #include "graphe/graphe.h"
 #include "support.h"
+#include "sys/sys.h"
 
 namespace colony {
 namespace {

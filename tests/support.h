@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "graphe/graphe.h"
-#include "graphe/testing.h"
 
 namespace colony::testing {
 

@@ -7,8 +7,9 @@
 #include <random>
 #include <vector>
 
+#include "driver/driver.h"
 #include "graphe/graphe.h"
-#include "main.h"
+#include "internal/run_report.h"
 #include "support.h"
 
 namespace colony {

@@ -1,0 +1,156 @@
+// What is said about a run: the best path as the report gives it (the
+// scout's walk along the strongest reinforced pheromone, or a variant's best
+// walk), the exact shortest path it is measured against (Boost.Graph on the
+// network's pairs), and many independent runs at once, the trials, with
+// their results in trial order. It reads the network and the runs' states and
+// decides nothing about how they are shown.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "colony/colony.h"
+#include "fourmi/fourmi.h"
+#include "network/network.h"
+
+namespace colony {
+
+// ---- the best path: scout.cpp ----------------------------------------------
+
+// The best path as the report finds it: the scout ant's walk from node 0.
+struct best_path {
+    bool found = false;      // the walk ended on the food node
+    std::vector<int> nodes;  // the nodes visited, in order (empty when not found)
+    int cost = 0;            // the scout ant's distance
+};
+
+// The scout's walk from `noeud` over any pheromone, as shortest_path walks
+// the record: strongest(node, the node before it or -1) names the next node,
+// and length(from, to) the length a move adds. Pushes every node it arrives
+// at on f's path, until the food or until f's ttl runs out; the cost is added
+// from the last move back to the first, truncated after every addition.
+template <class Strongest, class Length>
+void scout_trace(frmi f, int noeud, int food, const Strongest& strongest, const Length& length) {
+    stack* path = f->path;
+    for (;;) {
+        --f->ttl;
+        if (noeud == food || f->ttl <= 0) {
+            stack_push(path, noeud);
+            break;
+        }
+        const int index = strongest(noeud, path->top >= 0 ? path->data[path->top] : -1);
+        stack_push(path, noeud);
+        noeud = index;
+    }
+    // The lengths are added from the last move back to the first.
+    for (int k = path->top - 1; k >= 0; --k) {
+        f->distance = saturate_to_int(static_cast<double>(f->distance) +
+                                      length(path->data[k], path->data[k + 1]));
+    }
+}
+
+// The scout ant's walk from node 0 of a graph of num nodes, made by
+// walk_from_start(ant), as the report reads it.
+template <class Walk>
+best_path scout(int num, int food, const Walk& walk_from_start) {
+    best_path result;
+    const ant_handle eclaireuse{create_fourmi(num)};
+    if (eclaireuse == nullptr) {
+        return result;
+    }
+    walk_from_start(eclaireuse.get());
+    const stack* path = eclaireuse->path;
+    // The walk found a path when it ended on the food node.
+    result.found = !stack_is_empty(*path) && path->data[path->top] == food;
+    if (result.found) {
+        result.nodes.assign(path->data,
+                            path->data + path->top + 1);  // may throw: the ant is released
+        result.cost = eclaireuse->distance;
+    }
+    return result;
+}
+
+// The scout ant's walk from node 0 over a run's state.
+best_path find_best_path(const run_state& state);
+
+// The best walk as the report gives the variants' result: its nodes and its
+// cost as the console states costs (truncated after every addition, from the
+// last step back).
+best_path walk_as_path(const network& net, const best_walk& walk);
+
+// ---- the exact shortest path: exact.cpp -------------------------------------
+
+// The shortest path from node 0 to the food along the ant edges of finite
+// length, the lexicographically smallest among equals; by Dijkstra, or
+// Bellman-Ford when a length is negative.
+struct exact_path {
+    bool found = false;
+    std::vector<int> nodes;
+    double cost = 0.0;   // the sum of the lengths, in path order
+    std::string reason;  // when not found: "the food cannot be reached", ...; when
+                         // found with a cost that is not finite: why
+};
+exact_path find_exact_path(const network& net);
+
+// ---- many colonies at once: trials.cpp -------------------------------------
+
+// Watches one trial's run as it goes (for a trace or a report): made for
+// each trial by the plan, in the trial's thread, and handed back with the
+// trial's result.
+class trial_watcher {
+  public:
+    virtual ~trial_watcher() = default;
+    virtual void see(const colony_moment& moment) = 0;
+};
+
+// One independent colony run: exactly the single run with its seed.
+struct trial_result {
+    unsigned seed = 0;
+    int lost = 0;
+    best_path path;
+    best_walk walk;
+    long long optimum_after = -1;            // with an optimum in the plan
+    double seconds = 0.0;                    // the colony run's wall time
+    std::shared_ptr<trial_watcher> watcher;  // the plan's, when it makes them
+};
+
+// The seed of trial i of a block that starts at `first`: first + i, modulo
+// 2^32, skipping 0, which the C library takes for 1. K trials are thus K
+// different colonies.
+inline unsigned trial_seed(unsigned first, int i) {
+    const std::uint64_t at = std::uint64_t{first} + static_cast<std::uint64_t>(i);
+    if (first == 0) {
+        return static_cast<unsigned>(at + 1);
+    }
+    return static_cast<unsigned>(at < (std::uint64_t{1} << 32) ? at : at + 1);
+}
+
+struct trial_plan {
+    int trials = 1;
+    run_parameters params;          // trial i has the seed trial_seed(params.seed, i)
+    int jobs = 1;                   // threads; at most one per trial
+    std::optional<double> optimum;  // the exact cost, for each trial's optimum_after
+    bool keep_walk = true;          // classic: keep each trial's best walk (run_method)
+    // Asked between ants and between trials; true stops the trials.
+    std::function<bool()> stop = nullptr;
+    // Given each trial's result, in trial order, one call at a time.
+    std::function<void(int trial, const trial_result& result)> result = nullptr;
+    // Makes trial i's watcher (called from the trials' threads), told of its
+    // moments every `watch_every` ants of a classic run.
+    std::function<std::shared_ptr<trial_watcher>(int trial)> watcher = nullptr;
+    long long watch_every = 1;
+};
+
+// Runs the plan's trials on `jobs` threads sharing the network; each thread
+// owns one run state at a time. The results are handed to plan.result in
+// trial order as they complete; at most a few per thread wait for an earlier
+// one, so memory does not grow with the number of trials. False when the
+// trials were stopped or memory ran out (then one line says so on standard
+// error).
+bool run_trials(const network& net, const trial_plan& plan);
+
+}  // namespace colony

@@ -1,0 +1,44 @@
+// Ant System (Dorigo, Maniezzo and Colorni): iterations of m ants choosing by
+// tau^alpha * eta^beta; after each, evaporation on every edge and a deposit
+// of 1 / L by every ant that reached the food, on the edges of its path,
+// summed as the walks come.
+#include "colony/colony.h"
+#include "internal/walks.h"
+
+namespace colony {
+
+colony_outcome run_ant_system(run_state& state, const run_parameters& params,
+                              const colony_progress& progress, std::optional<double> optimum,
+                              const colony_watch* watch) {
+    const network& net = state.net();
+    const std::vector<double> eta = heuristic_weights(net, params.beta);
+    double* levels = state.levels();
+    // The usual start: m / L for the length L of a greedy walk.
+    const double tau0 = std::max(1, params.colony_size) / greedy_length(net);
+    std::fill(levels, levels + net.edge_count(), tau0);
+    const edge_weight weight{levels, eta.data(), params.alpha};
+    // The iteration's deposits, summed as its walks come: tau <- (1 - rho) tau
+    // + sum over the ants of 1 / L on their edges, without holding the walks.
+    std::vector<double> deposits(net.edge_count(), 0.0);
+    const auto deposit = [&](const std::vector<int>& slots, double length) {
+        for (const int s : slots) {
+            deposits[static_cast<std::size_t>(s)] += 1.0 / length;
+            state.mark_edge(s);
+        }
+    };
+    return iterate(
+        state, params, progress, optimum, watch, proportional_choice(state, weight),
+        [](int, int) {}, deposit,
+        [&](const std::vector<complete_walk>& best, const best_walk&) {
+            for (const complete_walk& w : best) {  // the iteration's best, shortened or not
+                deposit(w.slots, w.length);
+            }
+            evaporate(levels, net.edge_count(), params.rate);
+            for (std::size_t s = 0; s < deposits.size(); ++s) {
+                levels[s] += deposits[s];
+                deposits[s] = 0.0;
+            }
+        });
+}
+
+}  // namespace colony

@@ -1,0 +1,59 @@
+// Ant Colony System (Dorigo and Gambardella): the pseudo-random proportional
+// rule (with probability q0 the best edge by tau^alpha * eta^beta, otherwise
+// the roulette), a local update after every step, tau <- (1 - xi) tau +
+// xi tau0, and after each iteration a global update by the best walk so far
+// alone, tau <- (1 - rho) tau + rho / L_best. xi = 0.1 and tau0 = 1 / (V * L)
+// for the length L of a greedy walk and V nodes.
+#include "colony/colony.h"
+#include "internal/walks.h"
+
+namespace colony {
+
+namespace {
+
+constexpr double xi = 0.1;
+
+}  // namespace
+
+colony_outcome run_colony_system(run_state& state, const run_parameters& params,
+                                 const colony_progress& progress, std::optional<double> optimum,
+                                 const colony_watch* watch) {
+    const network& net = state.net();
+    const std::vector<double> eta = heuristic_weights(net, params.beta);
+    double* levels = state.levels();
+    const double tau0 = 1.0 / (static_cast<double>(std::max(1, net.num())) * greedy_length(net));
+    std::fill(levels, levels + net.edge_count(), tau0);
+    complete_walk best_so_far{{}, {}, 0.0};
+    bool have_best = false;
+    const edge_weight weight{levels, eta.data(), params.alpha};
+    return iterate(
+        state, params, progress, optimum, watch,
+        [&](int, const std::vector<int>& candidates) {
+            if (unit_draw(state) < params.q0) {  // exploitation: the best edge
+                int best = candidates.front();
+                for (const int s : candidates) {
+                    best = weight(s) > weight(best) ? s : best;
+                }
+                return best;
+            }
+            return roulette_pick(candidates, weight, unit_draw(state));
+        },
+        [&](int, int slot) { levels[slot] = (1.0 - xi) * levels[slot] + xi * tau0; },
+        [](const std::vector<int>&, double) {},
+        [&](const std::vector<complete_walk>& walks, const best_walk&) {
+            for (const complete_walk& w : walks) {
+                if (!have_best || w.length < best_so_far.length) {
+                    best_so_far = w;
+                    have_best = true;
+                }
+            }
+            if (have_best && best_so_far.length > 0.0) {
+                for (const int s : best_so_far.slots) {
+                    levels[s] = (1.0 - params.rate) * levels[s] + params.rate / best_so_far.length;
+                    state.mark_edge(s);
+                }
+            }
+        });
+}
+
+}  // namespace colony

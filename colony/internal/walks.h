@@ -1,0 +1,506 @@
+// What the colony methods share beyond the public header: the keeper of the
+// best walk, and the variants' walk (a simple path, built with backtracking)
+// with their choice by tau^alpha * eta^beta.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <queue>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "colony/colony.h"
+
+namespace colony {
+
+// Keeps the shortest complete walk of a run, its cycles erased, and when it
+// first reached the optimum.
+class walk_keeper {
+  public:
+    walk_keeper(const network& net, std::optional<double> optimum)
+        : net_(&net), optimum_(optimum), at_(static_cast<std::size_t>(net.num()), -1) {}
+
+    // One more walk was made, complete or not.
+    void count_walk() { ++walks_; }
+
+    // A complete walk, its nodes in order from node 0 to the food. Cycles are
+    // erased first: where the walk comes back to a node, the loop since its
+    // last visit goes.
+    void offer(const std::vector<int>& nodes) {
+        erased_.clear();
+        for (const int v : nodes) {
+            const int seen = at_[static_cast<std::size_t>(v)];
+            if (seen >= 0) {
+                for (std::size_t k = static_cast<std::size_t>(seen) + 1; k < erased_.size(); ++k) {
+                    at_[static_cast<std::size_t>(erased_[k])] = -1;
+                }
+                erased_.resize(static_cast<std::size_t>(seen) + 1);
+                continue;
+            }
+            at_[static_cast<std::size_t>(v)] = static_cast<int>(erased_.size());
+            erased_.push_back(v);
+        }
+        for (const int v : erased_) {
+            at_[static_cast<std::size_t>(v)] = -1;
+        }
+        offer_simple(erased_);
+    }
+
+    // A complete walk that visits no node twice.
+    void offer_simple(const std::vector<int>& nodes) {
+        const double length = path_length(*net_, nodes);
+        recent_ = std::min(length, recent_.value_or(length));
+        if (!best_.found || length < best_.length) {
+            best_.found = true;
+            best_.nodes = nodes;
+            best_.length = length;
+            best_.after = walks_;
+        }
+        if (optimum_ && optimum_after_ < 0 && length == *optimum_) {
+            optimum_after_ = walks_;
+        }
+    }
+
+    // The shortest walk offered since the last call, if any.
+    std::optional<double> take_recent() { return std::exchange(recent_, std::nullopt); }
+
+    const best_walk& best() const { return best_; }
+    long long optimum_after() const { return optimum_after_; }
+    long long walks() const { return walks_; }
+
+  private:
+    const network* net_;
+    std::optional<double> optimum_;
+    std::vector<int> at_;  // a node's place in the erased walk, or -1
+    std::vector<int> erased_;
+    best_walk best_;
+    std::optional<double> recent_;
+    long long walks_ = 0;
+    long long optimum_after_ = -1;
+};
+
+// Tells `watch` of the moment after `walks` walks: the lost ants, the
+// keeper's shortest walk since the moment before and its best so far, and
+// the state's pheromone.
+inline void tell_moment(const colony_watch& watch, long long walks, int lost, walk_keeper& keeper,
+                        const run_state& state) {
+    colony_moment moment;
+    moment.walks = walks;
+    moment.lost = lost;
+    moment.iteration_best = keeper.take_recent();
+    moment.best = &keeper.best();
+    moment.state = &state;
+    watch.moment(moment);
+}
+
+// The variants' view of the graph for one run: for every ant edge of positive
+// length, (1 / length)^beta; 0 for the others, which their ants never take.
+inline std::vector<double> heuristic_weights(const network& net, double beta) {
+    std::vector<double> eta(net.edge_count(), 0.0);
+    for (std::size_t s = 0; s < eta.size(); ++s) {
+        const double length = net.edge_lengths()[s];
+        if (length > 0.0 && std::isfinite(length)) {
+            eta[s] = beta == 1.0 ? 1.0 / length : std::pow(1.0 / length, beta);
+        }
+    }
+    return eta;
+}
+
+// One ant of a variant: a simple path from node 0, one step at a time. From
+// the node it stands on it may take an ant edge of positive length to a node
+// not on its path, not found a dead end, and from which the food can be
+// reached; where there is none it backs up one node and marks the dead end.
+// It is lost when it backs up past node 0 or has made `budget` moves.
+class simple_walker {
+  public:
+    explicit simple_walker(const network& net)
+        : net_(&net),
+          on_path_(static_cast<std::size_t>(net.num()), 0),
+          dead_(static_cast<std::size_t>(net.num()), 0) {}
+
+    // Walks with choose(at, candidates) naming the slot to take among the
+    // candidate slots; `step(from, slot)` is told of every step forward.
+    // Returns true when the food was reached; nodes() is then the path.
+    template <class Choose, class Step>
+    bool walk(long long budget, Choose&& choose, Step&& step) {
+        ++stamp_;
+        path_.assign(1, 0);
+        slots_.clear();
+        mark(on_path_, 0);
+        const int food = net_->food();
+        moves_ = 0;
+        for (; path_.back() != food; ++moves_) {
+            if (moves_ >= budget) {
+                return false;
+            }
+            const int at = path_.back();
+            candidates_.clear();
+            for (int s = net_->edge_first(at); s < net_->edge_first(at + 1); ++s) {
+                const int to = net_->edge_targets()[s];
+                const double length = net_->edge_lengths()[s];
+                if (length > 0.0 && std::isfinite(length) && !marked(on_path_, to) &&
+                    !marked(dead_, to) && net_->reaches_food(to)) {
+                    candidates_.push_back(s);
+                }
+            }
+            if (candidates_.empty()) {  // a dead end: back up
+                mark(dead_, at);
+                path_.pop_back();
+                if (path_.empty()) {
+                    return false;
+                }
+                slots_.pop_back();
+                continue;
+            }
+            const int slot = choose(at, candidates_);
+            step(at, slot);
+            const int to = net_->edge_targets()[slot];
+            mark(on_path_, to);
+            path_.push_back(to);
+            slots_.push_back(slot);
+        }
+        return true;
+    }
+
+    const std::vector<int>& nodes() const { return path_; }
+    const std::vector<int>& slots() const { return slots_; }
+    long long moves() const { return moves_; }  // of the last walk, forward and back
+
+  private:
+    // Marks hold the walk's stamp, so that a new walk starts with none set.
+    bool marked(const std::vector<unsigned>& marks, int v) const {
+        return marks[static_cast<std::size_t>(v)] == stamp_;
+    }
+    void mark(std::vector<unsigned>& marks, int v) { marks[static_cast<std::size_t>(v)] = stamp_; }
+
+    const network* net_;
+    std::vector<unsigned> on_path_;
+    std::vector<unsigned> dead_;
+    unsigned stamp_ = 0;
+    long long moves_ = 0;
+    std::vector<int> path_;
+    std::vector<int> slots_;
+    std::vector<int> candidates_;
+};
+
+// The moves a variant's ant may make before it is lost: enough to back out of
+// every dead end of the graph once.
+inline long long walk_budget(const network& net) {
+    return 4 * static_cast<long long>(net.num()) + 1000;
+}
+
+// A draw in [0, 1] from the run's generator.
+inline double unit_draw(run_state& state) {
+    return draw_value(state.random()());
+}
+
+// The roulette over `candidates` with the given weight of each slot: the
+// slot whose stretch of the wheel the draw falls in (the first candidate
+// when the weights sum to nothing usable).
+template <class Weight>
+int roulette_pick(const std::vector<int>& candidates, const Weight& weight, double draw) {
+    double total = 0.0;
+    for (const int s : candidates) {
+        total += weight(s);
+    }
+    if (!(total > 0.0) || !std::isfinite(total)) {
+        const auto k = static_cast<std::size_t>(draw * static_cast<double>(candidates.size()));
+        return candidates[std::min(k, candidates.size() - 1)];
+    }
+    const double target = draw * total;
+    double cumul = 0.0;
+    for (const int s : candidates) {
+        cumul += weight(s);
+        if (cumul >= target) {
+            return s;
+        }
+    }
+    return candidates.back();
+}
+
+// tau^alpha, without pow when alpha is 1.
+inline double pheromone_weight(double tau, double alpha) {
+    return alpha == 1.0 ? tau : std::pow(tau, alpha);
+}
+
+// Shortens a simple walk by its own shortcuts: wherever an edge (of
+// positive length) leads from a node of the walk to a later one, and is
+// shorter than the stretch of the walk it skips, the walk takes it. One pass
+// goes from the start and, at each node, jumps along the shortcut that saves
+// most; passes repeat until none saves anything. Only nodes already on the
+// walk are used. `at` is a work area of V entries, all -1, left so.
+inline void shorten(const network& net, std::vector<int>& nodes, std::vector<int>& slots,
+                    std::vector<int>& at) {
+    std::vector<double> before;  // the length of the walk up to each node
+    for (bool changed = true; changed && nodes.size() > 2;) {
+        changed = false;
+        before.assign(nodes.size(), 0.0);
+        for (std::size_t k = 0; k < nodes.size(); ++k) {
+            at[static_cast<std::size_t>(nodes[k])] = static_cast<int>(k);
+            if (k > 0) {
+                before[k] = before[k - 1] + net.edge_lengths()[slots[k - 1]];
+            }
+        }
+        std::vector<int> new_nodes{nodes[0]};
+        std::vector<int> new_slots;
+        for (std::size_t i = 0; i + 1 < nodes.size();) {
+            const int from = nodes[i];
+            std::size_t jump = i + 1;
+            int jump_slot = slots[i];
+            double saving = 0.0;
+            for (int s = net.edge_first(from); s < net.edge_first(from + 1); ++s) {
+                const double length = net.edge_lengths()[s];
+                const int j = at[static_cast<std::size_t>(net.edge_targets()[s])];
+                if (j > static_cast<int>(i) + 1 && length > 0.0 && std::isfinite(length)) {
+                    const double saved = before[static_cast<std::size_t>(j)] - before[i] - length;
+                    if (saved > saving) {
+                        saving = saved;
+                        jump = static_cast<std::size_t>(j);
+                        jump_slot = s;
+                    }
+                }
+            }
+            changed = changed || jump != i + 1;
+            new_nodes.push_back(nodes[jump]);
+            new_slots.push_back(jump_slot);
+            i = jump;
+        }
+        for (const int v : nodes) {
+            at[static_cast<std::size_t>(v)] = -1;
+        }
+        nodes.swap(new_nodes);
+        slots.swap(new_slots);
+    }
+}
+
+// The shortest way from node 0 to the food within the walk's corridor: its
+// nodes and the nodes one edge away from them. Replaces the walk when that is
+// shorter. `in` is a work area of V entries, all 0, left so.
+inline void corridor_shortest(const network& net, std::vector<int>& nodes, std::vector<int>& slots,
+                              std::vector<char>& in) {
+    std::vector<int> corridor;
+    const auto usable = [&](int s) {
+        const double length = net.edge_lengths()[s];
+        return length > 0.0 && std::isfinite(length);
+    };
+    for (const int v : nodes) {
+        if (in[static_cast<std::size_t>(v)] == 0) {
+            in[static_cast<std::size_t>(v)] = 1;
+            corridor.push_back(v);
+        }
+        for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
+            const int to = net.edge_targets()[s];
+            if (usable(s) && in[static_cast<std::size_t>(to)] == 0 && net.reaches_food(to)) {
+                in[static_cast<std::size_t>(to)] = 1;
+                corridor.push_back(to);
+            }
+        }
+    }
+    // Dijkstra over the corridor, with the distances kept per corridor node.
+    std::vector<double> distance(corridor.size(), std::numeric_limits<double>::infinity());
+    std::vector<int> via(corridor.size(), -1);   // the slot that reached the node
+    std::vector<int> from(corridor.size(), -1);  // and the node it came from
+    std::unordered_map<int, int> index;
+    index.reserve(corridor.size() * 2);
+    for (std::size_t k = 0; k < corridor.size(); ++k) {
+        index.emplace(corridor[k], static_cast<int>(k));
+    }
+    using item = std::pair<double, int>;
+    std::priority_queue<item, std::vector<item>, std::greater<item>> queue;
+    const int start = index.at(0);
+    distance[static_cast<std::size_t>(start)] = 0.0;
+    queue.push({0.0, start});
+    const int food = net.food();
+    while (!queue.empty()) {
+        const auto [d, k] = queue.top();
+        queue.pop();
+        if (d > distance[static_cast<std::size_t>(k)]) {
+            continue;
+        }
+        const int v = corridor[static_cast<std::size_t>(k)];
+        if (v == food) {
+            break;
+        }
+        for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
+            const int to = net.edge_targets()[s];
+            const auto found = index.find(to);
+            if (!usable(s) || found == index.end()) {
+                continue;
+            }
+            const double through = d + net.edge_lengths()[s];
+            const auto t = static_cast<std::size_t>(found->second);
+            if (through < distance[t]) {
+                distance[t] = through;
+                via[t] = s;
+                from[t] = k;
+                queue.push({through, found->second});
+            }
+        }
+    }
+    for (const int v : corridor) {
+        in[static_cast<std::size_t>(v)] = 0;
+    }
+    const auto goal = index.find(food);
+    if (goal == index.end() ||
+        !(distance[static_cast<std::size_t>(goal->second)] < path_length(net, nodes))) {
+        return;
+    }
+    // Back from the food along the slots that reached each node.
+    std::vector<int> new_slots;
+    for (int k = goal->second; via[static_cast<std::size_t>(k)] >= 0;
+         k = from[static_cast<std::size_t>(k)]) {
+        new_slots.push_back(via[static_cast<std::size_t>(k)]);
+    }
+    std::reverse(new_slots.begin(), new_slots.end());
+    std::vector<int> new_nodes{0};
+    for (const int s : new_slots) {
+        new_nodes.push_back(net.edge_targets()[s]);
+    }
+    nodes.swap(new_nodes);
+    slots.swap(new_slots);
+}
+
+// One complete walk of an iteration: its nodes and slots, and its length.
+struct complete_walk {
+    std::vector<int> nodes;
+    std::vector<int> slots;
+    double length;
+};
+
+// Runs params.ants walks of simple_walker in iterations of params.colony_size
+// ants: choose(at, candidates) and step(from, slot) as simple_walker::walk
+// takes them. An iteration keeps its best complete walk alone (the first of
+// the shortest): every other one is handed to passed(walk) as soon as it is
+// known not to be the best, as passed(slots, length), so that an iteration of many ants on a large
+// graph holds two walks, not all of them. After each iteration,
+// end_iteration(walks, best) with the iteration's best walk (none when every
+// ant was lost) and the best walk so far. Returns the lost ants and the best walk.
+template <class Choose, class Step, class Passed, class EndIteration>
+colony_outcome iterate(run_state& state, const run_parameters& params,
+                       const colony_progress& progress, std::optional<double> optimum,
+                       const colony_watch* watch, Choose&& choose, Step&& step, Passed&& passed,
+                       EndIteration&& end_iteration) {
+    const network& net = state.net();
+    colony_outcome outcome;
+    if (params.ants <= 0 || !net.valid(0)) {
+        return outcome;
+    }
+    walk_keeper keeper(net, optimum);
+    if (net.food() == 0) {  // every ant is at the food at once: the first is the best
+        keeper.count_walk();
+        keeper.offer_simple({0});
+        outcome.walk = keeper.best();
+        outcome.optimum_after = keeper.optimum_after();
+        return outcome;
+    }
+    if (!net.reaches_food(0)) {  // every ant is lost at once
+        outcome.lost = params.ants;
+        return outcome;
+    }
+    simple_walker walker(net);
+    std::vector<int> at(static_cast<std::size_t>(net.num()), -1);
+    std::vector<char> in_corridor(static_cast<std::size_t>(net.num()), 0);
+    std::vector<int> nodes;
+    std::vector<int> slots;
+    const long long budget = walk_budget(net);
+    const int m = std::max(1, params.colony_size);
+    std::vector<complete_walk> walks;
+    long long iteration = 0;
+    for (int done = 0; done < params.ants;) {
+        const int ants = std::min(m, params.ants - done);
+        walks.clear();
+        for (int k = 0; k < ants; ++k) {
+            keeper.count_walk();
+            if (walker.walk(budget, choose, step)) {
+                nodes = walker.nodes();
+                slots = walker.slots();
+                if (params.local_search) {
+                    shorten(net, nodes, slots, at);
+                }
+                keeper.offer_simple(nodes);
+                const double length = path_length(net, nodes);
+                if (walks.empty()) {
+                    walks.push_back({nodes, slots, length});
+                } else if (length < walks.front().length) {
+                    passed(walks.front().slots, walks.front().length);
+                    walks.front() = {nodes, slots, length};
+                } else {
+                    passed(slots, length);
+                }
+            } else {
+                ++outcome.lost;
+            }
+            outcome.steps += walker.moves();
+        }
+        done += ants;
+        if (params.local_search && !walks.empty()) {
+            // The iteration's best walk also takes the shortest way of its corridor.
+            complete_walk* best = &walks.front();
+            corridor_shortest(net, best->nodes, best->slots, in_corridor);
+            best->length = path_length(net, best->nodes);
+            keeper.offer_simple(best->nodes);
+        }
+        end_iteration(walks, keeper.best());
+        ++iteration;
+        // A moment every `every` iterations, and after the last.
+        if (watch != nullptr && (iteration % watch->every == 0 || done >= params.ants)) {
+            tell_moment(*watch, done, outcome.lost, keeper, state);
+        }
+        if (progress && !progress(done, params.ants)) {
+            break;
+        }
+    }
+    outcome.walk = keeper.best();
+    outcome.optimum_after = keeper.optimum_after();
+    return outcome;
+}
+
+// The variants' weight of an ant edge: tau^alpha * eta^beta.
+struct edge_weight {
+    const double* levels;
+    const double* eta;
+    double alpha;
+    double operator()(int s) const { return pheromone_weight(levels[s], alpha) * eta[s]; }
+};
+
+// The proportional rule: the roulette over the candidates by their weights,
+// one draw of the run's generator.
+inline auto proportional_choice(run_state& state, const edge_weight& weight) {
+    return [&state, weight](int, const std::vector<int>& candidates) {
+        return roulette_pick(candidates, weight, unit_draw(state));
+    };
+}
+
+// Evaporation on every edge: tau <- (1 - rho) tau.
+inline void evaporate(double* levels, std::size_t count, double rho) {
+    for (std::size_t s = 0; s < count; ++s) {
+        levels[s] = (1.0 - rho) * levels[s];
+    }
+}
+
+// The length of a greedy walk (always the shortest allowed edge, with the
+// same backing up), for the methods' initial pheromone; a rough stand-in
+// when it finds no path.
+double greedy_length(const network& net);
+
+// The three variants, each in its own file.
+colony_outcome run_ant_system(run_state& state, const run_parameters& params,
+                              const colony_progress& progress, std::optional<double> optimum,
+                              const colony_watch* watch);
+colony_outcome run_max_min(run_state& state, const run_parameters& params,
+                           const colony_progress& progress, std::optional<double> optimum,
+                           const colony_watch* watch);
+colony_outcome run_colony_system(run_state& state, const run_parameters& params,
+                                 const colony_progress& progress, std::optional<double> optimum,
+                                 const colony_watch* watch);
+
+// The classic rule with its best walk kept (colony.cpp).
+colony_outcome run_classic(run_state& state, const run_parameters& params,
+                           const colony_progress& progress, std::optional<double> optimum,
+                           const colony_watch* watch);
+
+}  // namespace colony

@@ -1,0 +1,161 @@
+// The colony methods by name, the dispatch to each, and what the variants
+// share: the greedy walk their initial pheromone is scaled by.
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "colony/colony.h"
+#include "internal/walks.h"
+
+namespace colony {
+
+namespace {
+
+// A method's run: `keep_walk` matters to classic alone, whose plain loop keeps
+// no walk unless asked or watched.
+using method_runner = colony_outcome (*)(run_state&, const run_parameters&, const colony_progress&,
+                                         const std::optional<double>&, bool keep_walk,
+                                         const colony_watch*);
+
+struct method_entry {
+    method_row row;
+    method_runner run;
+};
+
+constexpr unsigned variant_settings = uses_alpha | uses_beta | uses_colony_size | uses_local_search;
+
+// The rates are the literature's (Dorigo and Stützle, Ant Colony Optimization,
+// 2004): AS 0.5, MAX-MIN 0.02, ACS 0.1; classic asks for its rate and ants.
+const method_entry entries[] = {
+    {{method::classic, "classic", std::nullopt, std::nullopt, 0},
+     [](run_state& state, const run_parameters& params, const colony_progress& progress,
+        const std::optional<double>& optimum, bool keep_walk, const colony_watch* watch) {
+         if (!keep_walk && watch == nullptr) {
+             colony_outcome outcome;
+             outcome.lost = run_colony(state, params, progress, &outcome.steps);
+             return outcome;
+         }
+         return run_classic(state, params, progress, optimum, watch);
+     }},
+    {{method::as, "as", 0.5, 10000, variant_settings},
+     [](run_state& state, const run_parameters& params, const colony_progress& progress,
+        const std::optional<double>& optimum, bool, const colony_watch* watch) {
+         return run_ant_system(state, params, progress, optimum, watch);
+     }},
+    {{method::mmas, "mmas", 0.02, 10000, variant_settings},
+     [](run_state& state, const run_parameters& params, const colony_progress& progress,
+        const std::optional<double>& optimum, bool, const colony_watch* watch) {
+         return run_max_min(state, params, progress, optimum, watch);
+     }},
+    {{method::acs, "acs", 0.1, 10000, variant_settings | uses_q0},
+     [](run_state& state, const run_parameters& params, const colony_progress& progress,
+        const std::optional<double>& optimum, bool, const colony_watch* watch) {
+         return run_colony_system(state, params, progress, optimum, watch);
+     }},
+};
+
+const method_entry& entry_of(method m) {
+    for (const method_entry& e : entries) {
+        if (e.row.id == m) {
+            return e;
+        }
+    }
+    return entries[0];
+}
+
+colony_outcome run_by_method(run_state& state, const run_parameters& params,
+                             const colony_progress& progress, const std::optional<double>& optimum,
+                             bool keep_walk, const colony_watch* watch) {
+    return entry_of(params.how).run(state, params, progress, optimum, keep_walk, watch);
+}
+
+}  // namespace
+
+const std::vector<method_row>& method_table() {
+    static const std::vector<method_row> rows = [] {
+        std::vector<method_row> all;
+        for (const method_entry& e : entries) {
+            all.push_back(e.row);
+        }
+        return all;
+    }();
+    return rows;
+}
+
+const method_row& method_info(method m) {
+    return entry_of(m).row;
+}
+
+std::optional<double> default_rate(method m) {
+    return method_info(m).rate;
+}
+
+const char* method_name(method m) {
+    return method_info(m).name;
+}
+
+bool method_from_name(const std::string& name, method& out) {
+    for (const method_entry& e : entries) {
+        if (name == e.row.name) {
+            out = e.row.id;
+            return true;
+        }
+    }
+    return false;
+}
+
+colony_outcome run_method(run_state& state, const run_parameters& params,
+                          const colony_progress& progress, const std::optional<double>& optimum,
+                          bool keep_walk, const colony_watch* watch) {
+    if (watch == nullptr || !watch->moment) {
+        return run_by_method(state, params, progress, optimum, keep_walk, nullptr);
+    }
+    long long moments = 0;
+    const colony_watch counted{std::max(1LL, watch->every), [&](const colony_moment& m) {
+                                   ++moments;
+                                   watch->moment(m);
+                               }};
+    colony_outcome outcome = run_by_method(state, params, progress, optimum, keep_walk, &counted);
+    if (moments == 0) {  // no ant could walk: the run's one moment is its end
+        colony_moment end;
+        end.walks = std::max(0, params.ants);
+        end.lost = outcome.lost;
+        end.best = &outcome.walk;
+        end.state = &state;
+        if (outcome.walk.found) {
+            end.iteration_best = outcome.walk.length;
+        }
+        watch->moment(end);
+    }
+    return outcome;
+}
+
+double greedy_length(const network& net) {
+    simple_walker walker(net);
+    const bool found = walker.walk(
+        walk_budget(net),
+        [&](int, const std::vector<int>& candidates) {
+            int best = candidates.front();
+            for (const int s : candidates) {
+                best = net.edge_lengths()[s] < net.edge_lengths()[best] ? s : best;
+            }
+            return best;
+        },
+        [](int, int) {});
+    if (found && walker.nodes().size() > 1) {
+        return path_length(net, walker.nodes());
+    }
+    // No greedy path: the mean ant edge length times the node count.
+    double sum = 0.0;
+    std::size_t count = 0;
+    for (std::size_t s = 0; s < net.edge_count(); ++s) {
+        const double length = net.edge_lengths()[s];
+        if (length > 0.0 && std::isfinite(length)) {
+            sum += length;
+            ++count;
+        }
+    }
+    return count > 0 ? sum / static_cast<double>(count) * net.num() : 1.0;
+}
+
+}  // namespace colony

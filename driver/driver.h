@@ -1,0 +1,73 @@
+// The program: the command line read into run_options, the console dialogue,
+// and the run (read, parameters, the colony, the answers, the outputs), once
+// or as trials. It holds no algorithm: it wires the layers below. main.cpp
+// calls main_program; tests and fuzzers may call the dialogue and one run.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "colony/colony.h"
+#include "formats/formats.h"
+#include "output/output.h"
+
+namespace colony {
+
+// What a run is asked to do beyond the dialogue: the command line, read.
+struct run_options {
+    std::string graph_file = graph_file_name;  // as given: messages name it so
+    std::string directory;                     // changed to before anything else, when given
+    std::optional<int> ants;                   // the question is not asked when given
+    std::optional<double> rate;                // likewise; strictly between 0 and 1
+    std::optional<unsigned> seed;              // instead of the clock
+    bool matrices = true;
+    bool draw = true;
+    bool view = true;
+    bool exact = false;
+    bool json = false;
+    bool pheromone_picture = false;
+    std::string format = picture_formats[0];  // of the pictures, one of picture_formats
+    std::optional<int> trials;                // independent colonies instead of one run
+    method how = method::classic;             // --method
+    double alpha = 1.0;                       // the variants' settings
+    double beta = 2.0;
+    int colony_size = 10;
+    double q0 = 0.9;
+    bool local_search = false;
+    std::optional<input_format> graph_format;  // --input-format; else from the extension
+    std::optional<std::string> from;           // --from: the anthill, by name or number
+    std::optional<std::string> to;             // --to: the food
+    bool matrices_asked = false;               // --matrices: for the formats that print none
+    bool undirected = false;                   // --undirected: edges usable both ways
+    std::string length_attribute = "weight";   // --length-attribute (DOT)
+    int jobs = 0;                              // threads for the trials; 0: one per core
+    std::optional<std::string> trace_file;     // --trace: one JSON line per moment
+    std::optional<int> trace_every;            // --trace-every: classic ants between moments
+    std::optional<std::string> html_file;      // --html: the report that plays the run
+    // COLONY_RENDER_TIMEOUT, read once (and warned about once) for every
+    // renderer of the run: the pictures and the page's layout.
+    int render_seconds = 60;
+};
+
+// Asks for the number of ants (unless ask_ants is false) and the evaporation
+// rate (unless ask_rate is false) on `out`, reading the answers from `in`. An
+// answer is a word: one that is not wholly a number (or an ant count beyond
+// the int range) discards the rest of its line and is asked again, with a hint
+// on standard error when it holds a comma; a rate is asked again until it lies
+// strictly between 0 and 1. Each answer asked again gets one line on standard
+// error saying why. False, with a message on standard error, when the input
+// ends or cannot be read (input_error, when not 0, says why beforehand)
+// before the answers were given.
+bool ask_answers(std::FILE* in, std::FILE* out, int* nb_fourmi, double* rho, bool ask_ants = true,
+                 bool ask_rate = true, int input_error = 0);
+
+// One run in the working directory as `options` say; returns the exit
+// status. With the default options this is the interactive program.
+// `input_closed`: standard input was closed when the program started.
+int run_program(const run_options& options = {}, bool input_closed = false);
+
+// The whole program: the command line, then the run. (driver/run.cpp)
+int main_program(int argc, const char* const* argv);
+
+}  // namespace colony

@@ -1,0 +1,47 @@
+// The run's report beyond the console lines of the graph module: the exact
+// path and its comparison, and the JSON document.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "internal/options.h"
+#include "internal/replay.h"
+#include "output/output.h"
+
+namespace colony {
+
+// Prints the exact shortest path and how the colony's path compares with it.
+void print_exact(const network& net, const best_path& colony_path, const exact_path& exact);
+
+// Prints the best walk of an ant: "best walk of an ant: [0] [1] [3], length 2".
+void print_best_walk(const best_walk& walk, const network& net);
+
+// What a run found, for the JSON document.
+struct run_record {
+    const run_options* options;
+    const network* net;
+    run_parameters params;
+    int lost;
+    best_path path;
+    const exact_path* exact;  // null unless asked
+    std::vector<std::string> files;
+    double seconds;
+    const colony_outcome* outcome;  // the best walk, optimum_after; null: not given
+};
+
+// The JSON document of a run: graph, nodes, edges, food, ants, rate, seed,
+// lost, best_path, exact (when asked), files (unless without_files), seconds.
+nlohmann::json run_json(const run_record& run, bool with_files = true);
+
+// The document as one line of JSON. Text that is not UTF-8 (a file name, say)
+// has its invalid bytes replaced by U+FFFD, so that no input can make it fail.
+std::string json_text(const nlohmann::json& doc);
+
+// The trials of --trials on the graph and answers of a run, reported on
+// standard output; returns the exit status (130 when interrupted).
+int report_trials(const network& net, const run_options& options, const run_parameters& params,
+                  run_replay& replay);
+
+}  // namespace colony

@@ -1,0 +1,140 @@
+// The exact path's console lines and the JSON document of a run.
+#include "internal/run_report.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace colony {
+
+void print_exact(const network& net, const best_path& colony_path, const exact_path& exact) {
+    if (!exact.found) {
+        std::printf("exact shortest path: none, %s\n", exact.reason.c_str());
+        return;
+    }
+    std::fputs("exact shortest path is ", stdout);
+    for (const int node : exact.nodes) {
+        std::printf("[%s] ", node_label(&net, node).c_str());
+    }
+    std::printf("\nwith a cost of %.10g\n", exact.cost);
+    if (!std::isfinite(exact.cost)) {
+        std::puts(
+            "its length, added in path order, leaves the range of a double: no path is "
+            "measured against it");
+        return;
+    }
+    if (!colony_path.found) {
+        std::puts("the colony found no path");
+        return;
+    }
+    const double colony_cost = path_length(net, colony_path.nodes);
+    if (colony_cost == exact.cost) {
+        std::puts("the colony's path is optimal");
+    } else if (colony_cost < exact.cost) {
+        std::printf(
+            "the colony's path costs %.10g, less than the shortest: it takes pairs that "
+            "are no edges\n",
+            colony_cost);
+    } else if (exact.cost > 0.0) {
+        std::printf("the colony's path costs %.10g, %.0f%% more than the shortest\n", colony_cost,
+                    std::round((colony_cost - exact.cost) / exact.cost * 100.0));
+    } else {
+        std::printf("the colony's path costs %.10g, %.10g more than the shortest\n", colony_cost,
+                    colony_cost - exact.cost);
+    }
+}
+
+void print_best_walk(const best_walk& walk, const network& net) {
+    if (!walk.found) {
+        std::puts("no ant walked a path to the food");
+        return;
+    }
+    std::fputs("best walk of an ant: ", stdout);
+    for (std::size_t k = 0; k < walk.nodes.size(); ++k) {
+        std::printf(k + 1 < walk.nodes.size() ? "[%s] " : "[%s]",
+                    node_label(&net, walk.nodes[k]).c_str());
+    }
+    std::printf(", length %.10g\n", walk.length);
+}
+
+namespace {
+
+// The names of the nodes, beside their numbers, for a named network.
+void add_names(nlohmann::json& part, const network& net, const std::vector<int>& nodes) {
+    if (!net.named()) {
+        return;
+    }
+    std::vector<std::string> names;
+    for (const int v : nodes) {
+        names.push_back(net.name(v));
+    }
+    part["names"] = names;
+}
+
+}  // namespace
+
+nlohmann::json run_json(const run_record& run, bool with_files) {
+    using nlohmann::json;
+    json doc;
+    doc["graph"] = run.options->graph_file;
+    doc["nodes"] = run.net->num();
+    doc["edges"] = run.net->edge_count();
+    doc["food"] = run.net->food();
+    doc["ants"] = run.params.ants;
+    doc["rate"] = run.params.rate;
+    doc["seed"] = run.params.seed;
+    doc["lost"] = run.lost;
+    // cost: the console's (for the classic rule truncated after every
+    // addition); length: the sum in path order, as the exact cost is.
+    const double length = run.path.found ? path_length(*run.net, run.path.nodes) : 0.0;
+    const bool summed = run.net->rule() == edge_rule::positive;
+    doc["best_path"] = {{"found", run.path.found},
+                        {"nodes", run.path.nodes},
+                        {"cost", !run.path.found ? json(nullptr)
+                                 : summed        ? json(length)
+                                                 : json(run.path.cost)},
+                        {"length", run.path.found ? json(length) : json(nullptr)}};
+    add_names(doc["best_path"], *run.net, run.path.nodes);
+    if (run.exact != nullptr) {
+        json exact = {{"found", run.exact->found},
+                      {"nodes", run.exact->nodes},
+                      {"cost", run.exact->found ? json(run.exact->cost) : json(nullptr)}};
+        if (!run.exact->reason.empty()) {
+            exact["reason"] = run.exact->reason;
+        }
+        add_names(exact, *run.net, run.exact->nodes);
+        doc["exact"] = exact;
+    }
+    doc["method"] = method_name(run.params.how);
+    if (run.params.how != method::classic) {
+        doc["alpha"] = run.params.alpha;
+        doc["beta"] = run.params.beta;
+        doc["colony_size"] = run.params.colony_size;
+        if (run.params.how == method::acs) {
+            doc["q0"] = run.params.q0;
+        }
+        doc["local_search"] = run.params.local_search;
+    }
+    if (run.outcome != nullptr) {
+        const best_walk& w = run.outcome->walk;
+        doc["best_walk"] = {{"found", w.found},
+                            {"nodes", w.nodes},
+                            {"length", w.found ? json(w.length) : json(nullptr)},
+                            {"after", w.found ? json(w.after) : json(nullptr)}};
+        add_names(doc["best_walk"], *run.net, w.nodes);
+        if (run.exact != nullptr) {
+            doc["optimum_after"] =
+                run.outcome->optimum_after >= 0 ? json(run.outcome->optimum_after) : json(nullptr);
+        }
+    }
+    if (with_files) {
+        doc["files"] = run.files;
+    }
+    doc["seconds"] = run.seconds;
+    return doc;
+}
+
+std::string json_text(const nlohmann::json& doc) {
+    return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace colony

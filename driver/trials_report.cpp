@@ -1,0 +1,270 @@
+// --trials: many independent colonies on every core, a line for each as it
+// completes and a summary, or one JSON document streamed the same way; Ctrl-C
+// stops them, and the report covers the trials that completed.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <new>
+#include <thread>
+
+#include "driver/driver.h"
+#include "internal/progress.h"
+#include "internal/run_report.h"
+#include "output/output.h"
+#include "sys/sys.h"
+
+namespace colony {
+
+namespace {
+
+// Lengths in a total order: NaN after every number.
+struct length_order {
+    bool operator()(double a, double b) const {
+        return std::isnan(a) ? false : std::isnan(b) || a < b;
+    }
+};
+
+// What the summary needs of the trials, gathered as they come: a few bytes
+// per distinct length, not per trial. The lengths are the paths' sums in
+// path order, the measure the exact cost is given in.
+class summary {
+  public:
+    summary(const network& net, const exact_path* exact) : net_(net), exact_(exact) {}
+
+    void add(const trial_result& r) {
+        ++trials_;
+        walked_ += r.walk.found ? 1 : 0;
+        if (r.optimum_after >= 0) {
+            ++optimum_walks_[r.optimum_after];
+            ++reached_;
+        }
+        if (!r.path.found) {
+            return;
+        }
+        ++found_;
+        const double length = path_length(net_, r.path.nodes);
+        ++lengths_[length];
+        // An optimum that overflows is no measure: nothing is counted against it.
+        if (exact_ != nullptr && exact_->found && std::isfinite(exact_->cost)) {
+            optimal_ += length == exact_->cost ? 1 : 0;
+            if (exact_->cost > 0.0) {
+                gaps_ += (length - exact_->cost) / exact_->cost * 100.0;
+            }
+        }
+    }
+
+    long long trials() const { return trials_; }
+    long long walked() const { return walked_; }
+    long long reached() const { return reached_; }
+    // The median of the walks after which the trials that reached the optimum did.
+    double median_optimum_after() const { return median_of(optimum_walks_, reached_); }
+    long long found() const { return found_; }
+    long long optimal() const { return optimal_; }
+    double best() const { return lengths_.begin()->first; }
+    double worst() const { return lengths_.rbegin()->first; }
+    double mean_gap() const { return found_ > 0 ? gaps_ / static_cast<double>(found_) : 0.0; }
+
+    // The median of the found lengths: the middle one, or the mean of the two
+    // middle ones for an even count.
+    double median() const { return median_of(lengths_, found_); }
+
+  private:
+    template <class Counts>
+    static double median_of(const Counts& counts, long long n) {
+        const long long low = (n - 1) / 2;
+        const long long high = n / 2;
+        double low_value = 0.0;
+        double high_value = 0.0;
+        long long seen = 0;
+        for (const auto& [value, count] : counts) {
+            if (low >= seen && low < seen + count) {
+                low_value = static_cast<double>(value);
+            }
+            if (high >= seen && high < seen + count) {
+                high_value = static_cast<double>(value);
+                break;
+            }
+            seen += count;
+        }
+        return (low_value + high_value) / 2;
+    }
+
+  private:
+    const network& net_;
+    const exact_path* exact_;
+    long long trials_ = 0;
+    long long found_ = 0;
+    std::map<double, long long, length_order> lengths_;  // length -> trials whose path has it
+    long long optimal_ = 0;                              // with --exact
+    double gaps_ = 0.0;      // percent, summed, with --exact and a positive optimum
+    long long walked_ = 0;   // trials in which an ant walked a path to the food
+    long long reached_ = 0;  // trials whose best walk reached the optimum
+    std::map<long long, long long> optimum_walks_;  // walks to the optimum -> trials
+};
+
+void print_trial(int i, const trial_result& r, const network& net) {
+    std::printf("trial %d: seed %u, lost %d, ", i + 1, r.seed, r.lost);
+    if (r.path.found) {
+        std::printf("found, cost %s, %zu nodes\n", cost_text(r.path, &net).c_str(),
+                    r.path.nodes.size());
+    } else {
+        std::puts("no path");
+    }
+}
+
+void print_summary(const summary& s, const exact_path* exact) {
+    std::printf("found in %lld of %lld trials", s.found(), s.trials());
+    if (s.found() > 0) {
+        std::printf("; length best %.10g, median %.10g, worst %.10g", s.best(), s.median(),
+                    s.worst());
+        if (!std::isfinite(s.worst())) {
+            std::fputs(" (inf: the sum leaves the range of a double)", stdout);
+        }
+    }
+    std::putchar('\n');
+    if (exact == nullptr) {
+        return;
+    }
+    if (!exact->found) {
+        std::printf("exact shortest path: none, %s\n", exact->reason.c_str());
+        return;
+    }
+    if (!std::isfinite(exact->cost)) {
+        std::printf(
+            "the optimum, %.10g, leaves the range of a double: no trial is measured against it\n"
+            "an ant walked a path in %lld of %lld trials\n",
+            exact->cost, s.walked(), s.trials());
+        return;
+    }
+    std::printf("the optimum, %.10g, found by %lld of %lld trials", exact->cost, s.optimal(),
+                s.trials());
+    if (s.found() > 0 && exact->cost > 0.0) {
+        std::printf("; mean gap %.1f%%", s.mean_gap());
+    }
+    std::putchar('\n');
+    std::printf("an ant walked a path in %lld of %lld trials, the optimum in %lld", s.walked(),
+                s.trials(), s.reached());
+    if (s.reached() > 0) {
+        std::printf(", after a median of %.10g walks", s.median_optimum_after());
+    }
+    std::putchar('\n');
+}
+
+nlohmann::json summary_json(const summary& s, const exact_path* exact) {
+    nlohmann::json j = {{"trials", s.trials()}, {"found", s.found()}};
+    if (s.found() > 0) {
+        j["best"] = s.best();
+        j["median"] = s.median();
+        j["worst"] = s.worst();
+    } else {
+        j["best"] = j["median"] = j["worst"] = nullptr;
+    }
+    j["walked"] = s.walked();
+    if (exact != nullptr && exact->found && !std::isfinite(exact->cost)) {
+        j["optimum_walked"] = j["median_optimum_after"] = j["optimal"] = j["mean_gap_percent"] =
+            nullptr;
+    } else if (exact != nullptr && exact->found) {
+        j["optimum_walked"] = s.reached();
+        j["median_optimum_after"] =
+            s.reached() > 0 ? nlohmann::json(s.median_optimum_after()) : nlohmann::json(nullptr);
+        j["optimal"] = s.optimal();
+        j["mean_gap_percent"] = s.found() > 0 && exact->cost > 0.0 ? nlohmann::json(s.mean_gap())
+                                                                   : nlohmann::json(nullptr);
+    }
+    return j;
+}
+
+}  // namespace
+
+int report_trials(const network& net, const run_options& options, const run_parameters& params,
+                  run_replay& replay) {
+    exact_path exact;
+    if (options.exact) {
+        try {
+            exact = find_exact_path(net);
+        } catch (const std::bad_alloc&) {
+            exact.reason = "not enough memory";
+        }
+    }
+    const exact_path* exact_ptr = options.exact ? &exact : nullptr;
+    summary totals(net, exact_ptr);
+    trial_plan plan;
+    plan.trials = *options.trials;
+    plan.params = params;
+    plan.keep_walk = options.json || options.exact;  // where the summary gives the walks
+    if (exact.found && std::isfinite(exact.cost)) {
+        plan.optimum = exact.cost;
+    }
+    plan.jobs = options.jobs > 0
+                    ? options.jobs
+                    : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    plan.stop = [] { return interruption::noted() != 0; };
+    if (replay.watching()) {
+        plan.watcher = [&replay](int trial) { return replay.for_trial(trial); };
+        plan.watch_every = replay.every();
+    }
+    progress_meter progress(stderr, isatty(STDERR_FILENO) == 1, progress_meter::clock::now(),
+                            "trials");
+    if (options.json) {
+        std::fputs("{\"trials\":[", stdout);
+    }
+    plan.result = [&](int i, const trial_result& r) {
+        if (options.json) {
+            run_parameters trial = params;
+            trial.seed = r.seed;
+            const colony_outcome outcome{r.lost, r.walk, r.optimum_after};
+            const run_record record{&options,  &net, trial,     r.lost,  r.path,
+                                    exact_ptr, {},   r.seconds, &outcome};
+            std::fputs(i > 0 ? "," : "", stdout);
+            std::fputs(json_text(run_json(record, false)).c_str(), stdout);
+        } else {
+            progress.finish();  // a trial's line does not run on after the meter's
+            print_trial(i, r, net);
+        }
+        replay.trial_done(i, r);
+        totals.add(r);
+        progress.update(totals.trials(), plan.trials, progress_meter::clock::now());
+    };
+    std::optional<interruption> ctrl_c(std::in_place, std::initializer_list<int>{SIGINT}, false);
+    const bool complete = run_trials(net, plan);
+    const bool interrupted = interruption::noted() != 0;
+    ctrl_c.reset();
+    progress.finish();
+    // The report closes over the trials that completed, whatever stopped the rest.
+    if (options.json) {
+        nlohmann::json rest = {{"summary", summary_json(totals, exact_ptr)}};
+        if (!complete) {
+            rest["complete"] = false;
+        }
+        const std::string text = json_text(rest);
+        std::printf("],%s\n", text.c_str() + 1);  // the object's members after the list
+    } else {
+        print_summary(totals, exact_ptr);
+    }
+    bool written = true;
+    if (replay.watching()) {
+        std::vector<std::pair<std::string, std::string>> rows =
+            parameter_rows(options, net, params);
+        rows.emplace_back("found", std::to_string(totals.found()) + " of " +
+                                       std::to_string(totals.trials()) + " trials");
+        if (options.exact) {
+            rows.emplace_back("exact shortest path",
+                              exact.found ? path_row(net, exact.nodes, exact.cost) : exact.reason);
+        }
+        written = replay.finish(rows, exact_ptr);
+    }
+    if (interrupted) {
+        std::fprintf(stderr,
+                     "colony: interrupted: the trials were stopped after %lld of %d; the report "
+                     "covers those\n",
+                     totals.trials(), plan.trials);
+        return 130;
+    }
+    return complete && written ? 0 : 1;
+}
+
+}  // namespace colony

@@ -1,0 +1,206 @@
+// The named formats' shared part: nodes by name, edges with the shortest of
+// parallel lengths, the start moved to node 0, and the length rule.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <iterator>
+
+#include "internal/builder.h"
+
+namespace colony::formats {
+
+namespace {
+
+std::uint64_t hash_of(std::string_view name) {
+    return static_cast<std::uint64_t>(std::hash<std::string_view>{}(name)) | (1ULL << 63);
+}
+
+}  // namespace
+
+std::size_t builder::slot_of(std::string_view name, std::uint64_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    const std::uint64_t tag = hash >> 32;
+    for (std::size_t k = static_cast<std::size_t>(hash) & mask;; k = (k + 1) & mask) {
+        const std::uint64_t slot = slots_[k];
+        if (slot == 0 || ((slot >> 32) == tag &&
+                          names_[static_cast<std::size_t>((slot & 0xffffffffU) - 1)] == name)) {
+            return k;
+        }
+    }
+}
+
+int builder::node(std::string_view name) {
+    if (2 * (names_.size() + 1) > slots_.size()) {  // at most half full
+        std::vector<std::uint64_t> old = std::move(slots_);
+        slots_.assign(std::max<std::size_t>(64, 2 * old.size()), 0);
+        const std::size_t mask = slots_.size() - 1;
+        for (const std::uint64_t slot : old) {
+            if (slot != 0) {
+                const std::string& known =
+                    names_[static_cast<std::size_t>((slot & 0xffffffffU) - 1)];
+                std::size_t k = static_cast<std::size_t>(hash_of(known)) & mask;
+                while (slots_[k] != 0) {
+                    k = (k + 1) & mask;
+                }
+                slots_[k] = slot;
+            }
+        }
+    }
+    const std::uint64_t hash = hash_of(name);
+    const std::size_t k = slot_of(name, hash);
+    if (slots_[k] != 0) {
+        return static_cast<int>((slots_[k] & 0xffffffffU) - 1);
+    }
+    names_.emplace_back(name);
+    slots_[k] = ((hash >> 32) << 32) | static_cast<std::uint64_t>(names_.size());
+    return static_cast<int>(names_.size() - 1);
+}
+
+void builder::edge(int from, int to, double length, int line) {
+    // A negative self-loop is kept: no ant takes it (no negative length is an
+    // ant's edge), but it makes every path through its node unbounded below.
+    if (from == to && length < 0.0) {
+        edges_.push_back({from, to, length});
+        return;
+    }
+    if (from == to) {
+        if (++self_loops_ <= 3) {
+            const char* name = names_[static_cast<std::size_t>(from)].c_str();
+            if (line > 0) {
+                std::fprintf(diag_, "%s:%d: warning: a self-loop on %s is dropped\n", file_, line,
+                             name);
+            } else {
+                std::fprintf(diag_, "%s: warning: a self-loop on %s is dropped\n", file_, name);
+            }
+        }
+        return;
+    }
+    edges_.push_back({from, to, length});
+}
+
+void builder::number_nodes(int n) {
+    numbered_ = n;
+    names_.reserve(static_cast<std::size_t>(n));
+    for (int v = 1; v <= n; ++v) {
+        names_.push_back(std::to_string(v));
+    }
+}
+
+int builder::find(const std::string& name) const {
+    if (numbered_ > 0) {
+        int v = 0;
+        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), v);
+        return error == std::errc{} && end == name.data() + name.size() && v >= 1 && v <= numbered_
+                   ? v - 1
+                   : -1;
+    }
+    if (slots_.empty()) {
+        return -1;
+    }
+    const std::size_t k = slot_of(name, hash_of(name));
+    return slots_[k] != 0 ? static_cast<int>((slots_[k] & 0xffffffffU) - 1) : -1;
+}
+
+network builder::finish(int start, int food, bool undirected) {
+    if (self_loops_ > 3) {
+        std::fprintf(diag_, "%s: warning: %d self-loops dropped in all, the first 3 shown\n", file_,
+                     self_loops_);
+    }
+    const auto place = [start](int v) { return v == start ? 0 : v == 0 ? start : v; };
+    for (network::pair_entry& e : edges_) {
+        e.from = place(e.from);
+        e.to = place(e.to);
+    }
+    if (undirected) {
+        const std::size_t given = edges_.size();
+        for (std::size_t k = 0; k < given; ++k) {
+            edges_.push_back({edges_[k].to, edges_[k].from, edges_[k].length});
+        }
+    }
+    // Parallel edges: the shortest counts (sorted by pair, then one of each).
+    const auto by_pair = [](const network::pair_entry& a, const network::pair_entry& b) {
+        return a.from != b.from ? a.from < b.from
+               : a.to != b.to   ? a.to < b.to
+                                : a.length < b.length;
+    };
+    std::sort(edges_.begin(), edges_.end(), by_pair);
+    std::vector<network::pair_entry> pairs;
+    pairs.reserve(edges_.size());
+    for (const network::pair_entry& e : edges_) {
+        if (pairs.empty() || pairs.back().from != e.from || pairs.back().to != e.to) {
+            pairs.push_back(e);
+        }
+    }
+    edges_ = {};
+    std::swap(names_[0], names_[static_cast<std::size_t>(start)]);
+    const int num = static_cast<int>(names_.size());
+    return network(num, 0, place(food), std::move(pairs), edge_rule::positive, std::move(names_),
+                   undirected);
+}
+
+bool finite_length(const std::string& word, double& out) {
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(word.c_str(), &end);
+    return !word.empty() && end == word.c_str() + word.size() && std::isfinite(out);
+}
+
+std::FILE* open_graph(const char* filename, const char* shown, std::FILE* diag) {
+    if (std::strcmp(filename, "-") == 0) {
+        return stdin;
+    }
+    std::FILE* in = std::fopen(filename, "r");
+    int error = in == nullptr ? errno : 0;
+    struct stat st {};
+    if (in != nullptr && fstat(fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(in);
+        in = nullptr;
+        error = EISDIR;
+    }
+    if (in == nullptr) {
+        std::fprintf(diag, "%s: cannot open: %s\n", shown, std::strerror(error));
+    }
+    return in;
+}
+
+void close_graph(std::FILE* in) {
+    if (in != nullptr && in != stdin) {
+        std::fclose(in);
+    }
+}
+
+bool refuse_nul(const std::string& text, const char* file, std::FILE* diag) {
+    const std::size_t nul = text.find('\0');
+    if (nul == std::string::npos) {
+        return false;
+    }
+    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n');
+    std::fprintf(diag, "%s:%ld: a NUL byte, which no name or number holds\n", file,
+                 static_cast<long>(line));
+    return true;
+}
+
+bool read_text(std::FILE* in, const char* shown, std::FILE* diag, std::string& text) {
+    // A regular file is read in one piece; anything else as it comes.
+    struct stat st {};
+    if (fstat(fileno(in), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        text.reserve(static_cast<std::size_t>(st.st_size));
+    }
+    char block[1 << 16];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) {
+        text.append(block, got);
+    }
+    if (std::ferror(in)) {
+        std::fprintf(diag, "%s: cannot read: %s\n", shown, std::strerror(errno != 0 ? errno : EIO));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace colony::formats

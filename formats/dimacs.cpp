@@ -1,0 +1,129 @@
+// DIMACS shortest-path files (.gr, the challenge's road networks): 'c'
+// comments, one "p sp NODES ARCS" line, "a FROM TO LENGTH" arcs with nodes
+// numbered from 1, parsed in place: such files hold millions of arcs.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "internal/builder.h"
+#include "sys/sys.h"
+
+namespace colony::formats {
+
+namespace {
+
+// The next number of a line, after blanks; false when there is none.
+template <class T>
+bool next_number(const char*& at, const char* end, T& out) {
+    while (at < end && (*at == ' ' || *at == '\t' || *at == '\r')) {
+        ++at;
+    }
+    const auto [stop, error] = std::from_chars(at, end, out);
+    if (error != std::errc{} || stop == at) {
+        return false;
+    }
+    at = stop;
+    return true;
+}
+
+}  // namespace
+
+bool read_dimacs(const std::string& text, const char* file, std::FILE* diag, builder& b) {
+    int number = 0;
+    long long nodes = -1;
+    long long arcs = 0;
+    long long declared_arcs = 0;
+    const char* at = text.data();
+    const char* const stop = text.data() + text.size();
+    while (at < stop) {
+        const char* end =
+            static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(stop - at)));
+        if (end == nullptr) {
+            end = stop;
+        }
+        ++number;
+        const char* p = at;
+        at = end + 1;
+        while (p < end && (*p == ' ' || *p == '\t' || *p == '\r')) {
+            ++p;
+        }
+        if (p == end || *p == 'c') {
+            continue;
+        }
+        if (*p == 'p') {
+            ++p;
+            while (p < end && (*p == ' ' || *p == '\t')) {
+                ++p;
+            }
+            const bool sp = end - p >= 2 && p[0] == 's' && p[1] == 'p';
+            p += sp ? 2 : 0;
+            if (!sp || nodes >= 0 || !next_number(p, end, nodes) ||
+                !next_number(p, end, declared_arcs)) {
+                std::fprintf(diag, "%s:%d: expected one problem line \"p sp NODES ARCS\"\n", file,
+                             number);
+                return false;
+            }
+            if (nodes < 1 || nodes > 100000000) {
+                std::fprintf(diag, "%s:%d: the node count must lie in 1 .. 100000000\n", file,
+                             number);
+                return false;
+            }
+            // What the declared graph takes while it is built (a name and a
+            // node, an arc in the builder and in the network), checked before any of it is asked
+            // for.
+            const auto needed =
+                static_cast<std::uint64_t>(nodes) * (sizeof(std::string) + network_bytes_per_node) +
+                static_cast<std::uint64_t>(std::max(declared_arcs, 0LL)) * 2 *
+                    sizeof(network::pair_entry);
+            const std::uint64_t room = memory_within_limits();
+            if (room != 0 && needed > room) {
+                std::fprintf(diag,
+                             "%s:%d: a graph of %lld nodes and %lld arcs needs %llu MiB: not "
+                             "enough memory\n",
+                             file, number, nodes, declared_arcs,
+                             static_cast<unsigned long long>((needed >> 20) + 1));
+                return false;
+            }
+            b.number_nodes(static_cast<int>(nodes));
+            continue;
+        }
+        long long from = 0;
+        long long to = 0;
+        double length = 0.0;
+        const bool arc_line = *p == 'a';
+        ++p;
+        const bool arc = arc_line && nodes >= 0 && next_number(p, end, from) &&
+                         next_number(p, end, to) && next_number(p, end, length) &&
+                         std::isfinite(length);
+        if (!arc) {
+            std::fprintf(
+                diag,
+                "%s:%d: expected an arc \"a FROM TO LENGTH\" after the problem line, with a "
+                "finite length\n",
+                file, number);
+            return false;
+        }
+        if (from < 1 || from > nodes || to < 1 || to > nodes) {
+            std::fprintf(diag, "%s:%d: the nodes of an arc must lie in 1 .. %lld\n", file, number,
+                         nodes);
+            return false;
+        }
+        ++arcs;
+        b.edge(static_cast<int>(from - 1), static_cast<int>(to - 1), length, number);
+    }
+    if (nodes < 0) {
+        std::fprintf(diag, "%s: no problem line \"p sp NODES ARCS\"\n", file);
+        return false;
+    }
+    if (arcs != declared_arcs) {
+        std::fprintf(diag, "%s:%d: the problem line declares %lld arc%s; the file has %lld\n", file,
+                     number, declared_arcs, declared_arcs == 1 ? "" : "s", arcs);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace colony::formats

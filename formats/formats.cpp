@@ -1,0 +1,180 @@
+// The graphs people already have, by format: the format of a file, the
+// reader it takes, the start and the food chosen by name; and the classic
+// graph with other ends.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "internal/builder.h"
+
+namespace colony {
+
+bool format_from_name(const std::string& name, input_format& out) {
+    const char* const names[] = {"classic", "dimacs", "edgelist", "dot", "graphml"};
+    for (int k = 0; k < 5; ++k) {
+        if (name == names[k]) {
+            out = static_cast<input_format>(k);
+            return true;
+        }
+    }
+    return false;
+}
+
+input_format format_for_file(const std::string& file) {
+    const std::size_t dot = file.rfind('.');
+    const std::string extension = dot == std::string::npos ? "" : file.substr(dot + 1);
+    if (extension == "gr") {
+        return input_format::dimacs;
+    }
+    if (extension == "gv" || extension == "dot") {
+        return input_format::dot;
+    }
+    if (extension == "graphml") {
+        return input_format::graphml;
+    }
+    if (extension == "txt" || extension == "edges" || extension == "edgelist" ||
+        extension == "tsv") {
+        return input_format::edgelist;
+    }
+    return input_format::classic;
+}
+
+namespace {
+
+std::optional<network> load_named(const char* filename, const char* shown,
+                                  const input_options& options, std::FILE* diag, int& status);
+
+}  // namespace
+
+std::optional<network> load_named_graph(const char* filename, const input_options& options,
+                                        std::FILE* diag, int& status) {
+    status = 1;
+    // Messages name the file as given, and standard input as such.
+    const char* const shown = std::strcmp(filename, "-") == 0 ? "standard input" : filename;
+    try {
+        return load_named(filename, shown, options, diag, status);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(diag, "%s: not enough memory to read the graph\n", shown);
+        status = 1;
+        return std::nullopt;
+    }
+}
+
+namespace {
+
+std::optional<network> load_named(const char* filename, const char* shown,
+                                  const input_options& options, std::FILE* diag, int& status) {
+    const std::unique_ptr<std::FILE, void (*)(std::FILE*)> file(
+        formats::open_graph(filename, shown, diag), formats::close_graph);
+    std::FILE* const in = file.get();
+    if (in == nullptr) {
+        return std::nullopt;
+    }
+    formats::builder b(shown, diag);
+    formats::self_description self;
+    bool read = false;
+    if (options.format == input_format::dot) {
+        read = formats::read_dot(in, shown, diag, options.length_attribute, b, self);
+    } else {
+        std::string text;
+        if (!formats::read_text(in, shown, diag, text)) {
+            return std::nullopt;
+        }
+        if (options.format != input_format::graphml && formats::refuse_nul(text, shown, diag)) {
+            return std::nullopt;
+        }
+        switch (options.format) {
+            case input_format::dimacs:
+                read = formats::read_dimacs(text, shown, diag, b);
+                break;
+            case input_format::graphml:
+                read = formats::read_graphml(text, shown, diag, options.length_attribute, b, self);
+                break;
+            default:
+                read = formats::read_edgelist(text, shown, diag, b);
+                break;
+        }
+    }
+    if (!read) {
+        return std::nullopt;
+    }
+    if (b.nodes() == 0) {
+        std::fprintf(diag, "%s: the file holds no edge\n", shown);
+        return std::nullopt;
+    }
+    // The options name the ends before the file does.
+    const std::optional<std::string> from = options.from ? options.from : self.from;
+    const std::optional<std::string> to = options.to ? options.to : self.to;
+    if (const std::optional<std::string> missing =
+            missing_ends(options.format, from.has_value(), to.has_value())) {
+        std::fprintf(diag, "colony: %s\nTry 'colony --help'.\n", missing->c_str());
+        status = 2;
+        return std::nullopt;
+    }
+    const int start = b.find(*from);
+    const int food = b.find(*to);
+    for (const auto& [option, node, name] :
+         {std::tuple{"--from", start, *from}, std::tuple{"--to", food, *to}}) {
+        if (node < 0) {
+            std::fprintf(diag, "colony: %s: no node '%s' in %s\n", option, name.c_str(), shown);
+            status = 2;
+            return std::nullopt;
+        }
+    }
+    network net = b.finish(start, food, options.undirected || self.undirected);
+    if (net.food() != 0 && !net.reaches_food(0)) {
+        std::fprintf(diag,
+                     "%s: warning: %s cannot be reached from %s along edges of positive length: "
+                     "every ant will be lost\n",
+                     shown, to->c_str(), from->c_str());
+    }
+    return net;
+}
+
+}  // namespace
+
+std::optional<std::string> missing_ends(input_format format, bool from, bool to) {
+    if (from && to) {
+        return std::nullopt;
+    }
+    const char* const kinds[] = {"a classic", "a dimacs", "an edgelist", "a dot", "a graphml"};
+    const bool self_described = format == input_format::dot || format == input_format::graphml;
+    const std::string graph = std::string(kinds[static_cast<int>(format)]) + " graph" +
+                              (self_described ? " that does not name its own" : "");
+    if (!from && !to) {
+        return "--from and --to are missing: they name the anthill and the food of " + graph;
+    }
+    return std::string(from ? "--to is missing: it names the food of "
+                            : "--from is missing: it names the anthill of ") +
+           graph;
+}
+
+network with_ends(const network& net, int start, int food) {
+    if (start == 0) {
+        std::vector<network::pair_entry> pairs;
+        for (int v = 0; v < net.num(); ++v) {
+            for (int s = net.pair_first(v); s < net.pair_first(v + 1); ++s) {
+                pairs.push_back({v, net.pair_to(s), net.pair_length(s)});
+            }
+        }
+        return network(net.num(), net.anthill(), food, std::move(pairs), net.rule());
+    }
+    const auto place = [start](int v) { return v == start ? 0 : v == 0 ? start : v; };
+    std::vector<network::pair_entry> pairs;
+    std::vector<std::string> names(static_cast<std::size_t>(net.num()));
+    for (int v = 0; v < net.num(); ++v) {
+        names[static_cast<std::size_t>(place(v))] = std::to_string(v);  // as written in the file
+        for (int s = net.pair_first(v); s < net.pair_first(v + 1); ++s) {
+            pairs.push_back({place(v), place(net.pair_to(s)), net.pair_length(s)});
+        }
+    }
+    return network(net.num(), net.anthill(), place(food), std::move(pairs), net.rule(),
+                   std::move(names));
+}
+
+}  // namespace colony

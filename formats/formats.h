@@ -1,0 +1,80 @@
+// The graph files people have, read into the network: the classic format,
+// which keeps every rule it has, and DIMACS, edge lists, DOT and GraphML over
+// a private builder (internal/builder.h), one file per format. This layer
+// owns what a file means (its nodes, its ends, its lengths) and every message
+// about a file; it shares only the network it reads and the options that say
+// how to read it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "network/network.h"
+
+namespace colony {
+
+// ---- the classic format: classic.cpp ---------------------------------------
+
+// Reads a graph file in the classic format. `name` is used in the messages
+// written to `diag`. A graph that needs more memory than `memory_limit` bytes
+// (0: the memory available, MemAvailable) is refused; `with_matrices` counts
+// the two matrices of the classic record in that. Nothing when the file is
+// refused.
+std::optional<network> read_network(std::FILE* in, const char* name, std::FILE* diag,
+                                    std::uint64_t memory_limit = 0, bool with_matrices = false);
+
+// Opens and reads the graph file ("-": standard input), "non ouvert" on
+// `console` (nowhere when null) when it cannot be opened; every problem is
+// described on standard error.
+std::optional<network> load_network_file(const char* filename, std::FILE* console,
+                                         bool with_matrices = false);
+
+// ---- the other formats: formats.cpp, with one file per format ---------------
+
+// Says on `diag` that a classic graph of num nodes, held with the two N x N
+// matrices of the classic record, needs more memory than there is, as the
+// reader says it of a graph too large.
+void report_record_too_large(std::FILE* diag, const char* name, int num);
+
+// The formats a graph file can be in: the program's own (classic), DIMACS
+// shortest-path files (.gr), edge lists (.txt, .edges, .edgelist, .tsv),
+// Graphviz DOT (.gv, .dot) and GraphML (.graphml).
+enum class input_format { classic, dimacs, edgelist, dot, graphml };
+bool format_from_name(const std::string& name, input_format& out);
+input_format format_for_file(const std::string& file);
+
+// How a graph file of a named format is read: its format, and the anthill
+// and the food by name (or by the number written in the file).
+struct input_options {
+    input_format format = input_format::classic;
+    std::optional<std::string> from;
+    std::optional<std::string> to;
+    bool undirected = false;                  // every edge usable both ways
+    std::string length_attribute = "weight";  // DOT, GraphML: the edge attribute of the length
+};
+
+// Reads a file of a format other than classic ("-": standard input). Every edge
+// given is an edge; the ants take those of positive length; parallel edges
+// keep the shortest; self-loops are dropped with a warning; a length that is
+// not a finite number refuses the file, with FILE:LINE. The start becomes
+// node 0 and the nodes keep their names. Nothing, with `status` 1 for a
+// refused file or 2 for a usage error (no --from or --to, a node that does
+// not exist), each said on `diag`.
+std::optional<network> load_named_graph(const char* filename, const input_options& options,
+                                        std::FILE* diag, int& status);
+
+// What is wrong when the anthill or the food is not named (by --from, --to or,
+// once a DOT or GraphML file is read, by the file itself): which one is
+// missing, for a graph of `format`. Nothing when both are named.
+std::optional<std::string> missing_ends(input_format format, bool from, bool to);
+
+// The network with `start` as node 0 (trading places with the node that was
+// 0, all nodes then named by their numbers) and the food at `food`.
+network with_ends(const network& net, int start, int food);
+
+// Bad edge lines reported before the reader stops describing them.
+constexpr int max_reported_lines = 20;
+
+}  // namespace colony

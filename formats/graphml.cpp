@@ -1,0 +1,168 @@
+// GraphML files, parsed by pugixml: node ids are the names, the length is
+// the edge data whose key has the length attribute's name, and edgedefault
+// (or an edge's own directed attribute) gives the direction.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "internal/builder.h"
+
+namespace colony::formats {
+
+namespace {
+
+// The lines of byte offsets into the text, counted from 1, for offsets that
+// mostly grow: each is counted on from the one before.
+class line_counter {
+  public:
+    explicit line_counter(const std::string& text) : text_(text) {}
+
+    int line_at(std::ptrdiff_t offset) {
+        const std::ptrdiff_t end = std::clamp<std::ptrdiff_t>(offset, 0, std::ssize(text_));
+        if (end < at_) {
+            at_ = 0;
+            line_ = 1;
+        }
+        line_ += static_cast<int>(std::count(text_.begin() + at_, text_.begin() + end, '\n'));
+        at_ = end;
+        return line_;
+    }
+
+  private:
+    const std::string& text_;
+    std::ptrdiff_t at_ = 0;
+    int line_ = 1;
+};
+
+// A data element's text without the blanks around it.
+std::string trimmed(const char* value) {
+    std::string s = value;
+    const char* const blanks = " \t\r\n";
+    s.erase(0, s.find_first_not_of(blanks));
+    s.erase(s.find_last_not_of(blanks) + 1);
+    return s;
+}
+
+// The id of the key named `name` for `what` ("edge" or "graph"), or "".
+std::string key_id(const pugi::xml_node& root, const std::string& name, const char* what,
+                   std::string* default_value) {
+    for (const pugi::xml_node key : root.children("key")) {
+        const std::string for_ = key.attribute("for").as_string("all");
+        if (name == key.attribute("attr.name").as_string() && (for_ == what || for_ == "all")) {
+            if (default_value != nullptr) {
+                *default_value = trimmed(key.child_value("default"));
+            }
+            return key.attribute("id").as_string();
+        }
+    }
+    return "";
+}
+
+// The text of an element's data with key `id`, or null.
+const char* data_of(const pugi::xml_node& element, const std::string& id) {
+    if (id.empty()) {
+        return nullptr;
+    }
+    for (const pugi::xml_node data : element.children("data")) {
+        if (id == data.attribute("key").as_string()) {
+            return data.child_value();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
+                  const std::string& attribute, builder& b, self_description& self) {
+    line_counter lines(text);
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+    if (!parsed) {
+        std::fprintf(diag, "%s:%d: not a GraphML file: %s\n", file, lines.line_at(parsed.offset),
+                     parsed.description());
+        return false;
+    }
+    const pugi::xml_node root = doc.child("graphml");
+    const pugi::xml_node graph = root.child("graph");
+    if (!graph) {
+        std::fprintf(diag, "%s: not a GraphML file: no <graphml> element holding a <graph>\n",
+                     file);
+        return false;
+    }
+    if (graph.next_sibling("graph")) {
+        std::fprintf(diag, "%s: warning: only the first graph is read; the others are ignored\n",
+                     file);
+    }
+    std::string default_text;
+    const std::string length_key = key_id(root, attribute, "edge", &default_text);
+    double default_length = 1.0;
+    if (!default_text.empty() && !finite_length(default_text, default_length)) {
+        std::fprintf(diag, "%s: the default %s is not a finite number: '%s'\n", file,
+                     attribute.c_str(), default_text.c_str());
+        return false;
+    }
+    for (const char* end : {"anthill", "food"}) {
+        const char* value = data_of(graph, key_id(root, end, "graph", nullptr));
+        if (value != nullptr && !trimmed(value).empty()) {
+            (std::strcmp(end, "anthill") == 0 ? self.from : self.to) = trimmed(value);
+        }
+    }
+    for (const pugi::xml_node node : graph.children("node")) {
+        const pugi::xml_attribute id = node.attribute("id");
+        if (!id) {
+            std::fprintf(diag, "%s:%d: a node needs an id\n", file,
+                         lines.line_at(node.offset_debug()));
+            return false;
+        }
+        b.node(id.as_string());
+    }
+    // An edge's own "directed" overrides the graph's edgedefault; a graph
+    // whose edges all go both ways is undirected, and in a mixed one the
+    // undirected edges are given both ways.
+    const bool directed_default =
+        std::strcmp(graph.attribute("edgedefault").as_string("directed"), "undirected") != 0;
+    struct given_edge {
+        int from, to;
+        double length;
+        int line;
+        bool directed;
+    };
+    std::vector<given_edge> edges;
+    for (const pugi::xml_node edge : graph.children("edge")) {
+        const int line = lines.line_at(edge.offset_debug());
+        const pugi::xml_attribute source = edge.attribute("source");
+        const pugi::xml_attribute target = edge.attribute("target");
+        if (!source || !target) {
+            std::fprintf(diag, "%s:%d: an edge needs a source and a target\n", file, line);
+            return false;
+        }
+        double length = default_length;
+        const char* value = data_of(edge, length_key);
+        if (value != nullptr && !finite_length(trimmed(value), length)) {
+            std::fprintf(diag, "%s:%d: the %s of %s -> %s is not a finite number: '%s'\n", file,
+                         line, attribute.c_str(), source.as_string(), target.as_string(),
+                         trimmed(value).c_str());
+            return false;
+        }
+        const pugi::xml_attribute own = edge.attribute("directed");
+        const bool directed = own ? own.as_bool() : directed_default;
+        edges.push_back(
+            {b.node(source.as_string()), b.node(target.as_string()), length, line, directed});
+    }
+    self.undirected =
+        std::none_of(edges.begin(), edges.end(), [](const given_edge& e) { return e.directed; }) &&
+        (!edges.empty() || !directed_default);
+    for (const given_edge& e : edges) {
+        b.edge(e.from, e.to, e.length, e.line);
+        if (!e.directed && !self.undirected) {
+            b.edge(e.to, e.from, e.length, e.line);
+        }
+    }
+    return true;
+}
+
+}  // namespace colony::formats

@@ -1,0 +1,93 @@
+// What the readers of the named graph formats share, private to formats/:
+// the builder that turns named nodes and edges into a network, the length
+// rule, and one reader per format.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/formats.h"
+#include "sys/sys.h"
+
+namespace colony::formats {
+
+// Nodes by name in order of first appearance, edges with the shortest of
+// parallel lengths, self-loops dropped and counted (but for negative ones,
+// which the exact path must see).
+class builder {
+  public:
+    builder(const char* file, std::FILE* diag) : file_(file), diag_(diag) {}
+
+    // The node of a name, added when new.
+    int node(std::string_view name);
+
+    // An edge; `line` locates a dropped self-loop (0: the file has no lines).
+    void edge(int from, int to, double length, int line);
+
+    // Nodes named 1 .. n, found by their numbers without a table of names.
+    void number_nodes(int n);
+
+    // The node of a name, or -1.
+    int find(const std::string& name) const;
+
+    std::size_t nodes() const { return names_.size(); }
+
+    // The network with `start` as node 0 (it trades places with the node
+    // that was 0) and the food at `food`; with `undirected`, every edge goes
+    // both ways.
+    network finish(int start, int food, bool undirected);
+
+  private:
+    const char* file_;
+    std::FILE* diag_;
+    // The slot of a name in the open-addressed table of nodes by name.
+    std::size_t slot_of(std::string_view name, std::uint64_t hash) const;
+
+    // Names to nodes, open addressing with linear probing: a slot holds the
+    // name's hash in its high half and the node + 1 in its low half (0:
+    // empty). One array, not a node per name: a million names are looked up
+    // without a cache miss per bucket.
+    std::vector<std::uint64_t> slots_;
+    std::vector<std::string> names_;
+    std::vector<network::pair_entry> edges_;
+    int self_loops_ = 0;
+    int numbered_ = 0;
+};
+
+// What a file may say of itself beyond its edges: whether it is undirected,
+// and its ends (graph attributes "anthill" and "food").
+struct self_description {
+    bool undirected = false;
+    std::optional<std::string> from;
+    std::optional<std::string> to;
+};
+
+// A length as the named formats take it: any finite number strtod reads.
+bool finite_length(const std::string& word, double& out);
+
+// The graph file opened for reading ("-": standard input), or null when it
+// cannot be opened or is a directory: "SHOWN: cannot open: REASON" on `diag`.
+std::FILE* open_graph(const char* filename, const char* shown, std::FILE* diag);
+void close_graph(std::FILE* in);
+
+// The whole stream into `text`; false, said on `diag`, when it cannot be read.
+bool read_text(std::FILE* in, const char* shown, std::FILE* diag, std::string& text);
+
+// True, with "FILE:LINE: a NUL byte..." said on `diag`, when the text holds a
+// NUL byte: a name cut there would name another node.
+bool refuse_nul(const std::string& text, const char* file, std::FILE* diag);
+
+// One reader per format. Each says its refusal on `diag`, located, and
+// returns false.
+bool read_edgelist(const std::string& text, const char* file, std::FILE* diag, builder& b);
+bool read_dimacs(const std::string& text, const char* file, std::FILE* diag, builder& b);
+bool read_dot(std::FILE* in, const char* file, std::FILE* diag, const std::string& attribute,
+              builder& b, self_description& self);
+bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
+                  const std::string& attribute, builder& b, self_description& self);
+
+}  // namespace colony::formats

@@ -1,0 +1,175 @@
+// The graph as read: every node's stored pairs in ascending target order, the
+// ant edges among them, the nodes from which the food can be reached, and
+// what is read off a path or a node.
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "network/network.h"
+
+namespace colony {
+
+namespace {
+
+bool by_source_then_target(const network::pair_entry& a, const network::pair_entry& b) {
+    return a.from != b.from ? a.from < b.from : a.to < b.to;
+}
+
+// The pairs ordered by source (a counting sort, O(V + E)), then by target
+// within each source.
+std::vector<network::pair_entry> ordered(int num, std::vector<network::pair_entry> pairs) {
+    if (std::is_sorted(pairs.begin(), pairs.end(), by_source_then_target)) {
+        return pairs;
+    }
+    std::vector<std::size_t> first(static_cast<std::size_t>(num) + 1, 0);
+    for (const network::pair_entry& p : pairs) {
+        ++first[static_cast<std::size_t>(p.from) + 1];
+    }
+    for (std::size_t v = 1; v < first.size(); ++v) {
+        first[v] += first[v - 1];
+    }
+    std::vector<network::pair_entry> out(pairs.size());
+    std::vector<std::size_t> at(first.begin(), first.end() - 1);
+    for (const network::pair_entry& p : pairs) {
+        out[at[static_cast<std::size_t>(p.from)]++] = p;
+    }
+    pairs = {};
+    for (std::size_t v = 0; v + 1 < first.size(); ++v) {
+        const auto begin = out.begin() + static_cast<std::ptrdiff_t>(first[v]);
+        const auto end = out.begin() + static_cast<std::ptrdiff_t>(first[v + 1]);
+        if (!std::is_sorted(begin, end, by_source_then_target)) {
+            std::sort(begin, end, by_source_then_target);
+        }
+    }
+    return out;
+}
+
+// The slot of `to` among the ascending targets [begin, end) of `targets`, or -1.
+int find_slot(const std::vector<int>& targets, int begin, int end, int to) {
+    const auto first = targets.begin() + begin;
+    const auto last = targets.begin() + end;
+    const auto it = std::lower_bound(first, last, to);
+    return it != last && *it == to ? static_cast<int>(it - targets.begin()) : -1;
+}
+
+}  // namespace
+
+network::network() : pair_first_(2, 0), edge_first_(2, 0), reaches_food_(1, 1) {}
+
+network::network(int num, int anthill, int food, std::vector<pair_entry> pairs, edge_rule rule,
+                 std::vector<std::string> names, bool undirected)
+    : num_(num),
+      anthill_(anthill),
+      food_(food),
+      rule_(rule),
+      names_(std::move(names)),
+      undirected_(undirected) {
+    const auto ant_edge = [rule](double length) {
+        return rule == edge_rule::truncation ? is_ant_edge(length)
+                                             : length > 0.0 && std::isfinite(length);
+    };
+    if (num < 0 || pairs.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        throw std::bad_alloc();  // not a graph this structure can hold
+    }
+    const auto n = static_cast<std::size_t>(num);
+    pairs = ordered(num, std::move(pairs));
+    pair_first_.assign(n + 1, 0);
+    edge_first_.assign(n + 1, 0);
+    pair_to_.reserve(pairs.size());
+    pair_length_.reserve(pairs.size());
+    std::size_t ant_edges = 0;
+    for (const pair_entry& p : pairs) {
+        ant_edges += ant_edge(p.length) ? 1 : 0;
+    }
+    edge_to_.reserve(ant_edges);
+    edge_length_.reserve(ant_edges);
+    edge_inv_length_.reserve(ant_edges);
+    std::size_t k = 0;
+    for (std::size_t v = 0; v < n; ++v) {
+        for (; k < pairs.size() && static_cast<std::size_t>(pairs[k].from) == v; ++k) {
+            const pair_entry& p = pairs[k];
+            pair_to_.push_back(p.to);
+            pair_length_.push_back(p.length);
+            if (ant_edge(p.length)) {
+                edge_to_.push_back(p.to);
+                edge_length_.push_back(p.length);
+                edge_inv_length_.push_back(1.0 / p.length);
+            }
+        }
+        pair_first_[v + 1] = static_cast<int>(pair_to_.size());
+        edge_first_[v + 1] = static_cast<int>(edge_to_.size());
+    }
+    pairs = {};
+    // The food's reach, backwards along the ant edges: a reversed copy of
+    // their layout, then a breadth-first search.
+    reaches_food_.assign(n, 0);
+    if (!valid(food)) {
+        return;
+    }
+    std::vector<int> into_first(n + 1, 0);
+    for (const int to : edge_to_) {
+        ++into_first[static_cast<std::size_t>(to) + 1];
+    }
+    for (std::size_t v = 1; v <= n; ++v) {
+        into_first[v] += into_first[v - 1];
+    }
+    std::vector<int> into_from(edge_to_.size());
+    {
+        std::vector<int> at(into_first.begin(), into_first.end() - 1);
+        for (std::size_t v = 0; v < n; ++v) {
+            for (int s = edge_first_[v]; s < edge_first_[v + 1]; ++s) {
+                const auto to = static_cast<std::size_t>(edge_to_[static_cast<std::size_t>(s)]);
+                into_from[static_cast<std::size_t>(at[to]++)] = static_cast<int>(v);
+            }
+        }
+    }
+    std::vector<int> queue;
+    queue.reserve(n);
+    queue.push_back(food);
+    reaches_food_[static_cast<std::size_t>(food)] = 1;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const auto at = static_cast<std::size_t>(queue[head]);
+        for (int s = into_first[at]; s < into_first[at + 1]; ++s) {
+            const int from = into_from[static_cast<std::size_t>(s)];
+            if (reaches_food_[static_cast<std::size_t>(from)] == 0) {
+                reaches_food_[static_cast<std::size_t>(from)] = 1;
+                queue.push_back(from);
+            }
+        }
+    }
+}
+
+double network::length(int from, int to) const {
+    const int slot = find_slot(pair_to_, pair_first(from), pair_first(from + 1), to);
+    return slot >= 0 ? pair_length(slot) : 0.0;
+}
+
+bool network::exact_usable(int slot) const {
+    const double length = pair_length(slot);
+    return std::isfinite(length) && (rule_ == edge_rule::positive || is_ant_edge(length));
+}
+
+int network::find_edge(int from, int to) const {
+    return find_slot(edge_to_, edge_first(from), edge_first(from + 1), to);
+}
+
+std::size_t network::bytes() const {
+    return pair_first_.capacity() * sizeof(int) + pair_to_.capacity() * sizeof(int) +
+           pair_length_.capacity() * sizeof(double) + edge_first_.capacity() * sizeof(int) +
+           edge_to_.capacity() * sizeof(int) + edge_length_.capacity() * sizeof(double) +
+           edge_inv_length_.capacity() * sizeof(double) + reaches_food_.capacity();
+}
+
+double path_length(const network& net, const std::vector<int>& nodes) {
+    double sum = 0.0;
+    for (std::size_t k = 1; k < nodes.size(); ++k) {
+        sum = sum + net.length(nodes[k - 1], nodes[k]);
+    }
+    return sum;
+}
+
+std::string node_label(const network* names, int v) {
+    return names != nullptr && names->named() ? names->name(v) : std::to_string(v);
+}
+
+}  // namespace colony

@@ -1,0 +1,138 @@
+// The graph as read: one immutable adjacency structure that a reader builds
+// once and everything later shares const (every run, every trial thread, the
+// exact path, the pictures). It owns the nodes, their names where the file
+// gives them, every node's stored pairs in target order with their lengths,
+// which of them the ants may take, the anthill and the food, and which nodes
+// reach the food. It shares the edge rule (which lengths are edges) and the
+// sizes the readers weigh a graph by. O(V + E).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace colony {
+
+// ---- the edge rule ----------------------------------------------------------
+
+// True when v, truncated toward zero, lies within the int range, so that
+// converting it is defined. False for NaN.
+inline bool fits_int(double v) {
+    using limits = std::numeric_limits<int>;
+    return v > static_cast<double>(limits::min()) - 1.0 &&
+           v < static_cast<double>(limits::max()) + 1.0;
+}
+
+// v truncated toward zero, or the nearest end of the int range beyond it.
+inline int saturate_to_int(double v) {
+    if (fits_int(v)) {
+        return static_cast<int>(v);
+    }
+    return v < 0.0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+}
+
+// Whether ants may take a pair of this length: its truncation toward zero is
+// not 0. A NaN, an infinity or a length beyond the int range is an edge.
+inline bool is_ant_edge(double length) {
+    return !fits_int(length) || static_cast<int>(length) != 0;
+}
+
+// ---- the graph: network.cpp ------------------------------------------------
+
+// Which stored pairs the ants may take: the classic file's rule (the
+// length's truncation toward zero is not 0), or, for the other formats, a
+// positive finite length.
+enum class edge_rule { truncation, positive };
+
+class network {
+  public:
+    // One stored pair: a length the file gave from one node to another.
+    struct pair_entry {
+        int from;
+        int to;
+        double length;
+    };
+
+    // A graph of one node, without pairs.
+    network();
+    // The graph of num nodes (0 or more) with the given pairs, each ordered
+    // pair at most once and both nodes within 0 .. num-1, in any order.
+    // Throws std::bad_alloc when memory runs out.
+    network(int num, int anthill, int food, std::vector<pair_entry> pairs,
+            edge_rule rule = edge_rule::truncation, std::vector<std::string> names = {},
+            bool undirected = false);
+
+    int num() const { return num_; }
+    int anthill() const { return anthill_; }  // stored as read: the ants start at node 0
+    int food() const { return food_; }        // may lie outside the graph
+    bool valid(int v) const { return v >= 0 && v < num_; }
+
+    // Every stored pair, node by node in ascending target order: node v's are
+    // the slots pair_first(v) .. pair_first(v + 1) - 1.
+    std::size_t pair_count() const { return pair_to_.size(); }
+    int pair_first(int v) const { return pair_first_[static_cast<std::size_t>(v)]; }
+    int pair_to(int slot) const { return pair_to_[static_cast<std::size_t>(slot)]; }
+    double pair_length(int slot) const { return pair_length_[static_cast<std::size_t>(slot)]; }
+    // The stored length of a pair, 0.0 where none is stored.
+    double length(int from, int to) const;
+
+    // The ant edges: the stored pairs that is_ant_edge accepts, with the same
+    // order and layout (node v's are edge_first(v) .. edge_first(v + 1) - 1).
+    std::size_t edge_count() const { return edge_to_.size(); }
+    int edge_first(int v) const { return edge_first_[static_cast<std::size_t>(v)]; }
+    const int* edge_targets() const { return edge_to_.data(); }
+    const double* edge_lengths() const { return edge_length_.data(); }
+    const double* edge_inv_lengths() const { return edge_inv_length_.data(); }
+    // The slot of the ant edge from -> to, or -1.
+    int find_edge(int from, int to) const;
+
+    // True when the food can be reached from v along ant edges.
+    bool reaches_food(int v) const { return reaches_food_[static_cast<std::size_t>(v)] != 0; }
+
+    // True when the exact path may use the stored pair: an ant edge of finite
+    // length by the classic rule; any finite length otherwise.
+    bool exact_usable(int slot) const;
+
+    edge_rule rule() const { return rule_; }
+    // Every edge stored both ways, from an undirected file: walks and the
+    // best-path trace do not go straight back along the edge they came by.
+    bool undirected() const { return undirected_; }
+    // The nodes' names, where the file gives them (empty: the numbers are the names).
+    bool named() const { return !names_.empty(); }
+    const std::string& name(int v) const { return names_[static_cast<std::size_t>(v)]; }
+
+    // The memory the structure holds, in bytes.
+    std::size_t bytes() const;
+
+  private:
+    int num_ = 1;
+    int anthill_ = 0;
+    int food_ = 0;
+    edge_rule rule_ = edge_rule::truncation;
+    std::vector<std::string> names_;
+    bool undirected_ = false;
+    std::vector<int> pair_first_;
+    std::vector<int> pair_to_;
+    std::vector<double> pair_length_;
+    std::vector<int> edge_first_;
+    std::vector<int> edge_to_;
+    std::vector<double> edge_length_;
+    std::vector<double> edge_inv_length_;  // 1.0 / length, rounded as the rule rounds it
+    std::vector<char> reaches_food_;
+};
+
+// The memory a network of num nodes holds beside its pairs, per node, and
+// what each pair adds (a stored pair that is an ant edge, with its run
+// state), in bytes; for the refusal of graphs too large.
+inline constexpr std::uint64_t network_bytes_per_node = 40;
+inline constexpr std::uint64_t network_bytes_per_pair = 64;
+
+// The sum of the stored lengths along `nodes`, added in path order.
+double path_length(const network& net, const std::vector<int>& nodes);
+
+// A node as the reports write it: its name in a named network, else its number.
+std::string node_label(const network* names, int v);
+
+}  // namespace colony

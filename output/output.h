@@ -1,0 +1,96 @@
+// What a run leaves behind, each output one file and none deciding anything:
+// the best path on the console and in the result file, the two matrices on
+// the console, the drawing "test2.dot" and the picture of the pheromone
+// "pheromone.dot" with their rendering by Graphviz (private to the layer,
+// internal/render.h), and the names of every file the program writes.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "answers/answers.h"
+#include "colony/colony.h"
+#include "network/network.h"
+
+namespace colony {
+
+// ---- file names and picture formats ----------------------------------------
+
+inline constexpr char graph_file_name[] = "graphe.csv";
+inline constexpr char result_file_name[] = "le_plus_court_chemin.txt";
+inline constexpr char drawing_file_name[] = "test2.dot";
+inline constexpr char pheromone_file_name[] = "pheromone.dot";
+// The pictures' formats; the first is the default. A picture is its
+// description's name with ".FORMAT" added.
+inline constexpr const char* picture_formats[] = {"png", "svg"};
+
+// ---- the best path on the console and in the result file: best_path.cpp ----
+
+// The console lines of the best path, and its result file (false, with
+// a message on standard error, when the file could not be written).
+// With `names`, a named network's nodes are written by their names.
+void print_best_path(const best_path& path, const network* names = nullptr);
+
+// A path's cost as the report states it: the truncated cost of the classic
+// rule, or the plain sum (%.10g) in a network where any positive length is
+// an edge (the named formats, whose lengths below 1 would truncate to 0).
+std::string cost_text(const best_path& path, const network* net);
+bool write_best_path(const best_path& path, const char* filename, const network* names = nullptr);
+
+// ---- the matrices on the console: matrix_view.cpp ---------------------------
+
+// The length and the pheromone matrix as matrix_print prints them, streamed
+// row by row from the network and the run: no N x N matrix is made.
+void print_length_matrix(const network& net);
+void print_pheromone_matrix(const run_state& state);
+
+// ---- drawing: drawing.cpp ---------------------------------------------------
+
+// Writes the lengths as the Graphviz description "test2.dot", after removing
+// the picture of an earlier run: every stored length other than 0.0, row by
+// row. A label that Graphviz would not read as a number or a name ("-inf",
+// "-nan") is quoted. False, with a message on standard error, when the file
+// could not be written.
+bool create_graph_vis(const network& net);
+
+// A DOT string: the text in double quotes, with quotes and backslashes escaped.
+std::string dot_quoted(const std::string& text);
+
+// A quoted string of this many bytes or more, quotes included, stops Graphviz's scanner.
+inline constexpr std::size_t graphviz_string_limit = 16384;
+
+// Runs Graphviz on the DOT text `description` with -T`format` (dot, or sfdp
+// beyond the pictures' edge limit), within `seconds` (0: no limit), and
+// returns what it writes; nothing, with the reason in `why`, when that
+// cannot be had. The files it needs are temporary ones.
+std::optional<std::string> graphviz_output(const std::string& description, std::size_t edges,
+                                           const char* format, int seconds, std::string& why);
+
+// How the pictures are rendered and shown.
+struct drawing_options {
+    const char* format = picture_formats[0];  // the renderer's output format
+    bool view = true;                         // open the picture with xdg-open
+    bool output_to_stderr = false;  // what the renderer and viewer print goes to standard error
+    int time_limit = 60;  // seconds, after which the renderer is stopped (the driver's setting)
+};
+
+// Renders "test2.dot" to "test2.dot.png" with Graphviz (dot, or sfdp for a
+// large graph) and opens the picture. True when the picture was made.
+bool display_graph_vis(const drawing_options& options = {});
+
+// ---- the picture of what the colony learned: pheromone_picture.cpp ----------
+
+// Writes "pheromone.dot", after removing the pictures of an earlier one: every
+// ant edge, labelled "LENGTH / PHEROMONE", wider the stronger its pheromone,
+// green where successful walks updated it and thin grey where none did; the
+// best path red and bold, the exact path (when given) dashed blue; node 0 and
+// the food marked by shape; `caption` as the graph's label. False, with a
+// message on standard error, when the file could not be written.
+bool create_pheromone_vis(const run_state& state, const best_path& path, const exact_path* exact,
+                          const std::string& caption);
+
+// Renders "pheromone.dot" as display_graph_vis renders "test2.dot".
+bool display_pheromone_vis(const drawing_options& options = {});
+
+}  // namespace colony

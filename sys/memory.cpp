@@ -1,0 +1,56 @@
+// The memory the system can give: MemAvailable, the physical memory, and the
+// process's address-space limit.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "sys/sys.h"
+
+namespace colony {
+
+std::uint64_t available_memory() {
+    if (std::FILE* info = std::fopen("/proc/meminfo", "r")) {
+        char text[256];
+        unsigned long long kib = 0;
+        bool found = false;
+        while (!found && std::fgets(text, sizeof text, info) != nullptr) {
+            found = std::sscanf(text, "MemAvailable: %llu kB", &kib) == 1;
+        }
+        std::fclose(info);
+        if (found) {
+            return static_cast<std::uint64_t>(kib) * 1024;
+        }
+    }
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long page_size = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || page_size <= 0) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
+}
+
+std::uint64_t memory_within_limits() {
+    std::uint64_t room = available_memory();
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        // What the address space has left beyond what the process maps now.
+        unsigned long long pages = 0;
+        if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%llu", &pages) != 1) {
+                pages = 0;
+            }
+            std::fclose(statm);
+        }
+        const auto used =
+            static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(sysconf(_SC_PAGE_SIZE));
+        const auto cap = static_cast<std::uint64_t>(limit.rlim_cur);
+        const std::uint64_t left = cap > used ? cap - used : 0;
+        room = room == 0 ? left : std::min(room, left);
+    }
+    return room;
+}
+
+}  // namespace colony
