@@ -82,6 +82,24 @@ best_path find_best_path(const run_state& state);
 // last step back).
 best_path walk_as_path(const network& net, const best_walk& walk);
 
+// ---- one run and its answers: run.cpp ---------------------------------------
+
+// What one colony run gives, the single run's and every trial's alike: what
+// the method found, the best path as the report gives it, and the run's wall
+// time.
+struct run_result {
+    unsigned seed = 0;
+    colony_outcome outcome;  // ants lost, the best walk, when it reached the optimum, steps
+    best_path path;          // the scout's walk (classic) or the best walk (the variants)
+    double seconds = 0.0;    // the colony run's wall time
+};
+
+// Runs the colony on `state` by params' method (as run_method does, with its
+// progress, optimum, keep_walk and watch) and reads its best path.
+run_result run_once(run_state& state, const run_parameters& params, const colony_progress& progress,
+                    const std::optional<double>& optimum, bool keep_walk,
+                    const colony_watch* watch);
+
 // ---- the exact shortest path: exact.cpp -------------------------------------
 
 // The shortest path from node 0 to the food along the ant edges of finite
@@ -91,8 +109,12 @@ struct exact_path {
     bool found = false;
     std::vector<int> nodes;
     double cost = 0.0;   // the sum of the lengths, in path order
-    std::string reason;  // when not found: "the food cannot be reached", ...; when
-                         // found with a cost that is not finite: why
+    std::string reason;  // when not found: "the food cannot be reached", "not
+                         // enough memory", ...; when found with a cost that is
+                         // not finite: why
+
+    // The cost a colony is measured against: the cost when it is finite.
+    std::optional<double> optimum() const;
 };
 exact_path find_exact_path(const network& net);
 
@@ -109,12 +131,7 @@ class trial_watcher {
 
 // One independent colony run: exactly the single run with its seed.
 struct trial_result {
-    unsigned seed = 0;
-    int lost = 0;
-    best_path path;
-    best_walk walk;
-    long long optimum_after = -1;            // with an optimum in the plan
-    double seconds = 0.0;                    // the colony run's wall time
+    run_result run;
     std::shared_ptr<trial_watcher> watcher;  // the plan's, when it makes them
 };
 

@@ -7,6 +7,8 @@
 #include <boost/property_map/property_map.hpp>
 #include <cmath>
 #include <limits>
+#include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,71 +24,21 @@ struct arc {
 
 using csr_graph = boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, arc>;
 
-// Ends Dijkstra's search once every node no farther from the food than node 0
-// is settled: the walk from node 0 reads no other distance.
-struct far_enough {};
-
-class stop_beyond_start : public boost::default_dijkstra_visitor {
-  public:
-    // Boost copies its visitors: the state lives with the caller.
-    stop_beyond_start(const std::vector<double>& to_go, bool& start_settled)
-        : to_go_(&to_go), start_settled_(&start_settled) {}
-    void examine_vertex(std::size_t v, const csr_graph&) const {
-        if (*start_settled_ && (*to_go_)[v] > (*to_go_)[0]) {
-            throw far_enough{};
-        }
-        *start_settled_ = *start_settled_ || v == 0;
-    }
-
-  private:
-    const std::vector<double>* to_go_;
-    bool* start_settled_;
-};
-
-// A stored pair the exact path may use.
-bool usable(const network& net, int slot) {
-    return net.exact_usable(slot);
-}
-
-}  // namespace
-
-exact_path find_exact_path(const network& net) {
-    exact_path result;
-    const int food = net.food();
-    if (!net.valid(0) || !net.valid(food)) {
-        result.reason = "the food cannot be reached";
-        return result;
-    }
+// The distances to the food from the nodes reached from node 0, along the
+// reversed pairs the exact path may use: Dijkstra, or Bellman-Ford when a
+// length is negative. Nothing when a negative cycle can be reached. Only
+// nodes reached from node 0 take part, so that a negative cycle elsewhere
+// does not spoil the answer.
+std::optional<std::vector<double>> distances_to_food(const network& net,
+                                                     const std::vector<char>& from_start) {
     const auto n = static_cast<std::size_t>(net.num());
-    // The nodes reached from node 0.
-    std::vector<char> from_start(n, 0);
-    std::vector<int> queue{0};
-    from_start[0] = 1;
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-        const int at = queue[head];
-        for (int s = net.pair_first(at); s < net.pair_first(at + 1); ++s) {
-            const auto to = static_cast<std::size_t>(net.pair_to(s));
-            if (from_start[to] == 0 && usable(net, s)) {
-                from_start[to] = 1;
-                queue.push_back(static_cast<int>(to));
-            }
-        }
-    }
-    if (from_start[static_cast<std::size_t>(food)] == 0) {
-        result.reason = "the food cannot be reached";
-        return result;
-    }
-    // The reversed ant edges among them: the distances to the food from every
-    // node, so that the best next node from any node is the lowest one that
-    // keeps to a shortest way. Only nodes reached from node 0 take part, so a
-    // negative cycle elsewhere does not spoil the answer.
     std::vector<std::pair<std::size_t, std::size_t>> reversed;
     std::vector<arc> lengths;
     bool negative = false;
     for (int from = 0; from < net.num(); ++from) {
         for (int s = net.pair_first(from);
              from_start[static_cast<std::size_t>(from)] != 0 && s < net.pair_first(from + 1); ++s) {
-            if (usable(net, s)) {
+            if (net.exact_usable(s)) {
                 const double length = net.pair_length(s);
                 reversed.emplace_back(static_cast<std::size_t>(net.pair_to(s)),
                                       static_cast<std::size_t>(from));
@@ -101,7 +53,7 @@ exact_path find_exact_path(const network& net) {
     lengths = {};
     const double infinity = std::numeric_limits<double>::infinity();
     std::vector<double> to_go(n, infinity);
-    const auto source = static_cast<std::size_t>(food);
+    const auto source = static_cast<std::size_t>(net.food());
     const auto weight = boost::get(&arc::length, rg);
     const auto distance =
         boost::make_iterator_property_map(to_go.begin(), boost::get(boost::vertex_index, rg));
@@ -111,20 +63,26 @@ exact_path find_exact_path(const network& net) {
                 rg, static_cast<int>(n),
                 boost::weight_map(weight).distance_map(distance).root_vertex(source).distance_inf(
                     infinity))) {
-            result.reason = "a negative cycle can be reached";
-            return result;
+            return std::nullopt;
         }
     } else {
         boost::dijkstra_shortest_paths(
             rg, source, boost::weight_map(weight).distance_map(distance).distance_inf(infinity));
     }
-    // From node 0, always the lowest next node that keeps to a shortest way:
-    // the lexicographically smallest of the shortest paths. A node is not
-    // visited twice; where a cycle of length 0 lets the walk come back, the
-    // search backs up and tries the next node, within a budget of steps.
+    return to_go;
+}
+
+// From node 0, always the lowest next node that keeps to a shortest way: the
+// lexicographically smallest of the shortest paths. A node is not visited
+// twice; where a cycle of length 0 lets the walk come back, the search backs
+// up and tries the next node, within a budget of steps.
+exact_path smallest_shortest_path(const network& net, const std::vector<double>& to_go) {
+    exact_path result;
+    const int food = net.food();
+    const auto n = static_cast<std::size_t>(net.num());
     const auto keeps_to_shortest = [&](int at, int s) {
         const auto sv = static_cast<std::size_t>(net.pair_to(s));
-        return usable(net, s) && std::isfinite(to_go[sv]) &&
+        return net.exact_usable(s) && std::isfinite(to_go[sv]) &&
                net.pair_length(s) + to_go[sv] == to_go[static_cast<std::size_t>(at)];
     };
     std::vector<char> visited(n, 0);
@@ -169,6 +127,45 @@ exact_path find_exact_path(const network& net) {
         result.reason = "its length, added in path order, leaves the range of a double";
     }
     return result;
+}
+
+exact_path search(const network& net) {
+    exact_path result;
+    if (!net.valid(0) || !net.valid(net.food())) {
+        result.reason = "the food cannot be reached";
+        return result;
+    }
+    const std::vector<char> from_start =
+        reached_from(net, 0, [&net](int slot) { return net.exact_usable(slot); });
+    if (from_start[static_cast<std::size_t>(net.food())] == 0) {
+        result.reason = "the food cannot be reached";
+        return result;
+    }
+    const std::optional<std::vector<double>> to_go = distances_to_food(net, from_start);
+    if (!to_go) {
+        result.reason = "a negative cycle can be reached";
+        return result;
+    }
+    return smallest_shortest_path(net, *to_go);
+}
+
+}  // namespace
+
+exact_path find_exact_path(const network& net) {
+    try {
+        return search(net);
+    } catch (const std::bad_alloc&) {
+        exact_path none;
+        none.reason = "not enough memory";
+        return none;
+    }
+}
+
+std::optional<double> exact_path::optimum() const {
+    if (found && std::isfinite(cost)) {
+        return cost;
+    }
+    return std::nullopt;
 }
 
 }  // namespace colony

@@ -2,7 +2,6 @@
 // state, the network is shared, and the results leave in trial order.
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <map>
@@ -95,11 +94,12 @@ bool run_trials(const network& net, const trial_plan& plan) {
             bool fresh = true;  // as made: pheromone 1.0, nothing reinforced
             for (int i = queue.claim(); i >= 0 && !should_stop(); i = queue.claim()) {
                 trial_result r;
-                r.seed = trial_seed(plan.params.seed, i);
+                run_parameters params = plan.params;
+                params.seed = trial_seed(plan.params.seed, i);
                 if (fresh) {
-                    own.random().seed(r.seed);
+                    own.random().seed(params.seed);
                 } else {
-                    own.reset(r.seed);
+                    own.reset(params.seed);
                 }
                 fresh = false;
                 std::optional<colony_watch> watch;
@@ -108,17 +108,9 @@ bool run_trials(const network& net, const trial_plan& plan) {
                     watch.emplace(colony_watch{
                         plan.watch_every, [&r](const colony_moment& m) { r.watcher->see(m); }});
                 }
-                const auto start = std::chrono::steady_clock::now();
-                const colony_outcome outcome = run_method(
-                    own, plan.params, [&](long long, long long) { return !should_stop(); },
-                    plan.optimum, plan.keep_walk, watch ? &*watch : nullptr);
-                r.seconds =
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                r.lost = outcome.lost;
-                r.walk = outcome.walk;
-                r.optimum_after = outcome.optimum_after;
-                r.path = plan.params.how == method::classic ? find_best_path(own)
-                                                            : walk_as_path(net, outcome.walk);
+                r.run = run_once(
+                    own, params, [&](long long, long long) { return !should_stop(); }, plan.optimum,
+                    plan.keep_walk, watch ? &*watch : nullptr);
                 if (!should_stop()) {
                     queue.done(i, std::move(r));
                 }

@@ -1,5 +1,7 @@
-// The run sequence: graph, dialogue, colony, matrices, best path, exact path,
-// drawing, and the JSON document in place of the console report when asked.
+// The run: the graph, the dialogue, the parameters, the exact path, the
+// colony and its answers, then the outputs (the console report, the result
+// file, the drawings, the trace and the page, the JSON document in place of
+// the console report when asked); or the trials instead of the one colony.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -64,22 +66,20 @@ std::string picture_caption(const network& net, const run_parameters& params, in
     return caption;
 }
 
-// The colony run, with the progress line on a terminal; its wall time goes to *seconds.
-colony_outcome run_colony_with_progress(run_state& state, const run_parameters& params,
-                                        const std::optional<double>& optimum, bool keep_walk,
-                                        double* seconds, const colony_watch* watch) {
+// The colony run and its answers, with the progress line on a terminal.
+run_result run_with_progress(run_state& state, const run_parameters& params,
+                             const std::optional<double>& optimum, bool keep_walk,
+                             const colony_watch* watch) {
     progress_meter progress(stderr, isatty(STDERR_FILENO) == 1, progress_meter::clock::now());
-    const auto start = std::chrono::steady_clock::now();
-    const colony_outcome lost = run_method(
+    run_result result = run_once(
         state, params,
         [&](long long done, long long total) {
             progress.update(done, total, progress_meter::clock::now());
             return true;
         },
         optimum, keep_walk, watch);
-    *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     progress.finish();
-    return lost;
+    return result;
 }
 
 // The exit status of a run that ends with `status`, once standard output is
@@ -125,139 +125,85 @@ void warn_about_method(const network& net, const run_parameters& params) {
     }
 }
 
-}  // namespace
-
-int run_program(const run_options& options, bool input_closed) {
-    const unsigned seed = options.seed.value_or(static_cast<unsigned int>(std::time(nullptr)));
-    int nb_fourmi_perdu = 0;
-    double rho = options.rate.value_or(0.0);
-    int nb_fourmi = options.ants.value_or(0);
-    const input_format format = options.graph_format.value_or(format_for_file(options.graph_file));
-    std::optional<network> net;
-    if (format == input_format::classic) {
-        net = load_network_file(options.graph_file.c_str(), options.json ? nullptr : stdout);
-        if (!net) {
-            return 1;
-        }
-        if (options.undirected) {
-            std::fputs(
-                "colony: warning: --undirected has no effect on a classic file, whose "
-                "edges are directed\n",
-                stderr);
-        }
-        if (options.from || options.to) {  // they override the header
-            int ends[2] = {0, net->food()};
-            const std::optional<std::string>* given[2] = {&options.from, &options.to};
-            for (int k = 0; k < 2; ++k) {
-                if (*given[k] &&
-                    (scan_whole_int(**given[k], ends[k]) != scan::good || !net->valid(ends[k]))) {
-                    std::fprintf(stderr, "colony: %s: no node '%s' in %s\n",
-                                 k == 0 ? "--from" : "--to", given[k]->value().c_str(),
-                                 options.graph_file.c_str());
-                    return 2;
-                }
-            }
-            net = with_ends(*net, ends[0], ends[1]);
-        }
-    } else {
+// The graph file as the options read it: the classic format with --from and
+// --to overriding its header, or a named format. Nothing, with the exit
+// status in `status`, when it cannot be read or the ends are not in it.
+std::optional<network> read_graph_of(const run_options& options, input_format format, int& status) {
+    status = 1;
+    if (format != input_format::classic) {
         // A format that cannot name its ends needs both before the file is read.
         if (format == input_format::edgelist || format == input_format::dimacs) {
             if (const std::optional<std::string> missing =
                     missing_ends(format, options.from.has_value(), options.to.has_value())) {
                 std::fprintf(stderr, "colony: %s\nTry 'colony --help'.\n", missing->c_str());
-                return 2;
+                status = 2;
+                return std::nullopt;
             }
         }
-        int status = 1;
         const input_options how{format, options.from, options.to, options.undirected,
                                 options.length_attribute};
-        net = load_named_graph(options.graph_file.c_str(), how, stderr, status);
-        if (!net) {
-            return status;
-        }
+        return load_named_graph(options.graph_file.c_str(), how, stderr, status);
     }
-    // With --json, standard output holds the document alone: questions go to standard error.
-    std::FILE* questions = options.json ? stderr : stdout;
-    if ((!options.ants || !options.rate) &&
-        !ask_answers(stdin, questions, &nb_fourmi, &rho, !options.ants, !options.rate,
-                     input_closed ? EBADF : 0)) {
-        return 1;
+    std::optional<network> net =
+        load_network_file(options.graph_file.c_str(), options.json ? nullptr : stdout);
+    if (!net) {
+        return std::nullopt;
     }
-    const run_parameters params = parameters_of(options, nb_fourmi, rho, seed);
-    warn_about_method(*net, params);
-    run_replay replay(options, *net, params);
-    if (!replay.ok()) {
-        return 1;
+    if (options.undirected) {
+        std::fputs(
+            "colony: warning: --undirected has no effect on a classic file, whose "
+            "edges are directed\n",
+            stderr);
     }
-    if (options.trials) {
-        return checked_output(report_trials(*net, options, params, replay));
-    }
-    // The exact path comes first: the colony's best walk is measured against it.
-    exact_path exact;
-    if (options.exact) {
-        try {
-            exact = find_exact_path(*net);
-        } catch (const std::bad_alloc&) {
-            exact.reason = "not enough memory";
-        }
-    }
-    const std::optional<double> optimum =
-        exact.found && std::isfinite(exact.cost) ? std::optional<double>(exact.cost) : std::nullopt;
-    std::optional<run_state> state;
-    try {
-        state.emplace(*net, seed);
-    } catch (const std::bad_alloc&) {
-        std::fputs("colony: not enough memory to send the ants\n", stderr);
-        return 1;
-    }
-    double seconds = 0.0;
-    // The best walk is reported in JSON and under --exact alone.
-    colony_outcome outcome;
-    try {
-        outcome = run_colony_with_progress(*state, params, optimum, options.json || options.exact,
-                                           &seconds, replay.watch());
-    } catch (const std::bad_alloc&) {
-        std::fputs("colony: not enough memory to send the ants\n", stderr);
-        return 1;
-    }
-    nb_fourmi_perdu = outcome.lost;
-    if (!options.json) {
-        if (options.matrices && (format == input_format::classic || options.matrices_asked)) {
-            std::puts("\n length path matrix ");
-            print_length_matrix(*net);
-            std::puts("\npheromone matrix ");
-            print_pheromone_matrix(*state);
-            for (int v = 0; net->named() && v < net->num(); ++v) {
-                std::printf("%d = %s\n", v, net->name(v).c_str());
+    if (options.from || options.to) {  // they override the header
+        int ends[2] = {0, net->food()};
+        const std::optional<std::string>* given[2] = {&options.from, &options.to};
+        for (int k = 0; k < 2; ++k) {
+            if (*given[k] &&
+                (scan_whole_int(**given[k], ends[k]) != scan::good || !net->valid(ends[k]))) {
+                std::fprintf(stderr, "colony: %s: no node '%s' in %s\n", k == 0 ? "--from" : "--to",
+                             given[k]->value().c_str(), options.graph_file.c_str());
+                status = 2;
+                return std::nullopt;
             }
         }
-        std::printf("number of ants lost : %d\n", nb_fourmi_perdu);
+        net = with_ends(*net, ends[0], ends[1]);
     }
-    // The classic report is the scout's trace; a variant reports its best walk.
-    const best_path path =
-        params.how == method::classic ? find_best_path(*state) : walk_as_path(*net, outcome.walk);
-    if (!options.json) {
-        print_best_path(path, &*net);
-    }
-    std::vector<std::string> files;
-    bool written = write_best_path(path, result_file_name, &*net);
-    if (written) {
-        files.emplace_back(result_file_name);
-    }
-    if (options.exact && !options.json) {
-        print_exact(*net, path, exact);
-        if (params.how == method::classic) {
-            print_best_walk(outcome.walk, *net);
+    return net;
+}
+
+// What the console shows of a run before the result file: the two matrices
+// (for the classic format, or when asked), the ants lost and the best path.
+void print_run(const run_options& options, input_format format, const run_state& state,
+               const run_result& result) {
+    const network& net = state.net();
+    if (options.matrices && (format == input_format::classic || options.matrices_asked)) {
+        std::puts("\n length path matrix ");
+        print_length_matrix(net);
+        std::puts("\npheromone matrix ");
+        print_pheromone_matrix(state);
+        for (int v = 0; net.named() && v < net.num(); ++v) {
+            std::printf("%d = %s\n", v, net.name(v).c_str());
         }
     }
+    std::printf("number of ants lost : %d\n", result.outcome.lost);
+    print_best_path(result.path, &net);
+}
+
+// The drawing and the pheromone picture, as asked, each named in `files`
+// once written. False when a description could not be written.
+bool draw_run(const run_options& options, const run_state& state, const run_parameters& params,
+              const run_result& result, const exact_path* exact, std::vector<std::string>& files) {
+    const network& net = state.net();
     drawing_options drawing;
     drawing.format = options.format.c_str();
     drawing.view = options.view;
     drawing.output_to_stderr = options.json;
     drawing.time_limit = options.render_seconds;
     const std::string picture_suffix = "." + options.format;
+    bool written = true;
     if (options.draw) {
-        if (create_graph_vis(*net)) {
+        if (create_graph_vis(net)) {
             files.emplace_back(drawing_file_name);
             if (display_graph_vis(drawing)) {
                 files.push_back(drawing_file_name + picture_suffix);
@@ -268,8 +214,8 @@ int run_program(const run_options& options, bool input_closed) {
     }
     if (options.pheromone_picture) {
         const std::string caption =
-            picture_caption(*net, params, nb_fourmi_perdu, path, options.exact ? &exact : nullptr);
-        if (create_pheromone_vis(*state, path, options.exact ? &exact : nullptr, caption)) {
+            picture_caption(net, params, result.outcome.lost, result.path, exact);
+        if (create_pheromone_vis(state, result.path, exact, caption)) {
             files.emplace_back(pheromone_file_name);
             if (display_pheromone_vis(drawing)) {
                 files.push_back(pheromone_file_name + picture_suffix);
@@ -278,41 +224,110 @@ int run_program(const run_options& options, bool input_closed) {
             written = false;
         }
     }
-    if (replay.watching()) {
-        std::vector<std::pair<std::string, std::string>> rows =
-            parameter_rows(options, *net, params);
-        rows.emplace_back("lost", std::to_string(nb_fourmi_perdu));
-        rows.emplace_back(
-            "colony's path",
-            path.found ? path_row(*net, path.nodes, path_length(*net, path.nodes)) : "none");
-        if (outcome.walk.found) {
-            rows.emplace_back("best walk of an ant",
-                              path_row(*net, outcome.walk.nodes, outcome.walk.length) + ", after " +
-                                  std::to_string(outcome.walk.after) + " walks");
-        }
-        if (options.exact) {
-            rows.emplace_back("exact shortest path",
-                              exact.found ? path_row(*net, exact.nodes, exact.cost) : exact.reason);
-        }
-        char figure[32];
-        std::snprintf(figure, sizeof figure, seconds < 1.0 ? "%.3g ms" : "%.3g s",
-                      seconds < 1.0 ? seconds * 1000.0 : seconds);
-        rows.emplace_back("colony's run", figure);
-        if (!replay.finish(rows, options.exact ? &exact : nullptr)) {
-            written = false;
-        } else {
-            for (const std::optional<std::string>* file :
-                 {&options.trace_file, &options.html_file}) {
-                if (*file) {
-                    files.push_back(**file);
-                }
-            }
+    return written;
+}
+
+// The trace and the page of a run, closed with the page's table of what the
+// run was and found; named in `files` once written. False when they could
+// not be written.
+bool finish_replay(run_replay& replay, const run_options& options, const network& net,
+                   const run_parameters& params, const run_result& result, const exact_path* exact,
+                   std::vector<std::string>& files) {
+    std::vector<std::pair<std::string, std::string>> rows = parameter_rows(options, net, params);
+    const best_path& path = result.path;
+    const best_walk& walk = result.outcome.walk;
+    rows.emplace_back("lost", std::to_string(result.outcome.lost));
+    rows.emplace_back("colony's path", path.found
+                                           ? path_row(net, path.nodes, path_length(net, path.nodes))
+                                           : "none");
+    if (walk.found) {
+        rows.emplace_back("best walk of an ant", path_row(net, walk.nodes, walk.length) +
+                                                     ", after " + std::to_string(walk.after) +
+                                                     " walks");
+    }
+    if (exact != nullptr) {
+        rows.emplace_back("exact shortest path",
+                          exact->found ? path_row(net, exact->nodes, exact->cost) : exact->reason);
+    }
+    char figure[32];
+    const double seconds = result.seconds;
+    std::snprintf(figure, sizeof figure, seconds < 1.0 ? "%.3g ms" : "%.3g s",
+                  seconds < 1.0 ? seconds * 1000.0 : seconds);
+    rows.emplace_back("colony's run", figure);
+    if (!replay.finish(rows, exact)) {
+        return false;
+    }
+    for (const std::optional<std::string>* file : {&options.trace_file, &options.html_file}) {
+        if (*file) {
+            files.push_back(**file);
         }
     }
+    return true;
+}
+
+}  // namespace
+
+int run_program(const run_options& options, bool input_closed) {
+    const unsigned seed = options.seed.value_or(static_cast<unsigned int>(std::time(nullptr)));
+    const input_format format = options.graph_format.value_or(format_for_file(options.graph_file));
+    int status = 1;
+    const std::optional<network> net = read_graph_of(options, format, status);
+    if (!net) {
+        return status;
+    }
+    // With --json, standard output holds the document alone: questions go to standard error.
+    std::FILE* questions = options.json ? stderr : stdout;
+    double rate = options.rate.value_or(0.0);
+    int ants = options.ants.value_or(0);
+    if ((!options.ants || !options.rate) &&
+        !ask_answers(stdin, questions, &ants, &rate, !options.ants, !options.rate,
+                     input_closed ? EBADF : 0)) {
+        return 1;
+    }
+    const run_parameters params = parameters_of(options, ants, rate, seed);
+    warn_about_method(*net, params);
+    run_replay replay(options, *net, params);
+    if (!replay.ok()) {
+        return 1;
+    }
+    if (options.trials) {
+        return checked_output(report_trials(*net, options, params, replay));
+    }
+    // The exact path comes first: the colony's best walk is measured against it.
+    const exact_path exact = options.exact ? find_exact_path(*net) : exact_path{};
+    const exact_path* asked_exact = options.exact ? &exact : nullptr;
+    std::optional<run_state> state;
+    run_result result;
+    try {
+        state.emplace(*net, seed);
+        // The best walk is reported in JSON and under --exact alone.
+        result = run_with_progress(*state, params, exact.optimum(), options.json || options.exact,
+                                   replay.watch());
+    } catch (const std::bad_alloc&) {
+        std::fputs("colony: not enough memory to send the ants\n", stderr);
+        return 1;
+    }
+    if (!options.json) {
+        print_run(options, format, *state, result);
+    }
+    std::vector<std::string> files;
+    bool written = write_best_path(result.path, result_file_name, &*net);
+    if (written) {
+        files.emplace_back(result_file_name);
+    }
+    if (options.exact && !options.json) {
+        print_exact(*net, result.path, exact);
+        if (params.how == method::classic) {
+            print_best_walk(result.outcome.walk, *net);
+        }
+    }
+    written = draw_run(options, *state, params, result, asked_exact, files) && written;
+    if (replay.watching()) {
+        written =
+            finish_replay(replay, options, *net, params, result, asked_exact, files) && written;
+    }
     if (options.json) {
-        const run_record record{&options,        &*net,   params,
-                                nb_fourmi_perdu, path,    options.exact ? &exact : nullptr,
-                                files,           seconds, &outcome};
+        const run_record record{&options, &*net, &params, &result, asked_exact, files};
         std::puts(json_text(run_json(record)).c_str());
     }
     return checked_output(written ? 0 : 1);

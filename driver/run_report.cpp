@@ -75,25 +75,28 @@ void add_names(nlohmann::json& part, const network& net, const std::vector<int>&
 nlohmann::json run_json(const run_record& run, bool with_files) {
     using nlohmann::json;
     json doc;
+    const run_parameters& params = *run.params;
+    const colony_outcome& outcome = run.result->outcome;
+    const best_path& path = run.result->path;
     doc["graph"] = run.options->graph_file;
     doc["nodes"] = run.net->num();
     doc["edges"] = run.net->edge_count();
     doc["food"] = run.net->food();
-    doc["ants"] = run.params.ants;
-    doc["rate"] = run.params.rate;
-    doc["seed"] = run.params.seed;
-    doc["lost"] = run.lost;
+    doc["ants"] = params.ants;
+    doc["rate"] = params.rate;
+    doc["seed"] = run.result->seed;
+    doc["lost"] = outcome.lost;
     // cost: the console's (for the classic rule truncated after every
     // addition); length: the sum in path order, as the exact cost is.
-    const double length = run.path.found ? path_length(*run.net, run.path.nodes) : 0.0;
+    const double length = path.found ? path_length(*run.net, path.nodes) : 0.0;
     const bool summed = run.net->rule() == edge_rule::positive;
-    doc["best_path"] = {{"found", run.path.found},
-                        {"nodes", run.path.nodes},
-                        {"cost", !run.path.found ? json(nullptr)
-                                 : summed        ? json(length)
-                                                 : json(run.path.cost)},
-                        {"length", run.path.found ? json(length) : json(nullptr)}};
-    add_names(doc["best_path"], *run.net, run.path.nodes);
+    doc["best_path"] = {{"found", path.found},
+                        {"nodes", path.nodes},
+                        {"cost", !path.found ? json(nullptr)
+                                 : summed    ? json(length)
+                                             : json(path.cost)},
+                        {"length", path.found ? json(length) : json(nullptr)}};
+    add_names(doc["best_path"], *run.net, path.nodes);
     if (run.exact != nullptr) {
         json exact = {{"found", run.exact->found},
                       {"nodes", run.exact->nodes},
@@ -104,32 +107,30 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
         add_names(exact, *run.net, run.exact->nodes);
         doc["exact"] = exact;
     }
-    doc["method"] = method_name(run.params.how);
-    if (run.params.how != method::classic) {
-        doc["alpha"] = run.params.alpha;
-        doc["beta"] = run.params.beta;
-        doc["colony_size"] = run.params.colony_size;
-        if (run.params.how == method::acs) {
-            doc["q0"] = run.params.q0;
+    doc["method"] = method_name(params.how);
+    if (params.how != method::classic) {
+        doc["alpha"] = params.alpha;
+        doc["beta"] = params.beta;
+        doc["colony_size"] = params.colony_size;
+        if (params.how == method::acs) {
+            doc["q0"] = params.q0;
         }
-        doc["local_search"] = run.params.local_search;
+        doc["local_search"] = params.local_search;
     }
-    if (run.outcome != nullptr) {
-        const best_walk& w = run.outcome->walk;
-        doc["best_walk"] = {{"found", w.found},
-                            {"nodes", w.nodes},
-                            {"length", w.found ? json(w.length) : json(nullptr)},
-                            {"after", w.found ? json(w.after) : json(nullptr)}};
-        add_names(doc["best_walk"], *run.net, w.nodes);
-        if (run.exact != nullptr) {
-            doc["optimum_after"] =
-                run.outcome->optimum_after >= 0 ? json(run.outcome->optimum_after) : json(nullptr);
-        }
+    const best_walk& w = outcome.walk;
+    doc["best_walk"] = {{"found", w.found},
+                        {"nodes", w.nodes},
+                        {"length", w.found ? json(w.length) : json(nullptr)},
+                        {"after", w.found ? json(w.after) : json(nullptr)}};
+    add_names(doc["best_walk"], *run.net, w.nodes);
+    if (run.exact != nullptr) {
+        doc["optimum_after"] =
+            outcome.optimum_after >= 0 ? json(outcome.optimum_after) : json(nullptr);
     }
     if (with_files) {
         doc["files"] = run.files;
     }
-    doc["seconds"] = run.seconds;
+    doc["seconds"] = run.result->seconds;
     return doc;
 }
 

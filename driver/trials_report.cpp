@@ -35,11 +35,11 @@ class summary {
   public:
     summary(const network& net, const exact_path* exact) : net_(net), exact_(exact) {}
 
-    void add(const trial_result& r) {
+    void add(const run_result& r) {
         ++trials_;
-        walked_ += r.walk.found ? 1 : 0;
-        if (r.optimum_after >= 0) {
-            ++optimum_walks_[r.optimum_after];
+        walked_ += r.outcome.walk.found ? 1 : 0;
+        if (r.outcome.optimum_after >= 0) {
+            ++optimum_walks_[r.outcome.optimum_after];
             ++reached_;
         }
         if (!r.path.found) {
@@ -106,8 +106,8 @@ class summary {
     std::map<long long, long long> optimum_walks_;  // walks to the optimum -> trials
 };
 
-void print_trial(int i, const trial_result& r, const network& net) {
-    std::printf("trial %d: seed %u, lost %d, ", i + 1, r.seed, r.lost);
+void print_trial(int i, const run_result& r, const network& net) {
+    std::printf("trial %d: seed %u, lost %d, ", i + 1, r.seed, r.outcome.lost);
     if (r.path.found) {
         std::printf("found, cost %s, %zu nodes\n", cost_text(r.path, &net).c_str(),
                     r.path.nodes.size());
@@ -182,23 +182,14 @@ nlohmann::json summary_json(const summary& s, const exact_path* exact) {
 
 int report_trials(const network& net, const run_options& options, const run_parameters& params,
                   run_replay& replay) {
-    exact_path exact;
-    if (options.exact) {
-        try {
-            exact = find_exact_path(net);
-        } catch (const std::bad_alloc&) {
-            exact.reason = "not enough memory";
-        }
-    }
+    const exact_path exact = options.exact ? find_exact_path(net) : exact_path{};
     const exact_path* exact_ptr = options.exact ? &exact : nullptr;
     summary totals(net, exact_ptr);
     trial_plan plan;
     plan.trials = *options.trials;
     plan.params = params;
     plan.keep_walk = options.json || options.exact;  // where the summary gives the walks
-    if (exact.found && std::isfinite(exact.cost)) {
-        plan.optimum = exact.cost;
-    }
+    plan.optimum = exact.optimum();
     plan.jobs = options.jobs > 0
                     ? options.jobs
                     : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -214,19 +205,15 @@ int report_trials(const network& net, const run_options& options, const run_para
     }
     plan.result = [&](int i, const trial_result& r) {
         if (options.json) {
-            run_parameters trial = params;
-            trial.seed = r.seed;
-            const colony_outcome outcome{r.lost, r.walk, r.optimum_after};
-            const run_record record{&options,  &net, trial,     r.lost,  r.path,
-                                    exact_ptr, {},   r.seconds, &outcome};
+            const run_record record{&options, &net, &params, &r.run, exact_ptr, {}};
             std::fputs(i > 0 ? "," : "", stdout);
             std::fputs(json_text(run_json(record, false)).c_str(), stdout);
         } else {
             progress.finish();  // a trial's line does not run on after the meter's
-            print_trial(i, r, net);
+            print_trial(i, r.run, net);
         }
         replay.trial_done(i, r);
-        totals.add(r);
+        totals.add(r.run);
         progress.update(totals.trials(), plan.trials, progress_meter::clock::now());
     };
     std::optional<interruption> ctrl_c(std::in_place, std::initializer_list<int>{SIGINT}, false);

@@ -477,19 +477,8 @@ void note_negatives_on_way(const network& net, const std::vector<edge_line>& neg
     if (negatives.empty() || !net.valid(0)) {
         return;
     }
-    std::vector<char> from_start(static_cast<std::size_t>(net.num()), 0);
-    std::vector<int> queue{0};
-    from_start[0] = 1;
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-        const int at = queue[head];
-        for (int s = net.edge_first(at); s < net.edge_first(at + 1); ++s) {
-            const int to = net.edge_targets()[s];
-            if (from_start[static_cast<std::size_t>(to)] == 0) {
-                from_start[static_cast<std::size_t>(to)] = 1;
-                queue.push_back(to);
-            }
-        }
-    }
+    const std::vector<char> from_start =
+        reached_from(net, 0, [&net](int slot) { return net.ant_pair(slot); });
     for (const edge_line& e : negatives) {
         if (from_start[static_cast<std::size_t>(e.from)] != 0 && net.reaches_food(e.to)) {
             notes.add({negative_on_way, e.piece, 0, e.line, e.from, e.to, e.length, 0.0});

@@ -64,10 +64,6 @@ network::network(int num, int anthill, int food, std::vector<pair_entry> pairs, 
       rule_(rule),
       names_(std::move(names)),
       undirected_(undirected) {
-    const auto ant_edge = [rule](double length) {
-        return rule == edge_rule::truncation ? is_ant_edge(length)
-                                             : length > 0.0 && std::isfinite(length);
-    };
     if (num < 0 || pairs.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         throw std::bad_alloc();  // not a graph this structure can hold
     }
@@ -79,7 +75,7 @@ network::network(int num, int anthill, int food, std::vector<pair_entry> pairs, 
     pair_length_.reserve(pairs.size());
     std::size_t ant_edges = 0;
     for (const pair_entry& p : pairs) {
-        ant_edges += ant_edge(p.length) ? 1 : 0;
+        ant_edges += ant_length(p.length) ? 1 : 0;
     }
     edge_to_.reserve(ant_edges);
     edge_length_.reserve(ant_edges);
@@ -90,7 +86,7 @@ network::network(int num, int anthill, int food, std::vector<pair_entry> pairs, 
             const pair_entry& p = pairs[k];
             pair_to_.push_back(p.to);
             pair_length_.push_back(p.length);
-            if (ant_edge(p.length)) {
+            if (ant_length(p.length)) {
                 edge_to_.push_back(p.to);
                 edge_length_.push_back(p.length);
                 edge_inv_length_.push_back(1.0 / p.length);
@@ -100,10 +96,20 @@ network::network(int num, int anthill, int food, std::vector<pair_entry> pairs, 
         edge_first_[v + 1] = static_cast<int>(edge_to_.size());
     }
     pairs = {};
-    // The food's reach, backwards along the ant edges: a reversed copy of
-    // their layout, then a breadth-first search.
+    find_food_reach();
+}
+
+bool network::ant_length(double length) const {
+    return rule_ == edge_rule::truncation ? is_ant_edge(length)
+                                          : length > 0.0 && std::isfinite(length);
+}
+
+// The food's reach, backwards along the ant edges: a reversed copy of their
+// layout, then a breadth-first search.
+void network::find_food_reach() {
+    const auto n = static_cast<std::size_t>(num_);
     reaches_food_.assign(n, 0);
-    if (!valid(food)) {
+    if (!valid(food_)) {
         return;
     }
     std::vector<int> into_first(n + 1, 0);
@@ -125,8 +131,8 @@ network::network(int num, int anthill, int food, std::vector<pair_entry> pairs, 
     }
     std::vector<int> queue;
     queue.reserve(n);
-    queue.push_back(food);
-    reaches_food_[static_cast<std::size_t>(food)] = 1;
+    queue.push_back(food_);
+    reaches_food_[static_cast<std::size_t>(food_)] = 1;
     for (std::size_t head = 0; head < queue.size(); ++head) {
         const auto at = static_cast<std::size_t>(queue[head]);
         for (int s = into_first[at]; s < into_first[at + 1]; ++s) {

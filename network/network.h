@@ -94,6 +94,8 @@ class network {
     // True when the exact path may use the stored pair: an ant edge of finite
     // length by the classic rule; any finite length otherwise.
     bool exact_usable(int slot) const;
+    // True when the stored pair is an ant edge.
+    bool ant_pair(int slot) const { return ant_length(pair_length(slot)); }
 
     edge_rule rule() const { return rule_; }
     // Every edge stored both ways, from an undirected file: walks and the
@@ -107,6 +109,11 @@ class network {
     std::size_t bytes() const;
 
   private:
+    // Whether a length makes a pair an ant edge, by the network's rule.
+    bool ant_length(double length) const;
+    // Marks the nodes from which the food can be reached along ant edges.
+    void find_food_reach();
+
     int num_ = 1;
     int anthill_ = 0;
     int food_ = 0;
@@ -128,6 +135,29 @@ class network {
 // state), in bytes; for the refusal of graphs too large.
 inline constexpr std::uint64_t network_bytes_per_node = 40;
 inline constexpr std::uint64_t network_bytes_per_pair = 64;
+
+// The nodes reached from `start` along the stored pairs whose slot
+// usable(slot) accepts, each marked 1; all 0 when `start` is not a node.
+template <class Usable>
+std::vector<char> reached_from(const network& net, int start, const Usable& usable) {
+    std::vector<char> reached(static_cast<std::size_t>(net.num()), 0);
+    if (!net.valid(start)) {
+        return reached;
+    }
+    std::vector<int> queue{start};
+    reached[static_cast<std::size_t>(start)] = 1;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const int at = queue[head];
+        for (int s = net.pair_first(at); s < net.pair_first(at + 1); ++s) {
+            const auto to = static_cast<std::size_t>(net.pair_to(s));
+            if (reached[to] == 0 && usable(s)) {
+                reached[to] = 1;
+                queue.push_back(static_cast<int>(to));
+            }
+        }
+    }
+    return reached;
+}
 
 // The sum of the stored lengths along `nodes`, added in path order.
 double path_length(const network& net, const std::vector<int>& nodes);

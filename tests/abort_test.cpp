@@ -17,7 +17,7 @@ TEST_F(Program, AFileNameThatIsNotUtf8GivesAValidDocument) {
     for (const std::string args :
          {"--json -n 10 -r 0.5 -s 1 --no-draw", "--json --trials 3 -n 10 -r 0.5 -s 1"}) {
         SCOPED_TRACE(args);
-        const run_result r = with(args + " '" + name + "'");
+        const program_run r = with(args + " '" + name + "'");
         EXPECT_EQ(r.status, 0) << r.err;
         nlohmann::json doc;
         ASSERT_NO_THROW(doc = nlohmann::json::parse(r.out)) << r.out;
@@ -110,7 +110,7 @@ TEST_F(Program, AnUnwritableStandardOutputIsSaidWithItsReason) {
         how h;
         h.args = c.args;
         h.redirect = std::string(c.redirect) + " 2> '" + io("stderr") + "' < /dev/null";
-        const run_result r = run_with(h);
+        const program_run r = run_with(h);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.said);
     }
@@ -120,7 +120,7 @@ TEST_F(Program, AnUnwritableStandardOutputIsSaidWithItsReason) {
 // it, and everything compared with the exact cost, is the plain sum.
 TEST_F(Program, LengthsAreComparedWithTheExactCost) {
     graph_file("3 0 2\n0 1 1.9\n1 2 1.9\n");
-    const run_result one = with("-n 10 -r 0.5 -s 1 --no-draw --no-matrices --exact");
+    const program_run one = with("-n 10 -r 0.5 -s 1 --no-draw --no-matrices --exact");
     EXPECT_NE(one.out.find("shortest path is [0] [1] [2] \nwith a cost of 2\n"), std::string::npos)
         << one.out;
     EXPECT_NE(one.out.find("exact shortest path is [0] [1] [2] \nwith a cost of 3.8\n"
@@ -132,7 +132,7 @@ TEST_F(Program, LengthsAreComparedWithTheExactCost) {
     EXPECT_EQ(doc["best_path"]["cost"], 2);
     EXPECT_EQ(doc["best_path"]["length"], 3.8);
     EXPECT_EQ(doc["exact"]["cost"], 3.8);
-    const run_result trials = with("--trials 4 -n 10 -r 0.5 -s 1 --exact");
+    const program_run trials = with("--trials 4 -n 10 -r 0.5 -s 1 --exact");
     EXPECT_NE(trials.out.find("found in 4 of 4 trials; length best 3.8, median 3.8, worst 3.8\n"
                               "the optimum, 3.8, found by 4 of 4 trials; mean gap 0.0%\n"),
               std::string::npos)

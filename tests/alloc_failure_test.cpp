@@ -244,3 +244,44 @@ TEST(AllocationFailure, TrialsStopAtTheFirstRefusedRequest) {
 
 }  // namespace
 }  // namespace colony
+
+namespace colony {
+namespace {
+
+// The exact path says so when memory runs out, whichever request is refused:
+// the single run and the trials both report it, and nothing throws.
+TEST(AllocationFailure, TheExactPathSaysWhenMemoryRunsOut) {
+    // Dijkstra's graph, and Bellman-Ford's (a negative length).
+    const testing::graph_handle graphs[] = {
+        testing::make_graph(3, 2, {{0, 1, 1}, {1, 2, 1}}),
+        testing::make_graph(4, 3, {{0, 1, 1}, {1, 3, 1}, {0, 2, 1}, {2, 3, 1}, {1, 2, -1}})};
+    for (const testing::graph_handle& gr : graphs) {
+        const network net = network_from_graph(gr.get());
+        g_requests = 0;
+        g_fail_at = 0;
+        g_counting = true;
+        const exact_path whole = find_exact_path(net);
+        g_counting = false;
+        ASSERT_TRUE(whole.found);
+        const long requests = g_requests;
+        for (long n = 1; n <= requests; ++n) {
+            SCOPED_TRACE("request " + std::to_string(n) + " refused");
+            g_requests = 0;
+            g_outstanding = 0;
+            g_fail_at = n;
+            g_counting = true;
+            {
+                const exact_path refused = find_exact_path(net);
+                g_fail_at = 0;
+                EXPECT_FALSE(refused.found);
+                EXPECT_EQ(refused.reason, "not enough memory");
+                EXPECT_EQ(refused.optimum(), std::nullopt);
+            }
+            g_counting = false;
+            EXPECT_EQ(g_outstanding, 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace colony

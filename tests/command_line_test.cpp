@@ -27,7 +27,7 @@ using CommandLine = Program;
 
 TEST_F(CommandLine, HelpAndVersion) {
     for (const char* args : {"-h", "--help"}) {
-        const run_result r = with(args);
+        const program_run r = with(args);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out.rfind("Usage: colony [OPTION]... [GRAPH]\n", 0), 0u);
         EXPECT_NE(r.out.find("--ants=N"), std::string::npos);
@@ -44,7 +44,7 @@ TEST_F(CommandLine, HelpAndVersion) {
         EXPECT_EQ(std::count(r.out.begin() + static_cast<long>(examples), r.out.end(), '\n'), 5);
     }
     for (const char* args : {"-V", "--version"}) {
-        const run_result r = with(args);
+        const program_run r = with(args);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out.rfind("colony " COLONY_VERSION "\nCopyright (C) 2026", 0), 0u) << r.out;
         EXPECT_NE(r.out.find("\nLicense MIT: "), std::string::npos);
@@ -96,7 +96,7 @@ TEST_F(CommandLine, UsageErrorsStopBeforeAnything) {
     graph_file(chain_graph);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const run_result r = with(c.args, "1\n0.5\n");
+        const program_run r = with(c.args, "1\n0.5\n");
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, std::string(c.first_line) + "\nTry 'colony --help'.\n");
@@ -115,10 +115,10 @@ TEST_F(CommandLine, SeededRunIsTheInteractiveRunOfThatSecond) {
     typed_run.env = "LD_PRELOAD='" COLONY_FIXED_CLOCK
                     "' COLONY_TEST_CLOCK=1766390400 "
                     "ASAN_OPTIONS=verify_asan_link_order=0";
-    const run_result typed = run_with(typed_run);
+    const program_run typed = run_with(typed_run);
     const std::string files =
         read_file(work("le_plus_court_chemin.txt")) + read_file(work("test2.dot"));
-    const run_result seeded = with("--seed 1766390400 --ants 300 --rate 0.2");
+    const program_run seeded = with("--seed 1766390400 --ants 300 --rate 0.2");
     EXPECT_EQ(typed.status, 0) << typed.err;
     EXPECT_EQ(seeded.status, 0);
     const std::string prompts = "number of ants : rate of evaporation [rate < 1 and rate > 0] : ";
@@ -144,13 +144,13 @@ TEST_F(CommandLine, TheManyOfAGnuTool) {
     how h;
     h.args = "-n 1 -r 0.5 -s 1 --no-draw --no-matrices -";
     h.answers = chain_graph;
-    const run_result piped = run_with(h);
+    const program_run piped = run_with(h);
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_EQ(piped.out,
               "number of ants lost : 0\nshortest path is [0] [1] [2] \nwith a cost of 5\n\n");
     // "--" ends the options: what follows is the graph, whatever it looks like.
     write_file(work("--json"), chain_graph);
-    const run_result operand = with("-n 1 -r 0.5 -s 1 --no-draw --no-matrices -- --json");
+    const program_run operand = with("-n 1 -r 0.5 -s 1 --no-draw --no-matrices -- --json");
     EXPECT_EQ(operand.status, 0) << operand.err;
     EXPECT_EQ(operand.out, piped.out);
     const struct {
@@ -181,7 +181,7 @@ TEST_F(CommandLine, TheManyOfAGnuTool) {
     };
     for (const auto& c : idle) {
         SCOPED_TRACE(c.args);
-        const run_result r = with(c.args);
+        const program_run r = with(c.args);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, c.said);
     }
@@ -193,16 +193,16 @@ TEST_F(CommandLine, TheVariantsHaveTheirDefaults) {
     graph_file(chain_graph);
     for (const auto& [method, rate] : {std::pair{"as", 0.5}, {"mmas", 0.02}, {"acs", 0.1}}) {
         SCOPED_TRACE(method);
-        const run_result r = with(std::string("--json --no-draw -s 1 --method ") + method);
+        const program_run r = with(std::string("--json --no-draw -s 1 --method ") + method);
         EXPECT_EQ(r.status, 0) << r.err;
         const nlohmann::json doc = nlohmann::json::parse(r.out);
         EXPECT_EQ(doc["ants"], 10000);
         EXPECT_EQ(doc["rate"], rate);
     }
-    const run_result classic = with("--json --no-draw -s 1", "");
+    const program_run classic = with("--json --no-draw -s 1", "");
     EXPECT_EQ(classic.status, 1);
     EXPECT_EQ(classic.err.rfind("number of ants : ", 0), 0u) << classic.err;
-    const run_result help = with("--help");
+    const program_run help = with("--help");
     EXPECT_NE(help.out.find("as 0.5, mmas 0.02, acs 0.1"), std::string::npos);
 }
 
@@ -220,13 +220,13 @@ TEST_F(CommandLine, AVariantReportsItsBestWalk) {
     EXPECT_TRUE(doc["optimum_after"].is_number());
     EXPECT_EQ(read_file(work("le_plus_court_chemin.txt")),
               "the shortest path is [0][2][1][4][7] with a cost of 11\n");
-    const run_result console = with("--method acs -n 200 -r 0.1 -s 3 --no-draw --no-matrices");
+    const program_run console = with("--method acs -n 200 -r 0.1 -s 3 --no-draw --no-matrices");
     EXPECT_EQ(
         console.out,
         "number of ants lost : 0\nshortest path is [0] [2] [1] [4] [7] \nwith a cost of 11\n\n");
     // A negative length is no edge for the variants' ants: said once.
     graph_file("3 0 2\n0 1 2\n1 2 -1\n0 2 5\n");
-    const run_result negative = with("--method as -n 10 -r 0.1 -s 1 --no-draw --no-matrices");
+    const program_run negative = with("--method as -n 10 -r 0.1 -s 1 --no-draw --no-matrices");
     EXPECT_NE(negative.err.find("colony: warning: the as ants take no edge of negative length (1 "
                                 "here); --exact still counts them\n"),
               std::string::npos)
@@ -235,12 +235,12 @@ TEST_F(CommandLine, AVariantReportsItsBestWalk) {
 
 TEST_F(CommandLine, OnlyTheQuestionsNotAnsweredAreAsked) {
     graph_file(chain_graph);
-    const run_result r = with("-s 1 -r 0.5 --no-draw --no-matrices", "1\n");
+    const program_run r = with("-s 1 -r 0.5 --no-draw --no-matrices", "1\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "number of ants : number of ants lost : 0\n"
               "shortest path is [0] [1] [2] \nwith a cost of 5\n\n");
-    const run_result rate_only = with("-s 1 -n 1 --no-draw --no-matrices", "2\n0.5\n");
+    const program_run rate_only = with("-s 1 -n 1 --no-draw --no-matrices", "2\n0.5\n");
     EXPECT_EQ(rate_only.out.rfind("rate of evaporation [rate < 1 and rate > 0] : "
                                   "[rate < 1 and rate > 0] : number of ants lost : 0\n",
                                   0),
@@ -251,7 +251,7 @@ TEST_F(CommandLine, AGraphFileNamedAsGivenAndADirectory) {
     std::system(("mkdir -p '" + work("sub") + "'").c_str());
     write_file(work("sub/my graph.csv"), chain_graph);
     // The graph is read from where it is named; the files land in the working directory.
-    run_result r = with("-s 1 -n 1 -r 0.5 --no-view 'sub/my graph.csv'");
+    program_run r = with("-s 1 -n 1 -r 0.5 --no-view 'sub/my graph.csv'");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(read_file(work("le_plus_court_chemin.txt")),
               "the shortest path is [0][1][2] with a cost of 5\n");
@@ -276,7 +276,7 @@ TEST_F(CommandLine, AGraphFileNamedAsGivenAndADirectory) {
 
 TEST_F(CommandLine, PartsOfTheRunCanBeLeftOut) {
     graph_file(chain_graph);
-    run_result r = with("-s 1 -n 1 -r 0.5 --no-matrices --no-view");
+    program_run r = with("-s 1 -n 1 -r 0.5 --no-matrices --no-view");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "number of ants lost : 0\nshortest path is [0] [1] [2] \nwith a cost of 5\n\n");
@@ -312,7 +312,7 @@ TEST_F(CommandLine, ExactShortestPathAndTheComparison) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         graph_file(c.graph);
-        const run_result r = with("-s 1 -n 1 -r 0.5 --no-matrices --no-draw --exact");
+        const program_run r = with("-s 1 -n 1 -r 0.5 --no-matrices --no-draw --exact");
         EXPECT_EQ(r.status, 0);
         const std::size_t at = r.out.find("exact shortest path");
         ASSERT_NE(at, std::string::npos) << r.out;
@@ -321,7 +321,7 @@ TEST_F(CommandLine, ExactShortestPathAndTheComparison) {
     // A longer route: 0 -> 1 -> 3 costs 9, 0 -> 2 -> 3 costs 6; one ant on
     // a seed that takes the longer one.
     graph_file("4 0 3\n0 1 1\n1 3 8\n0 2 5\n2 3 1\n");
-    const run_result r = with("-s 2 -n 1 -r 0.5 --no-matrices --no-draw --exact");
+    const program_run r = with("-s 2 -n 1 -r 0.5 --no-matrices --no-draw --exact");
     ASSERT_NE(r.out.find("shortest path is [0] [1] [3]"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("exact shortest path is [0] [2] [3] \nwith a cost of 6\n"
                          "the colony's path costs 9, 50% more than the shortest\n"),
@@ -332,7 +332,7 @@ TEST_F(CommandLine, ExactShortestPathAndTheComparison) {
 TEST_F(CommandLine, JsonIsTheOnlyThingOnStandardOutput) {
     graph_file(chain_graph);
     stand_in("xdg-open", "echo 'the viewer talks'\n");
-    const run_result r = with("--json --exact -s 1 -r 0.5", "2\n");
+    const program_run r = with("--json --exact -s 1 -r 0.5", "2\n");
     EXPECT_EQ(r.status, 0);
     // The question and what the viewer printed, on standard error.
     EXPECT_EQ(r.err, "number of ants : the viewer talks\n");
@@ -366,7 +366,7 @@ TEST_F(CommandLine, JsonIsTheOnlyThingOnStandardOutput) {
 
 TEST_F(CommandLine, TrialsAreTheSingleRunsWithTheirSeeds) {
     write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
-    const run_result trials = with("--trials 4 --jobs 2 -s 100 -n 300 -r 0.2 --exact");
+    const program_run trials = with("--trials 4 --jobs 2 -s 100 -n 300 -r 0.2 --exact");
     ASSERT_EQ(trials.status, 0) << trials.err;
     EXPECT_FALSE(file_exists(work("le_plus_court_chemin.txt")));  // the summary is the report
     EXPECT_FALSE(file_exists(work("test2.dot")));
@@ -374,7 +374,7 @@ TEST_F(CommandLine, TrialsAreTheSingleRunsWithTheirSeeds) {
     int found = 0;
     for (int i = 0; i < 4; ++i) {
         const std::string seed = std::to_string(100 + i);
-        const run_result single = with("--json --no-draw -s " + seed + " -n 300 -r 0.2");
+        const program_run single = with("--json --no-draw -s " + seed + " -n 300 -r 0.2");
         const nlohmann::json doc = nlohmann::json::parse(single.out);
         expected += "trial " + std::to_string(i + 1) + ": seed " + seed + ", lost " +
                     std::to_string(doc["lost"].get<int>()) + ", ";

@@ -51,7 +51,7 @@ TEST_F(Program, TheTrialsSummaryCountsRight) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         graph_file(c.graph);
-        const run_result r = with(std::string(c.args) + " -n 1 -r 0.5 --exact");
+        const program_run r = with(std::string(c.args) + " -n 1 -r 0.5 --exact");
         EXPECT_EQ(r.status, 0) << r.err;
         const std::size_t at = r.out.find("found in ");
         ASSERT_NE(at, std::string::npos) << r.out;
@@ -70,7 +70,7 @@ TEST_F(Program, TheTrialsSummaryCountsRight) {
 TEST_F(Program, AnOptimumThatOverflowsIsNoMeasure) {
     write_file(work("huge.txt"), "a b 1e308\nb c 1e308\n");
     const std::string args = "--method as -n 10 -s 1 --exact --from a --to c huge.txt";
-    run_result r = with("--trials 2 " + args);
+    program_run r = with("--trials 2 " + args);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.substr(r.out.find("found in ")),
               "found in 2 of 2 trials; length best inf, median inf, worst inf (inf: the sum "
@@ -92,7 +92,7 @@ TEST_F(Program, AnOptimumThatOverflowsIsNoMeasure) {
 // unbounded, as NetworkX says of it; the ants never take it.
 TEST_F(Program, ANegativeSelfLoopMakesThePathUnbounded) {
     write_file(work("loop.txt"), "a b 1\nb b -1\nb c 1\n");
-    const run_result r =
+    const program_run r =
         with("--method mmas -n 50 -s 1 --exact --no-draw --no-matrices --from a --to c loop.txt");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
@@ -102,13 +102,13 @@ TEST_F(Program, ANegativeSelfLoopMakesThePathUnbounded) {
 
 TEST_F(Program, TheExactLineGivesTheGapAbove) {
     graph_file(two_routes);
-    const run_result r = with("-s 2 -n 1 -r 0.5 --no-draw --no-matrices --exact");
+    const program_run r = with("-s 2 -n 1 -r 0.5 --no-draw --no-matrices --exact");
     EXPECT_NE(r.out.find("the colony's path costs 9, 50% more than the shortest\n"),
               std::string::npos)
         << r.out;
     // Without a food node in the graph there is no exact path, and it says why.
     graph_file("3 0 5\n0 1 1\n1 2 1\n");
-    const run_result outside = with("-s 1 -n 5 -r 0.5 --no-draw --no-matrices --exact");
+    const program_run outside = with("-s 1 -n 5 -r 0.5 --no-draw --no-matrices --exact");
     EXPECT_EQ(outside.status, 0);
     EXPECT_NE(outside.out.find("exact shortest path: none, the food cannot be reached\n"),
               std::string::npos)
@@ -131,7 +131,7 @@ TEST_F(Program, TheJsonEdgeCountHasEveryAntEdge) {
 // is the double circle.
 TEST_F(Program, ThePheromonePicturesPens) {
     write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
-    const run_result r = with("-s 3 -n 3 -r 0.3 --pheromone-picture --no-draw --no-view");
+    const program_run r = with("-s 3 -n 3 -r 0.3 --pheromone-picture --no-draw --no-view");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string dot = read_file(work("pheromone.dot"));
     EXPECT_NE(dot.find("  7 [shape=doublecircle, label=\"7\\nfood\"];\n"), std::string::npos);
@@ -162,7 +162,7 @@ TEST_F(Program, NoProgressLineOffATerminal) {
     GTEST_SKIP() << "too slow under the sanitizers to last the second the line waits for";
 #endif
     write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
-    const run_result r = with("-s 1 -n 8000000 -r 0.5 --no-draw --no-matrices");
+    const program_run r = with("-s 1 -n 8000000 -r 0.5 --no-draw --no-matrices");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
 }
@@ -195,7 +195,7 @@ TEST_F(Program, TheProgressLineCountsWhatIsDone) {
         how h;
         h.args = args;
         h.env = clock;
-        const run_result r = run_with(h);
+        const program_run r = run_with(h);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
     }

@@ -50,7 +50,7 @@ TEST_F(Program, EdgeListsAndDimacsFilesAreRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         write_file(work(c.file), c.text);
-        const run_result r =
+        const program_run r =
             with(std::string(c.ends) + " -n 100 -r 0.5 -s 1 --no-draw --exact --json " + c.file);
         ASSERT_EQ(r.status, 0) << r.err;
         const nlohmann::json doc = nlohmann::json::parse(r.out);
@@ -59,7 +59,7 @@ TEST_F(Program, EdgeListsAndDimacsFilesAreRead) {
         EXPECT_FALSE(doc.contains("matrices"));
     }
     // The console and the result file write the names.
-    const run_result named =
+    const program_run named =
         with("--from Napoleon --to Javert -n 100 -r 0.5 -s 1 --no-draw g.edgelist");
     EXPECT_EQ(named.out,
               "number of ants lost : 0\nshortest path is [Napoleon] [Myriel] [Valjean] [Javert] \n"
@@ -73,13 +73,13 @@ TEST_F(Program, EdgeListsAndDimacsFilesAreRead) {
 // finite, no ant is lost, and the report states the sum.
 TEST_F(Program, FractionalLengthsCountAsTheyAre) {
     write_file(work("g.txt"), "s a 0.2\na t 0.3\ns t 0.9\nt s 0.1\n");
-    const run_result r = with("--from s --to t -n 200 -r 0.3 -s 1 --no-draw --json g.txt");
+    const program_run r = with("--from s --to t -n 200 -r 0.3 -s 1 --no-draw --json g.txt");
     ASSERT_EQ(r.status, 0) << r.err;
     const nlohmann::json doc = nlohmann::json::parse(r.out);
     EXPECT_EQ(doc["lost"], 0);
     EXPECT_EQ(doc["best_path"]["names"], (std::vector<std::string>{"s", "a", "t"}));
     EXPECT_EQ(doc["best_path"]["cost"], 0.2 + 0.3);
-    const run_result console =
+    const program_run console =
         with("--from s --to t -n 200 -r 0.3 -s 1 --no-draw --matrices g.txt");
     EXPECT_EQ(console.out.find("inf"), std::string::npos) << console.out;
     EXPECT_EQ(console.out.find("nan"), std::string::npos) << console.out;
@@ -127,13 +127,13 @@ TEST_F(Program, NamedFormatsRefuseWhatTheyCannotRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         write_file(work(c.file), c.text);
-        const run_result r = with(std::string(c.args) + " -n 1 -r 0.5 --no-draw " + c.file);
+        const program_run r = with(std::string(c.args) + " -n 1 -r 0.5 --no-draw " + c.file);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.out, "");
     }
     // Missing ends are said before the file is read, where the file cannot name them.
-    run_result r = with("--to b -n 1 -r 0.5 --no-draw absent.txt");
+    program_run r = with("--to b -n 1 -r 0.5 --no-draw absent.txt");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err.rfind("colony: --from is missing", 0), 0u) << r.err;
     // A directory is not a graph, in any format; standard input is named so.
@@ -181,7 +181,7 @@ TEST_F(Program, WhatIsNotReadIsSaid) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         write_file(work(c.file), c.text);
-        const run_result r =
+        const program_run r =
             with(std::string("--method as -n 1 -s 1 --no-draw --no-matrices --from ") +
                  (std::string(c.file) == "g.gr" ? "1 --to 2 " : "a --to b ") + c.file);
         EXPECT_EQ(r.status, c.status);
@@ -189,8 +189,8 @@ TEST_F(Program, WhatIsNotReadIsSaid) {
     }
     // A name Graphviz cannot scan: the page says so in the program's words.
     write_file(work("long.txt"), "a " + std::string(20000, 'x') + " 1\n");
-    const run_result r = with("--method as -n 1 -s 1 --no-draw --no-matrices --from a --to " +
-                              std::string(20000, 'x') + " --html page.html long.txt");
+    const program_run r = with("--method as -n 1 -s 1 --no-draw --no-matrices --from a --to " +
+                               std::string(20000, 'x') + " --html page.html long.txt");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err,
               "page.html: the graph is not drawn: a node's name of 20000 bytes is longer "
@@ -202,7 +202,8 @@ TEST_F(Program, WhatIsNotReadIsSaid) {
 // at --from, and the nodes are written by the numbers of the file.
 TEST_F(Program, FromAndToOverrideTheClassicHeader) {
     write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
-    const run_result r = with("--from 3 --to 7 -n 100 -r 0.5 -s 1 --no-draw --no-matrices --exact");
+    const program_run r =
+        with("--from 3 --to 7 -n 100 -r 0.5 -s 1 --no-draw --no-matrices --exact");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("exact shortest path is [3] [5] [4] [7] \nwith a cost of 7\n"),
               std::string::npos)
@@ -215,7 +216,7 @@ TEST_F(Program, FromAndToOverrideTheClassicHeader) {
 // drawing is an undirected graph with the names, which the real dot renders.
 TEST_F(Program, UndirectedGraphsDoNotBounce) {
     write_file(work("chain.txt"), "a b 1\nb c 1\nc d 1\n");
-    const run_result r =
+    const program_run r =
         with("--undirected --from a --to d -n 100 -r 0.5 -s 1 --no-view --matrices chain.txt");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("pheromone matrix \n    0    1    2    3    \n    - - - - -\n"
@@ -266,7 +267,7 @@ TEST_F(Program, DotFilesAreReadByGraphviz) {
                "  subgraph cluster_a { s -- a [weight=2]; }\n"
                "  a -- t [weight=1.5, label=<<b>x</b>>];\n"
                "  s -- \"b c\" [weight=\"4\"]; \"b c\" -- t [weight=0.5]\n}\n");
-    const run_result u = with("-n 100 -r 0.5 -s 1 --no-draw --exact u.gv");
+    const program_run u = with("-n 100 -r 0.5 -s 1 --no-draw --exact u.gv");
     ASSERT_EQ(u.status, 0) << u.err;
     EXPECT_NE(u.out.find("exact shortest path is [s] [a] [t] \nwith a cost of 3.5\n"),
               std::string::npos)
@@ -275,7 +276,7 @@ TEST_F(Program, DotFilesAreReadByGraphviz) {
         with("--from t --to s -n 100 -r 0.5 -s 1 --no-draw --exact --json u.gv").out);
     EXPECT_EQ(back["exact"]["names"], (std::vector<std::string>{"t", "a", "s"}));  // undirected
     write_file(work("bad.gv"), "digraph { a -> b [weight=x] }");
-    run_result bad = with("--from a --to b -n 1 -r 0.5 bad.gv");
+    program_run bad = with("--from a --to b -n 1 -r 0.5 bad.gv");
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, "bad.gv: the weight of a -> b is not a finite number: 'x'\n");
     write_file(work("bad.gv"), "digraph { a -> }");
@@ -352,7 +353,7 @@ TEST_F(Program, GraphmlFilesAreRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         write_file(work("g.graphml"), c.text);
-        const run_result r =
+        const program_run r =
             with(std::string(c.args) + " -n 100 -r 0.5 -s 1 --no-draw --exact --json g.graphml");
         ASSERT_EQ(r.status, 0) << r.err;
         const nlohmann::json doc = nlohmann::json::parse(r.out);
@@ -380,7 +381,7 @@ TEST_F(Program, GraphmlFilesAreRead) {
     for (const auto& c : refused) {
         SCOPED_TRACE(c.text);
         write_file(work("g.graphml"), c.text);
-        const run_result r = with("--from a --to b -n 1 -r 0.5 --no-draw g.graphml");
+        const program_run r = with("--from a --to b -n 1 -r 0.5 --no-draw g.graphml");
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.out, "");

@@ -52,7 +52,7 @@ TEST_F(Outputs, ALinkIsFollowedAndStaysALink) {
     ASSERT_EQ(symlink("kept/drawing.dot", work("test2.dot").c_str()), 0);
     ASSERT_EQ(symlink("page-link", work("page.html").c_str()), 0);
     ASSERT_EQ(symlink(work("kept/page.html").c_str(), work("page-link").c_str()), 0);
-    const run_result r = with("-n 5 -r 0.5 -s 1 --no-matrices --no-view --html page.html");
+    const program_run r = with("-n 5 -r 0.5 -s 1 --no-matrices --no-view --html page.html");
     EXPECT_EQ(r.status, 0) << r.err;
     for (const char* link : {"le_plus_court_chemin.txt", "test2.dot", "page.html", "page-link"}) {
         EXPECT_TRUE(is_link(work(link))) << link;
@@ -71,7 +71,7 @@ TEST_F(Outputs, AFifoIsWrittenInPlace) {
     ASSERT_EQ(mkfifo(work("page.fifo").c_str(), 0600), 0);
     std::string got;
     std::thread reader([&] { got = read_file(work("page.fifo")); });
-    const run_result r = with("-n 5 -r 0.5 -s 1 --no-matrices --no-draw --html page.fifo");
+    const program_run r = with("-n 5 -r 0.5 -s 1 --no-matrices --no-draw --html page.fifo");
     reader.join();
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(kind_of(work("page.fifo")), S_IFIFO);
@@ -87,7 +87,7 @@ TEST_F(Outputs, ADeviceIsWrittenInPlaceAndItsErrorsAreSaid) {
     // The result file and the picture on a null device, the drawing through a link to it.
     ASSERT_EQ(symlink("null", work("le_plus_court_chemin.txt").c_str()), 0);
     ASSERT_EQ(symlink("null", work("test2.dot.png").c_str()), 0);
-    run_result r = with("-n 5 -r 0.5 -s 1 --no-matrices --trace null2 --html full");
+    program_run r = with("-n 5 -r 0.5 -s 1 --no-matrices --trace null2 --html full");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "full: cannot write: No space left on device\n");
     EXPECT_EQ(kind_of(work("null")), S_IFCHR);
@@ -107,7 +107,7 @@ TEST_F(Outputs, ADirectoryOrALoopOfLinksIsSaid) {
     std::system(("mkdir '" + work("page.html") + "'").c_str());
     ASSERT_EQ(symlink("loop-b", work("loop-a").c_str()), 0);
     ASSERT_EQ(symlink("loop-a", work("loop-b").c_str()), 0);
-    run_result r = with("-n 5 -r 0.5 -s 1 --no-matrices --no-draw --html page.html");
+    program_run r = with("-n 5 -r 0.5 -s 1 --no-matrices --no-draw --html page.html");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "page.html: cannot write: Is a directory\n");
     r = with("-n 5 -r 0.5 -s 1 --no-matrices --no-draw --html loop-a");
@@ -148,7 +148,7 @@ TEST_F(Outputs, NamesThatClashAreRefusedFirst) {
     write_file(work("test2.dot"), "digraph { a -> b }");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const run_result r = with(c.args);
+        const program_run r = with(c.args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "colony: " + std::string(c.said) + "\nTry 'colony --help'.\n");
@@ -157,7 +157,7 @@ TEST_F(Outputs, NamesThatClashAreRefusedFirst) {
         EXPECT_FALSE(file_exists(work("le_plus_court_chemin.txt")));
     }
     // What the run does not write is no clash: trials write none of its own files.
-    const run_result r = with("--trials 2 -n 5 -r 0.5 --trace le_plus_court_chemin.txt");
+    const program_run r = with("--trials 2 -n 5 -r 0.5 --trace le_plus_court_chemin.txt");
     EXPECT_EQ(r.status, 0) << r.err;
 }
 

@@ -49,7 +49,7 @@ TEST_F(Picture, ShowsWhatTheColonyLearned) {
     // 3 is a dead end: the ants that enter it are lost, so 0 -> 3 stays
     // untouched. With this seed the colony's path is the shortest, 0 -> 2 -> 4.
     graph_file("5 0 4\n0 1 2\n1 4 2\n0 2 1\n2 4 2\n0 3 1\n3 3 1\n1 0 0.5\n");
-    const run_result r =
+    const program_run r =
         with("-s 7 -n 200 -r 0.3 --exact --pheromone-picture --no-view --no-draw --no-matrices");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_NE(r.out.find("shortest path is [0] [2] [4] \n"), std::string::npos) << r.out;
@@ -100,7 +100,7 @@ TEST_F(Picture, ShowsWhatTheColonyLearned) {
 TEST_F(Picture, TheColonysPathAndTheExactOneApart) {
     // One ant, sent the long way 0 -> 1 -> 3 by the seed; the shortest is 0 -> 2 -> 3.
     graph_file("4 0 3\n0 1 1\n1 3 8\n0 2 5\n2 3 1\n");
-    const run_result r = with("-s 2 -n 1 -r 0.5 --exact --pheromone-picture --no-draw --no-view");
+    const program_run r = with("-s 2 -n 1 -r 0.5 --exact --pheromone-picture --no-draw --no-view");
     ASSERT_NE(r.out.find("shortest path is [0] [1] [3]"), std::string::npos) << r.out;
     const auto edges = read_edges(work("pheromone.dot"));
     EXPECT_EQ(edges.at({0, 1}).color, "red");
@@ -111,7 +111,7 @@ TEST_F(Picture, TheColonysPathAndTheExactOneApart) {
 
 TEST_F(Picture, BothPicturesAsSvgAndOpenedInOrder) {
     graph_file("4 0 3\n0 1 nan\n0 2 2\n1 3 -inf\n2 3 inf\n2 1 1\n");
-    const run_result r = with("-s 1 -n 20 -r 0.5 --pheromone-picture --format=svg");
+    const program_run r = with("-s 1 -n 20 -r 0.5 --pheromone-picture --format=svg");
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* picture : {"test2.dot.svg", "pheromone.dot.svg"}) {
         const std::string svg = read_file(work(picture));

@@ -18,7 +18,7 @@ using testing::read_file;
 using testing::scratch_dir;
 using testing::write_file;
 
-struct run_result {
+struct program_run {
     int status;
     std::string out;
     std::string err;
@@ -39,8 +39,8 @@ class Program : public ::testing::Test {
     // Runs the program in the work directory. `path` follows the stand-in
     // viewer's directory (by default the real PATH); standard output goes to
     // `out` when it is given.
-    run_result run(const std::string& answers, const std::string& path = "$PATH",
-                   const std::string& out = "") {
+    program_run run(const std::string& answers, const std::string& path = "$PATH",
+                    const std::string& out = "") {
         return [&] {
             how h;
             h.answers = answers;
@@ -59,7 +59,7 @@ class Program : public ::testing::Test {
         std::string redirect;  // replaces the standard redirections when not empty
     };
 
-    run_result run_with(const how& h) {
+    program_run run_with(const how& h) {
         write_file(io_ / "stdin", h.answers);
         const std::string out_file = h.out.empty() ? io_ / "stdout" : h.out;
         std::remove((io_ / "stderr").c_str());
@@ -76,7 +76,7 @@ class Program : public ::testing::Test {
     }
 
     // A run with these arguments, as the shell reads them, and answers.
-    run_result with(const std::string& args, const std::string& answers = "") {
+    program_run with(const std::string& args, const std::string& answers = "") {
         how h;
         h.args = args;
         h.answers = answers;

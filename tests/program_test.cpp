@@ -60,7 +60,7 @@ TEST_P(RefusedGraph, EndsWithStatusOneAndTouchesNoResult) {
     for (const char* name : results) {
         write_file(work(name), std::string("earlier ") + name);
     }
-    const run_result r = run("10\n0.5\n");
+    const program_run r = run("10\n0.5\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.err);
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Program, DirectoryNamedLikeTheGraphFileCannotBeOpened) {
     std::system(("mkdir '" + work("graphe.csv") + "'").c_str());
-    const run_result r = run("10\n0.5\n");
+    const program_run r = run("10\n0.5\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "non ouvert\n");
     EXPECT_EQ(r.err, "graphe.csv: cannot open: Is a directory\n");
@@ -120,7 +120,7 @@ const std::string kNoPath =
 // Every node has one leaving edge, so every ant takes the same walk.
 TEST_F(Program, CompleteRunOnAForcedGraph) {
     graph_file(chain_graph);
-    const run_result r = run("2\n0.5\n");
+    const program_run r = run("2\n0.5\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, kAsk + kChainMatrices +
@@ -141,7 +141,7 @@ TEST_F(Program, CompleteRunOnAForcedGraph) {
 TEST_F(Program, LostAntsAndTheFallbackToNodeZero) {
     // Node 0's only edge leads to node 1, which has no way on: every ant is lost.
     graph_file("3 0 2\n0 1 4\n");
-    const run_result r = run("3 0.5\n");
+    const program_run r = run("3 0.5\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.substr(r.out.find("number of ants lost")),
               "number of ants lost : 3\n" + kNoPath);
@@ -150,7 +150,7 @@ TEST_F(Program, LostAntsAndTheFallbackToNodeZero) {
 
 TEST_F(Program, ZeroAntsLeaveThePheromoneAtOne) {
     graph_file(chain_graph);
-    const run_result r = run("0\n0.5\n");
+    const program_run r = run("0\n0.5\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, kAsk + kChainMatrices +
                          "0 | 1.00 1.00 1.00 \n"
@@ -164,7 +164,7 @@ TEST_F(Program, ZeroAntsLeaveThePheromoneAtOne) {
 
 TEST_F(Program, RatesOutsideTheOpenIntervalAreAskedAgain) {
     graph_file(chain_graph);
-    const run_result r = run("1\n1\n0\n-0.2\n1.5\n0.3\n");
+    const program_run r = run("1\n1\n0\n-0.2\n1.5\n0.3\n");
     EXPECT_EQ(r.status, 0);
     // One ant at 0.3: 0.7 * 1.0 + 1 / 5.
     EXPECT_EQ(r.out.substr(0, r.out.find("\n length")), kAsk + kAgain + kAgain + kAgain + kAgain);
@@ -173,7 +173,7 @@ TEST_F(Program, RatesOutsideTheOpenIntervalAreAskedAgain) {
 
 TEST_F(Program, UnreadableAnswersAreDiscardedAndAskedAgain) {
     graph_file(chain_graph);
-    const run_result r = run("abc\n99999999999 12\n1 xyz\nnan\ninf\n0.5\n");
+    const program_run r = run("abc\n99999999999 12\n1 xyz\nnan\ninf\n0.5\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.substr(0, r.out.find("\n length")),
               "number of ants : number of ants : number of ants : "
@@ -202,7 +202,7 @@ TEST_F(Program, EndOfInputStopsBeforeTheColony) {
     graph_file(chain_graph);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answers);
-        const run_result r = run(c.answers);
+        const program_run r = run(c.answers);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);
@@ -229,7 +229,7 @@ TEST_P(UnwritableOutput, IsReportedAndTheRunGoesOn) {
     const unwritable_case& c = GetParam();
     graph_file(chain_graph);
     std::system(("mkdir '" + work(c.blocked) + "'").c_str());
-    const run_result r = run("1\n0.5\n");
+    const program_run r = run("1\n0.5\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, std::string(c.blocked) + ": cannot write: Is a directory\n");
     EXPECT_NE(r.out.find("shortest path is [0] [1] [2] \n"), std::string::npos);
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Program, UnwritableOutput,
 
 TEST_F(Program, MissingGraphvizIsNotAFailure) {
     graph_file(chain_graph);
-    const run_result r = run("1\n0.5\n", "/nonexistent");
+    const program_run r = run("1\n0.5\n", "/nonexistent");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "test2.dot.png: not drawn: Graphviz (dot) is needed for the picture\n");
     EXPECT_EQ(read_file(work("test2.dot")), kChainDot);
@@ -267,7 +267,7 @@ TEST_F(Program, MissingGraphvizIsNotAFailure) {
 TEST_F(Program, OutputOrderWhenPiped) {
     graph_file(chain_graph);
     write_file(io_ / "bin/xdg-open", "#!/bin/sh\necho viewer says hello\n");
-    const run_result r = run("1\n0.5\n");
+    const program_run r = run("1\n0.5\n");
     EXPECT_EQ(r.status, 0);
     const std::string tail = "with a cost of 5\n\nviewer says hello\n";
     ASSERT_GE(r.out.size(), tail.size());
@@ -291,7 +291,7 @@ TEST_F(Program, AFullDiskLeavesTheEarlierFilesWhole) {
         write_file(work(name), std::string("earlier ") + name);
     }
     std::system(("dd if=/dev/zero of='" + work("filler") + "' bs=4k 2>/dev/null").c_str());
-    const run_result r = with("-n 1 -r 0.5 -s 1 --pheromone-picture --no-view");
+    const program_run r = with("-n 1 -r 0.5 -s 1 --pheromone-picture --no-view");
     for (const char* name : files) {
         EXPECT_EQ(read_file(work(name)), std::string("earlier ") + name);
     }
@@ -312,7 +312,7 @@ TEST_F(Program, AFullDiskLeavesTheEarlierFilesWhole) {
 TEST_F(Program, OutputFilesAreReplacedWhole) {
     graph_file(chain_graph);
     write_file(work("le_plus_court_chemin.txt"), "earlier");
-    const run_result r = with("-n 1 -r 0.5 -s 1 --no-view");
+    const program_run r = with("-n 1 -r 0.5 -s 1 --no-view");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read_file(work("le_plus_court_chemin.txt")),
               "the shortest path is [0][1][2] with a cost of 5\n");
@@ -329,7 +329,7 @@ TEST_F(Program, ReadOnlyWorkingDirectory) {
     }
     graph_file(chain_graph);
     chmod(work_.path().c_str(), 0555);
-    const run_result r = run("1\n0.5\n");
+    const program_run r = run("1\n0.5\n");
     chmod(work_.path().c_str(), 0755);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
@@ -341,7 +341,7 @@ TEST_F(Program, ReadOnlyWorkingDirectory) {
 
 TEST_F(Program, FullStandardOutput) {
     graph_file(chain_graph);
-    const run_result r = run("1\n0.5\n", "$PATH", "/dev/full");
+    const program_run r = run("1\n0.5\n", "$PATH", "/dev/full");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "colony: standard output: cannot write: No space left on device\n");
 }
@@ -350,7 +350,7 @@ TEST_F(Program, FullStandardOutput) {
 
 TEST_F(Program, OneNodeGraph) {
     graph_file("1 0 0\n");
-    const run_result r = run("5 0.5\n");
+    const program_run r = run("5 0.5\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, kAsk +
@@ -364,7 +364,7 @@ TEST_F(Program, OneNodeGraph) {
 
 TEST_F(Program, LargestAntCountWhenNodeZeroIsTheFood) {
     graph_file("2 0 0\n0 1 1\n1 0 1\n");
-    const run_result r = run("2147483647 0.5\n");
+    const program_run r = run("2147483647 0.5\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("number of ants lost : 0\nshortest path is [0] \nwith a cost of 0\n"),
               std::string::npos);
@@ -372,7 +372,7 @@ TEST_F(Program, LargestAntCountWhenNodeZeroIsTheFood) {
 
 TEST_F(Program, TotalOfZeroDepositsAnInfiniteAmount) {
     graph_file("3 0 2\n0 1 2\n1 2 -2\n");
-    const run_result r = run("2 0.5\n");
+    const program_run r = run("2 0.5\n");
     EXPECT_EQ(r.status, 0);
     // The second ant sees an infinite attractiveness, whose share is NaN: the
     // choice falls back to node 0, its own node, and the ant is lost.
@@ -384,7 +384,7 @@ TEST_F(Program, TotalOfZeroDepositsAnInfiniteAmount) {
 
 TEST_F(Program, HugeLengthsLoseTheAnts) {
     graph_file("2 0 1\n0 1 1e300\n");
-    const run_result r = run("3 0.5\n");
+    const program_run r = run("3 0.5\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("0 | 0.00 1000000000000000052504760255204420248704468581108159154915854"),
               std::string::npos);
@@ -397,7 +397,7 @@ TEST_F(Program, RatesNearTheEndsAreAcceptedAtOnce) {
     graph_file(chain_graph);
     for (const char* rate : {"1e-9", "0.999999", "0.999"}) {
         SCOPED_TRACE(rate);
-        const run_result r = run(std::string("1\n") + rate + "\n");
+        const program_run r = run(std::string("1\n") + rate + "\n");
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out.substr(0, kAsk.size() + 2), kAsk + "\n ");
     }

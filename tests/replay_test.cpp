@@ -73,7 +73,7 @@ TEST_F(Program, TheTraceFollowsTheRun) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const run_result r =
+        const program_run r =
             with(std::string(c.args) + " -r 0.2 -s 3 --no-draw --exact --json --trace trace.jsonl");
         ASSERT_EQ(r.status, 0) << r.err;
         const nlohmann::json doc = nlohmann::json::parse(r.out);
@@ -85,7 +85,7 @@ TEST_F(Program, TheTraceFollowsTheRun) {
                   (std::vector<std::string>{"le_plus_court_chemin.txt", "trace.jsonl"}));
     }
     // With trials, each trial's records in trial order, with its number.
-    const run_result t =
+    const program_run t =
         with("--trials 3 -n 40 -r 0.2 -s 3 --exact --json --trace-every 10 --trace trace.jsonl");
     ASSERT_EQ(t.status, 0) << t.err;
     const nlohmann::json doc = nlohmann::json::parse(t.out);
@@ -107,7 +107,7 @@ TEST_F(Program, TheTraceFollowsTheRun) {
     EXPECT_EQ(named.front()["best_so_far"]["names"], (std::vector<std::string>{"s", "a", "t"}));
     EXPECT_FALSE(named.back()["best_so_far"].contains("names"));  // unchanged since
     // A trace that cannot be written stops the run before it starts.
-    const run_result bad = with("-n 5 -r 0.2 --no-draw --trace no/such/dir/t.jsonl");
+    const program_run bad = with("-n 5 -r 0.2 --no-draw --trace no/such/dir/t.jsonl");
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, "no/such/dir/t.jsonl: cannot write: No such file or directory\n");
     EXPECT_EQ(bad.out, "");
@@ -217,7 +217,7 @@ std::vector<std::map<std::string, std::string>> elements(const std::string& dom,
 // frame's; the chart drawn, and no word on the console.
 TEST_F(Report, ThePagePlaysTheRunInABrowser) {
     write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
-    const run_result r = with(
+    const program_run r = with(
         "-n 300 -r 0.2 -s 42 --no-draw --exact --html report.html "
         "--trace trace.jsonl");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -323,7 +323,7 @@ TEST_F(Report, TrialsAndLargeGraphsHaveTheirPage) {
         }
     }
     write_file(work("big.csv"), big);
-    const run_result r = with("-n 50 -r 0.2 -s 1 --no-draw --no-matrices --html big.html big.csv");
+    const program_run r = with("-n 50 -r 0.2 -s 1 --no-draw --no-matrices --html big.html big.csv");
     ASSERT_EQ(r.status, 0) << r.err;
     const browsed page = browse(work("big.html"));
     EXPECT_EQ(page.console, "");

@@ -16,7 +16,7 @@ namespace colony {
 namespace {
 
 // The single run with this seed, as the program makes it.
-trial_result single_run(graph g, unsigned seed, int ants, double rate) {
+run_result single_run(graph g, unsigned seed, int ants, double rate) {
     testing::graph_handle copy{create_graph(g->num, g->foumiliere, g->nourriture)};
     for (int r = 0; r < g->num; ++r) {
         for (int c = 0; c < g->num; ++c) {
@@ -24,9 +24,9 @@ trial_result single_run(graph g, unsigned seed, int ants, double rate) {
         }
     }
     program_random().seed(seed);
-    trial_result result;
+    run_result result;
     result.seed = seed;
-    result.lost = launch_colonization(copy, ants, rate);
+    result.outcome.lost = launch_colonization(copy, ants, rate);
     result.path = find_best_path(copy);
     return result;
 }
@@ -65,12 +65,13 @@ TEST(Trials, EachIsTheSingleRunWithItsSeed) {
                 SCOPED_TRACE("graph " + std::to_string(graph_case) + ", jobs " +
                              std::to_string(jobs) + ", trial " + std::to_string(i));
                 const unsigned seed = trial_seed(plan.params.seed, i);
-                const trial_result single = single_run(g, seed, plan.params.ants, plan.params.rate);
-                EXPECT_EQ(results[i].seed, seed);
-                EXPECT_EQ(results[i].lost, single.lost);
-                EXPECT_EQ(results[i].path.found, single.path.found);
-                EXPECT_EQ(results[i].path.nodes, single.path.nodes);
-                EXPECT_EQ(results[i].path.cost, single.path.cost);
+                const run_result single = single_run(g, seed, plan.params.ants, plan.params.rate);
+                const run_result& trial = results[i].run;
+                EXPECT_EQ(trial.seed, seed);
+                EXPECT_EQ(trial.outcome.lost, single.outcome.lost);
+                EXPECT_EQ(trial.path.found, single.path.found);
+                EXPECT_EQ(trial.path.nodes, single.path.nodes);
+                EXPECT_EQ(trial.path.cost, single.path.cost);
                 found += single.path.found ? 1 : 0;
             }
         }

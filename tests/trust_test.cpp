@@ -24,7 +24,7 @@ std::string long_chain(int n) {
 
 TEST_F(Program, AReinforcementThatLandsOnOneStillCounts) {
     graph_file("2 0 1\n0 1 10\n");
-    const run_result r = run("1000\n0.1\n");
+    const program_run r = run("1000\n0.1\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("0 | 1.00 1.00 \n"), std::string::npos);  // 0.9 * 1.0 + 1/10
     EXPECT_NE(r.out.find("shortest path is [0] [1] \nwith a cost of 10\n\n"), std::string::npos);
@@ -35,7 +35,7 @@ TEST_F(Program, AReinforcementThatLandsOnOneStillCounts) {
 TEST_F(Program, AClosedStandardOutputIsNeverReplacedByAFile) {
     graph_file(long_chain(1000));
     write_file(io("stdin"), "1\n0.5\n");
-    const run_result r = [&] {
+    const program_run r = [&] {
         how h;
         h.answers = "1\n0.5\n";
         h.path = "/nonexistent";
@@ -56,7 +56,7 @@ TEST_F(Program, AClosedStandardOutputIsNeverReplacedByAFile) {
 
 TEST_F(Program, AClosedStandardInputEndsTheDialogue) {
     graph_file(chain_graph);
-    const run_result r = [&] {
+    const program_run r = [&] {
         how h;
         h.redirect = "<&- > '" + io("stdout") + "' 2> '" + io("stderr") + "'";
         return run_with(h);
@@ -69,7 +69,7 @@ TEST_F(Program, AClosedStandardInputEndsTheDialogue) {
 
 TEST_F(Program, StandardInputThatCannotBeReadSaysWhy) {
     graph_file(chain_graph);
-    const run_result r = [&] {
+    const program_run r = [&] {
         how h;
         h.redirect = "< '" + work_.path() + "' > '" + io("stdout") + "' 2> '" + io("stderr") + "'";
         return run_with(h);
@@ -82,7 +82,7 @@ TEST_F(Program, StandardInputThatCannotBeReadSaysWhy) {
 
 TEST_F(Program, AnAnswerIsAWholeWord) {
     graph_file(chain_graph);
-    const run_result r = run("1.5\n1e3\n1 0,5\n0.5\n");
+    const program_run r = run("1.5\n1e3\n1 0,5\n0.5\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.substr(0, r.out.find("\n length")),
               "number of ants : number of ants : number of ants : "
@@ -95,7 +95,7 @@ TEST_F(Program, AnAnswerIsAWholeWord) {
 
 TEST_F(Program, EverySpecialLengthRenders) {
     graph_file("4 0 3\n0 1 nan\n0 2 -nan\n0 3 -2\n1 2 0.5\n1 3 inf\n2 3 -inf\n3 0 1e300\n");
-    const run_result r = run("10\n0.5\n");
+    const program_run r = run("10\n0.5\n");
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string dot = read_file(work("test2.dot"));
     EXPECT_EQ(dot.substr(0, dot.find("3->0")),
@@ -128,7 +128,7 @@ TEST_F(Program, NoPictureOfAnotherGraphIsLeftBehind) {
         if (!c.dot.empty()) {
             stand_in("dot", c.dot);
         }
-        const run_result r = run("1\n0.5\n", c.path);
+        const program_run r = run("1\n0.5\n", c.path);
         EXPECT_EQ(r.status, 0);
         EXPECT_FALSE(file_exists(work("test2.dot.png")));
         EXPECT_FALSE(file_exists(viewer_log()));
@@ -138,7 +138,7 @@ TEST_F(Program, NoPictureOfAnotherGraphIsLeftBehind) {
 TEST_F(Program, ARendererThatRunsOutOfTimeIsStopped) {
     graph_file(chain_graph);
     stand_in("dot", "sleep 30 &\necho $! > '" + io("child.pid") + "'\nwait\n");
-    const run_result r = [&] {
+    const program_run r = [&] {
         how h;
         h.answers = "1\n0.5\n";
         h.env = "COLONY_RENDER_TIMEOUT=1";
@@ -172,7 +172,7 @@ std::string complete(int n, int food) {
 
 TEST_F(Program, LargeGraphsAreRenderedBySfdp) {
     graph_file(complete(14, 13));  // 182 edges
-    const run_result r = run("5\n0.5\n");
+    const program_run r = run("5\n0.5\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err,
               "test2.dot: 182 edges, more than dot lays out in a few seconds: drawn by sfdp\n");
@@ -220,7 +220,7 @@ TEST_F(Program, AFailedRenderIsSaidAndLeavesNoPicture) {
         how h;
         h.answers = "1\n0.5\n";
         h.env = "REAL_PNG='" + io("real.png") + "'";
-        const run_result r = run_with(h);
+        const program_run r = run_with(h);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, c.said);
         EXPECT_FALSE(file_exists(work("test2.dot.png")));
@@ -235,7 +235,7 @@ TEST_F(Program, TheRenderTimeLimitIsAWholeNumberOfSeconds) {
         how h;
         h.answers = "1\n0.5\n";
         h.env = std::string("COLONY_RENDER_TIMEOUT='") + value + "'";
-        const run_result r = run_with(h);
+        const program_run r = run_with(h);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, std::string("colony: warning: COLONY_RENDER_TIMEOUT='") + value +
                              "' is not a whole number of seconds: the renderer gets 60 s\n");
@@ -244,7 +244,7 @@ TEST_F(Program, TheRenderTimeLimitIsAWholeNumberOfSeconds) {
     how h;
     h.answers = "1\n0.5\n";
     h.env = "COLONY_RENDER_TIMEOUT=99999999999999";
-    run_result big = run_with(h);
+    program_run big = run_with(h);
     EXPECT_EQ(big.err,
               "colony: warning: COLONY_RENDER_TIMEOUT='99999999999999' is out of range (0 .. "
               "2147483647 seconds): the renderer gets 60 s\n");
@@ -257,7 +257,7 @@ TEST_F(Program, TheRenderTimeLimitIsAWholeNumberOfSeconds) {
               "renderer gets 60 s\n");
     h.args = "";
     h.env = "COLONY_RENDER_TIMEOUT=0";  // no limit
-    const run_result r = run_with(h);
+    const program_run r = run_with(h);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(is_png(work("test2.dot.png")));

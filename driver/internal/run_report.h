@@ -22,17 +22,15 @@ void print_best_walk(const best_walk& walk, const network& net);
 struct run_record {
     const run_options* options;
     const network* net;
-    run_parameters params;
-    int lost;
-    best_path path;
+    const run_parameters* params;  // the run's seed is the result's
+    const run_result* result;
     const exact_path* exact;  // null unless asked
     std::vector<std::string> files;
-    double seconds;
-    const colony_outcome* outcome;  // the best walk, optimum_after; null: not given
 };
 
 // The JSON document of a run: graph, nodes, edges, food, ants, rate, seed,
-// lost, best_path, exact (when asked), files (unless without_files), seconds.
+// lost, best_path, exact (when asked), the method and its settings,
+// best_walk, optimum_after (when asked), files (unless without_files), seconds.
 nlohmann::json run_json(const run_record& run, bool with_files = true);
 
 // The document as one line of JSON. Text that is not UTF-8 (a file name, say)
