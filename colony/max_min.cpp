@@ -4,7 +4,7 @@
 // tau_max and are set back to it when the best walk has not improved for a
 // while.
 //
-//   tau_max = 1 / (rho * L_best)
+//   tau_max = 1 / (params.rate * L_best)
 //   tau_min = tau_max * (1 - p^(1/n)) / ((avg - 1) * p^(1/n))
 //
 // with p = 0.05 (the chance of building the best walk once the trails have
@@ -24,18 +24,17 @@ colony_outcome run_max_min(run_state& state, const run_parameters& params,
     const std::vector<double> eta = heuristic_weights(net, params.beta);
     double* levels = state.levels();
     const std::size_t edges = net.edge_count();
-    const double rho = params.rate;
     const double mean_degree =
         std::max(2.0, static_cast<double>(edges) / static_cast<double>(std::max(1, net.num())));
-    double tau_max = 1.0 / (rho * greedy_length(net));
+    double tau_max = 1.0 / (params.rate * greedy_length(net));
     double tau_min = 0.0;
     const auto bounds_for = [&](double length, std::size_t steps) {
-        tau_max = 1.0 / (rho * length);
+        tau_max = 1.0 / (params.rate * length);
         const double n = static_cast<double>(std::max<std::size_t>(2, steps));
         const double root = std::pow(0.05, 1.0 / n);
         tau_min = std::min(tau_max, tau_max * (1.0 - root) / ((mean_degree - 1.0) * root));
     };
-    bounds_for(1.0 / (rho * tau_max), 2);
+    bounds_for(1.0 / (params.rate * tau_max), 2);
     std::fill(levels, levels + edges, tau_max);
     const int m = std::max(1, params.colony_size);
     const long long iterations = (static_cast<long long>(params.ants) + m - 1) / m;
@@ -63,7 +62,7 @@ colony_outcome run_max_min(run_state& state, const run_parameters& params,
                 improved_at = iteration;
                 bounds_for(best_so_far.length, best_so_far.slots.size());
             }
-            evaporate(levels, edges, rho);
+            evaporate(levels, edges, params.rate);
             // Towards the best so far: every 5th iteration in the first
             // quarter, every 3rd in the second, every 2nd in the third, then always.
             const double share = static_cast<double>(iteration) / static_cast<double>(iterations);

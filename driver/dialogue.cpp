@@ -135,7 +135,7 @@ void no_answer(std::FILE* out, const answer_reader& reader, const char* what) {
 
 }  // namespace
 
-bool ask_answers(std::FILE* in, std::FILE* out, int* nb_fourmi, double* rho, bool ask_ants,
+bool ask_answers(std::FILE* in, std::FILE* out, int* nb_fourmi, double* rate, bool ask_ants,
                  bool ask_rate, int input_error) {
     answer_reader reader(in, input_error);
     if (ask_ants) {
@@ -157,17 +157,17 @@ bool ask_answers(std::FILE* in, std::FILE* out, int* nb_fourmi, double* rho, boo
     }
     prompt(out, "rate of evaporation [rate < 1 and rate > 0] : ");
     for (;;) {
-        const answer a = reader.read_double(rho);
+        const answer a = reader.read_double(rate);
         if (a == answer::end) {
             no_answer(out, reader, "no evaporation rate between 0 and 1 was given");
             return false;
         }
-        if (a == answer::value && *rho > 0.0 && *rho < 1.0) {  // NaN fails both tests
+        if (a == answer::value && *rate > 0.0 && *rate < 1.0) {  // NaN fails both tests
             return true;
         }
         if (a == answer::value) {
             flush_output(out);
-            std::fprintf(stderr, "not strictly between 0 and 1: %g\n", *rho);
+            std::fprintf(stderr, "not strictly between 0 and 1: %g\n", *rate);
         }
         prompt(out, "[rate < 1 and rate > 0] : ");
     }

@@ -59,7 +59,7 @@ struct run_options {
 // error saying why. False, with a message on standard error, when the input
 // ends or cannot be read (input_error, when not 0, says why beforehand)
 // before the answers were given.
-bool ask_answers(std::FILE* in, std::FILE* out, int* nb_fourmi, double* rho, bool ask_ants = true,
+bool ask_answers(std::FILE* in, std::FILE* out, int* nb_fourmi, double* rate, bool ask_ants = true,
                  bool ask_rate = true, int input_error = 0);
 
 // One run in the working directory as `options` say; returns the exit

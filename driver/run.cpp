@@ -140,9 +140,9 @@ std::optional<network> read_graph_of(const run_options& options, input_format fo
                 return std::nullopt;
             }
         }
-        const input_options how{format, options.from, options.to, options.undirected,
-                                options.length_attribute};
-        return load_named_graph(options.graph_file.c_str(), how, stderr, status);
+        const input_options reading{format, options.from, options.to, options.undirected,
+                                    options.length_attribute};
+        return load_named_graph(options.graph_file.c_str(), reading, stderr, status);
     }
     std::optional<network> net =
         load_network_file(options.graph_file.c_str(), options.json ? nullptr : stdout);
@@ -268,6 +268,7 @@ bool finish_replay(run_replay& replay, const run_options& options, const network
 }  // namespace
 
 int run_program(const run_options& options, bool input_closed) {
+    // The clock is read when the run starts, before the dialogue waits.
     const unsigned seed = options.seed.value_or(static_cast<unsigned int>(std::time(nullptr)));
     const input_format format = options.graph_format.value_or(format_for_file(options.graph_file));
     int status = 1;
@@ -299,7 +300,7 @@ int run_program(const run_options& options, bool input_closed) {
     std::optional<run_state> state;
     run_result result;
     try {
-        state.emplace(*net, seed);
+        state.emplace(*net, params.seed);
         // The best walk is reported in JSON and under --exact alone.
         result = run_with_progress(*state, params, exact.optimum(), options.json || options.exact,
                                    replay.watch());

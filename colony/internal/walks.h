@@ -475,10 +475,10 @@ inline auto proportional_choice(run_state& state, const edge_weight& weight) {
     };
 }
 
-// Evaporation on every edge: tau <- (1 - rho) tau.
-inline void evaporate(double* levels, std::size_t count, double rho) {
+// Evaporation on every edge at the rate (the literature's rho): tau <- (1 - rate) tau.
+inline void evaporate(double* levels, std::size_t count, double rate) {
     for (std::size_t s = 0; s < count; ++s) {
-        levels[s] = (1.0 - rho) * levels[s];
+        levels[s] = (1.0 - rate) * levels[s];
     }
 }
 
