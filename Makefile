@@ -10,7 +10,7 @@ CMAKE_FLAGS ?=
 all: $(BUILD)/release/colony
 
 $(BUILD)/release/colony: FORCE
-	@scripts/deps.sh build
+	@scripts/deps.sh build page
 	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DCOLONY_TESTS=OFF \
 	    -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
 	cmake --build $(BUILD)/release -j $(JOBS)
@@ -26,7 +26,7 @@ run: $(BUILD)/release/colony
 # The suite may write only in its scratch directories: the source tree is the
 # same before and after it, or the run fails.
 test:
-	@scripts/deps.sh build test
+	@scripts/deps.sh build page test
 	cmake -S . -B $(BUILD)/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOLONY_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)/test -j $(JOBS)
 	cmake -S . -B $(BUILD)/sanitize -DCMAKE_BUILD_TYPE=Debug -DCOLONY_SANITIZE=ON -DCOLONY_WERROR=ON $(CMAKE_FLAGS)
@@ -39,7 +39,7 @@ test:
 	    { echo "make test: a test wrote into the source tree (above)" >&2; exit 1; }
 
 bench:
-	@scripts/deps.sh build bench
+	@scripts/deps.sh build page bench
 	cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DCOLONY_TESTS=OFF -DCOLONY_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)/bench -j $(JOBS)
 	$(BUILD)/bench/bench/colony_bench

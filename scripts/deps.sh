@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the system packages a target needs, or names them when not root.
-# Usage: scripts/deps.sh GROUP...   (groups: build test bench fuzz)
+# Usage: scripts/deps.sh GROUP...   (groups: build page test run bench fuzz)
 set -euo pipefail
 
 missing=()
@@ -18,9 +18,11 @@ for group in "$@"; do
         need_file /usr/include/boost/graph/dijkstra_shortest_paths.hpp libboost-graph-dev
         need_file /usr/include/graphviz/cgraph.h libgraphviz-dev
         need_file /usr/include/pugixml.hpp libpugixml-dev
-        need_file /usr/share/javascript/chart.js/chart.min.js libjs-chart.js
         need_cmd pkg-config pkg-config
         need_cmd help2man help2man
+        ;;
+    page)
+        need_file /usr/share/javascript/chart.js/chart.min.js libjs-chart.js
         ;;
     test)
         need_file /usr/include/gtest/gtest.h libgtest-dev
