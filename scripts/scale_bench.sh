@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Whole runs on large sparse graphs (4 edges a node, scripts/sparse_graph.sh):
+# Whole runs on large sparse graphs (4 edges a node, scripts/graph.sh sparse):
 # wall time and peak memory (GNU time) of everything but long walks, and of a
 # short colony, and the same reading and exact path against NetworkX when
 # python3 has it; then a road-like DIMACS file of a million crossings
-# (scripts/road_graph.sh) read alone and with the exact path.
+# (scripts/graph.sh road) read alone and with the exact path.
 # Usage: scripts/scale_bench.sh COLONY
 set -euo pipefail
 colony="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
@@ -17,7 +17,7 @@ measure() {  # LABEL COMMAND...: one run's wall time and peak memory
     tail -1 "$dir/err"
 }
 for n in 30000 100000 1000000; do
-    "$here/sparse_graph.sh" "$n" 1 > "$dir/g$n.csv"
+    "$here/graph.sh" sparse "$n" 1 > "$dir/g$n.csv"
 done
 measure "30,000 nodes, --exact --json -n 10" \
     "$colony" --no-matrices --no-draw --exact --json -n 10 -r 0.5 -s 1 "$dir/g30000.csv"
@@ -28,7 +28,7 @@ measure "1,000,000 nodes, --exact --json -n 100" \
 measure "100,000 nodes, read and --exact" \
     "$colony" --no-matrices --no-draw --exact --json -n 0 -r 0.5 -s 1 "$dir/g100000.csv"
 if python3 -c 'import networkx' 2> /dev/null; then
-    "$here/sparse_graph.sh" 100000 1 --edgelist > "$dir/g100000.txt"
+    "$here/graph.sh" sparse 100000 1 --edgelist > "$dir/g100000.txt"
     cat > "$dir/nx.py" << 'PY'
 import sys, networkx as nx
 g = nx.read_weighted_edgelist(sys.argv[1], nodetype=int, create_using=nx.DiGraph)
@@ -37,7 +37,7 @@ PY
     measure "100,000 nodes, NetworkX read_weighted_edgelist + dijkstra_path_length" \
         python3 "$dir/nx.py" "$dir/g100000.txt" 99999
 fi
-"$here/road_graph.sh" 1000 1 > "$dir/road.gr"
+"$here/graph.sh" road 1000 1 > "$dir/road.gr"
 measure "road-like DIMACS, 1,000,000 nodes, 3,998,000 arcs, read" \
     "$colony" --from 1 --to 1000000 --no-draw --json -n 0 -r 0.5 -s 1 "$dir/road.gr"
 measure "road-like DIMACS, 1,000,000 nodes, 3,998,000 arcs, read and --exact" \

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Times whole runs of the program on a 2000-node graph (4 edges per node) with
+# Times whole runs of the program on a 2001-node graph (4 edges per node) with
 # one ant, where printing the two 2001 x 2001 matrices is most of the output,
 # and gives the time per printed cell beside the run without the matrices and
 # beside the literal run (bench/literal.cpp) when LITERAL is given.
@@ -10,12 +10,7 @@ runs="${2:-5}"
 literal="${3:-}"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
-awk 'BEGIN {
-    srand(2000); n = 2000
-    printf "%d 0 %d\n", n + 1, n - 1
-    for (v = 0; v < n - 1; v++) printf "%d %d %d\n", v, v + 1, 1 + int(rand() * 9)
-    for (v = 0; v < n; v++) for (k = 0; k < 3; k++) printf "%d %d %d\n", v, int(rand() * n), 1 + int(rand() * 9)
-}' > "$dir/graphe.csv"
+"$(dirname "$0")/graph.sh" sparse 2001 2000 > "$dir/graphe.csv"
 median_ms() {  # the median wall time of RUNS runs of the program with the arguments given
     local times=()
     for _ in $(seq "$runs"); do

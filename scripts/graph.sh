@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Writes a graph of one kind on standard output, the same for the same
+# arguments (awk's generator from a fixed seed): the graphs of the study, the
+# benchmarks and the manual's figures. In the classic format unless said.
+#
+#   sparse N [SEED] [--edgelist]  N nodes, the food at N - 1, a chain 0 -> 1 -> ...
+#                                 -> N - 1 and three more edges from every node to
+#                                 nodes drawn at random, lengths 1 to 9; with
+#                                 --edgelist, "FROM TO LENGTH" lines without the
+#                                 header (what NetworkX's read_weighted_edgelist reads)
+#   complete N [SEED] [MAX]       every pair of distinct nodes, lengths 1 to MAX (9)
+#   road SIDE [SEED]              DIMACS: a SIDE x SIDE grid whose crossings are
+#                                 moved at random by up to a third of a block,
+#                                 streets both ways between neighbours with their
+#                                 lengths as distances (metres, blocks of 100), and
+#                                 SIDE * SIDE / 1000 long links, fast roads that cost
+#                                 60 % of the distance they cover; the corners are
+#                                 nodes 1 and SIDE * SIDE
+#   geometric N R SEED            N points in the unit square, both ways between
+#                                 any two closer than R, lengths 1 + 100 * distance
+#                                 rounded; from point 0 to the point farthest from it
+#   grid W SEED                   W x W grid, both ways between neighbours, lengths
+#                                 1 to 9; corner to corner
+#   layered L W SEED              L layers of W nodes, every node of a layer to every
+#                                 node of the next, lengths 1 to 20; node 0 before
+#                                 the first layer, the food after the last
+#   planted N SEED                N nodes, 3 random edges each of length 5 to 20 and
+#                                 a chain 0 1 ... N-1 of the same lengths, and a
+#                                 planted route of 10 edges of length 1 through
+#                                 random nodes
+#
+# Usage: scripts/graph.sh KIND ARGS...
+set -euo pipefail
+kind="${1:-}"
+shift || true
+case "$kind" in
+sparse)
+    header=1
+    [ "${3:-}" = "--edgelist" ] && header=0
+    awk -v n="$1" -v seed="${2:-1}" -v header="$header" 'BEGIN {
+        srand(seed)
+        if (header) printf "%d 0 %d\n", n, n - 1
+        for (v = 0; v < n; v++) {
+            if (v + 1 < n) printf "%d %d %d\n", v, v + 1, 1 + int(rand() * 9)
+            for (k = 0; k < 3; k++) printf "%d %d %d\n", v, int(rand() * n), 1 + int(rand() * 9)
+        }
+    }'
+    ;;
+complete)
+    awk -v n="$1" -v seed="${2:-1}" -v max="${3:-9}" 'BEGIN {
+        srand(seed)
+        printf "%d 0 %d\n", n, n - 1
+        for (a = 0; a < n; a++) for (b = 0; b < n; b++) if (a != b) printf "%d %d %d\n", a, b, 1 + int(rand() * max)
+    }'
+    ;;
+road)
+    awk -v side="$1" -v seed="${2:-1}" 'BEGIN {
+        srand(seed)
+        n = side * side
+        for (v = 0; v < n; v++) {
+            x[v] = (v % side) * 100 + (rand() - 0.5) * 66
+            y[v] = int(v / side) * 100 + (rand() - 0.5) * 66
+        }
+        links = int(n / 1000)
+        streets = 2 * side * (side - 1)
+        printf "c road-like graph: %d x %d perturbed grid, %d long links, seed %d\n", side, side, links, seed
+        printf "p sp %d %d\n", n, 2 * streets + 2 * links
+        for (v = 0; v < n; v++) {
+            if (v % side + 1 < side) street(v, v + 1, 1)
+            if (v + side < n) street(v, v + side, 1)
+        }
+        for (k = 0; k < links; k++) {
+            a = int(rand() * n)
+            b = int(rand() * n)
+            street(a, b, 0.6)
+        }
+    }
+    function street(a, b, factor,    d) {
+        d = int(factor * sqrt((x[a] - x[b]) ^ 2 + (y[a] - y[b]) ^ 2)) + 1
+        printf "a %d %d %d\na %d %d %d\n", a + 1, b + 1, d, b + 1, a + 1, d
+    }'
+    ;;
+geometric)
+    awk -v n="$1" -v r="$2" -v seed="$3" 'BEGIN {
+        srand(seed)
+        for (i = 0; i < n; i++) { x[i] = rand(); y[i] = rand() }
+        far = 0
+        for (i = 1; i < n; i++) if ((x[i]-x[0])^2 + (y[i]-y[0])^2 > (x[far]-x[0])^2 + (y[far]-y[0])^2) far = i
+        printf "%d 0 %d\n", n, far
+        for (i = 0; i < n; i++) for (j = 0; j < n; j++) {
+            d = sqrt((x[i]-x[j])^2 + (y[i]-y[j])^2)
+            if (i != j && d < r) printf "%d %d %d\n", i, j, 1 + int(100 * d + 0.5)
+        }
+    }'
+    ;;
+grid)
+    awk -v w="$1" -v seed="$2" 'BEGIN {
+        srand(seed)
+        printf "%d 0 %d\n", w * w, w * w - 1
+        for (r = 0; r < w; r++) for (c = 0; c < w; c++) {
+            v = r * w + c
+            if (c + 1 < w) { printf "%d %d %d\n", v, v + 1, 1 + int(rand() * 9); printf "%d %d %d\n", v + 1, v, 1 + int(rand() * 9) }
+            if (r + 1 < w) { printf "%d %d %d\n", v, v + w, 1 + int(rand() * 9); printf "%d %d %d\n", v + w, v, 1 + int(rand() * 9) }
+        }
+    }'
+    ;;
+layered)
+    awk -v l="$1" -v w="$2" -v seed="$3" 'BEGIN {
+        srand(seed)
+        n = l * w + 2
+        printf "%d 0 %d\n", n, n - 1
+        for (k = 0; k < w; k++) printf "0 %d %d\n", 1 + k, 1 + int(rand() * 20)
+        for (layer = 0; layer + 1 < l; layer++) for (a = 0; a < w; a++) for (b = 0; b < w; b++)
+            printf "%d %d %d\n", 1 + layer * w + a, 1 + (layer + 1) * w + b, 1 + int(rand() * 20)
+        for (k = 0; k < w; k++) printf "%d %d %d\n", 1 + (l - 1) * w + k, n - 1, 1 + int(rand() * 20)
+    }'
+    ;;
+planted)
+    awk -v n="$1" -v seed="$2" 'BEGIN {
+        srand(seed)
+        printf "%d 0 %d\n", n, n - 1
+        at = 0
+        for (k = 0; k < 9; k++) { next_node = 1 + int(rand() * (n - 2)); printf "%d %d 1\n", at, next_node; at = next_node }
+        printf "%d %d 1\n", at, n - 1
+        for (v = 0; v < n; v++) {
+            if (v + 1 < n) printf "%d %d %d\n", v, v + 1, 5 + int(rand() * 16)
+            for (k = 0; k < 3; k++) printf "%d %d %d\n", v, int(rand() * n), 5 + int(rand() * 16)
+        }
+    }'
+    ;;
+*)
+    echo "usage: scripts/graph.sh sparse|complete|road|geometric|grid|layered|planted ARGS..." >&2
+    exit 2
+    ;;
+esac
