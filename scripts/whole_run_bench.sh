@@ -38,6 +38,6 @@ if [ -n "$literal" ]; then
 fi
 cells=$(( 2 * 2001 * 2001 ))
 awk -v a="$with" -v b="$without" -v c="$cells" 'BEGIN {
-    printf "whole run, 2000-node graph, 1 ant: %.1f ms; without the matrices %.1f ms\n", a, b
+    printf "whole run, 2001-node graph, 1 ant: %.1f ms; without the matrices %.1f ms\n", a, b
     printf "printing: %.2f ns per cell over %d cells (the whole run: %.1f ns per cell)\n", (a - b) * 1e6 / c, c, a * 1e6 / c
 }'
