@@ -11,6 +11,7 @@
 #include "colony/colony.h"
 #include "formats/formats.h"
 #include "output/output.h"
+#include "sys/sys.h"
 
 namespace colony {
 
@@ -30,11 +31,12 @@ struct run_options {
     std::string format = picture_formats[0];  // of the pictures, one of picture_formats
     std::optional<int> trials;                // independent colonies instead of one run
     method how = method::classic;             // --method
-    double alpha = 1.0;                       // the variants' settings
-    double beta = 2.0;
-    int colony_size = 10;
-    double q0 = 0.9;
-    bool local_search = false;
+    // The variants' settings, whose defaults are the parameters'.
+    double alpha = run_parameters{}.alpha;
+    double beta = run_parameters{}.beta;
+    int colony_size = run_parameters{}.colony_size;
+    double q0 = run_parameters{}.q0;
+    bool local_search = run_parameters{}.local_search;
     std::optional<input_format> graph_format;  // --input-format; else from the extension
     std::optional<std::string> from;           // --from: the anthill, by name or number
     std::optional<std::string> to;             // --to: the food
@@ -47,7 +49,7 @@ struct run_options {
     std::optional<std::string> html_file;      // --html: the report that plays the run
     // COLONY_RENDER_TIMEOUT, read once (and warned about once) for every
     // renderer of the run: the pictures and the page's layout.
-    int render_seconds = 60;
+    int render_seconds = default_render_seconds;
 };
 
 // Asks for the number of ants (unless ask_ants is false) and the evaporation

@@ -12,6 +12,7 @@
 #include "answers/answers.h"
 #include "colony/colony.h"
 #include "network/network.h"
+#include "sys/sys.h"
 
 namespace colony {
 
@@ -72,7 +73,8 @@ struct drawing_options {
     const char* format = picture_formats[0];  // the renderer's output format
     bool view = true;                         // open the picture with xdg-open
     bool output_to_stderr = false;  // what the renderer and viewer print goes to standard error
-    int time_limit = 60;  // seconds, after which the renderer is stopped (the driver's setting)
+    // Seconds, after which the renderer is stopped (the driver's setting).
+    int time_limit = default_render_seconds;
 };
 
 // Renders "test2.dot" to "test2.dot.png" with Graphviz (dot, or sfdp for a

@@ -11,7 +11,7 @@ namespace colony {
 int render_time_limit(std::FILE* warn) {
     const char* setting = std::getenv("COLONY_RENDER_TIMEOUT");
     if (setting == nullptr) {
-        return 60;
+        return default_render_seconds;
     }
     bool digits = *setting != '\0';
     for (const char* c = setting; *c != '\0'; ++c) {
@@ -23,15 +23,15 @@ int render_time_limit(std::FILE* warn) {
         if (warn != nullptr && digits) {
             std::fprintf(warn,
                          "colony: warning: COLONY_RENDER_TIMEOUT='%s' is out of range (0 .. %d "
-                         "seconds): the renderer gets 60 s\n",
-                         setting, INT_MAX);
+                         "seconds): the renderer gets %d s\n",
+                         setting, INT_MAX, default_render_seconds);
         } else if (warn != nullptr) {
             std::fprintf(warn,
                          "colony: warning: COLONY_RENDER_TIMEOUT='%s' is not a whole number of "
-                         "seconds: the renderer gets 60 s\n",
-                         setting);
+                         "seconds: the renderer gets %d s\n",
+                         setting, default_render_seconds);
         }
-        return 60;
+        return default_render_seconds;
     }
     return static_cast<int>(seconds);
 }

@@ -144,10 +144,13 @@ class temporary_file {
 
 // ---- the environment: environment.cpp -------------------------------------
 
+// The renderer's time limit when none is set, in seconds.
+inline constexpr int default_render_seconds = 60;
+
 // The renderer's time limit in seconds: the whole number of seconds in the
-// environment variable COLONY_RENDER_TIMEOUT (0: no limit), or 60 when it is
-// not set or not such a number (said on `warn` when not null). The driver
-// reads it once for the run.
+// environment variable COLONY_RENDER_TIMEOUT (0: no limit), or
+// default_render_seconds when it is not set or not such a number (said on
+// `warn` when not null). The driver reads it once for the run.
 int render_time_limit(std::FILE* warn = nullptr);
 
 // ---- memory: memory.cpp -----------------------------------------------------

@@ -4,10 +4,67 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "driver/driver.h"
 
 namespace colony {
+
+// A usage error: the message names the option.
+struct usage_error {
+    std::string message;
+};
+
+// The bounds of an option's number: low .. high, or strictly between them
+// when `open`; none when both are 0.
+struct range {
+    double low = 0.0;
+    double high = 0.0;
+    bool open = false;
+};
+
+// "1 .. 1024", or "strictly between 0 and 1".
+std::string range_text(const range& bounds);
+
+// One option of the command line, written once (option_table.cpp). In the
+// help and the manual's text, "{range}" stands for its bounds and other
+// names in braces for the defaults of their owners.
+struct option_row {
+    const char* names;  // as the parser takes them: "-n,--ants"
+    // When its value is read, among the others: the usage error said, of
+    // several, is the one read first. Before the graph file's when below 3.
+    int read_order;
+    const char* value;   // the value's name ("N"); null for a flag
+    const char* shown;   // --help's left column; null: this row shares the help of the one before
+    const char* help;    // --help's text, one line per "\n"
+    const char* manual;  // the manual table's left column; null: shares the row before's
+    const char* effect;  // the manual table's text
+    range bounds;
+    // Reads the option's text (empty for a flag) into the options; throws
+    // usage_error. Null for --help and --version, which the parser answers.
+    void (*apply)(const option_row& row, const std::string& text, run_options& options);
+};
+
+// The values' rules (option_values.cpp), each for the row's option and
+// within its bounds; a usage error naming the option otherwise.
+int ants_value(const option_row& row, const std::string& text);        // 0 .. the int range
+int count_value(const option_row& row, const std::string& text);       // a whole number
+double decimal_value(const option_row& row, const std::string& text);  // a decimal number
+unsigned seed_value(const option_row& row, const std::string& text);   // 0 .. 2^32 - 1
+// A name that must not be empty: `what` is what it names ("file").
+std::string name_value(const option_row& row, const std::string& text, const char* what);
+
+// A number as the help and the messages write it (%.10g).
+std::string number_text(double v);
+
+// The options, in --help's order.
+const std::vector<option_row>& option_table();
+
+// The row's long name: "--ants".
+std::string long_name(const option_row& row);
+
+// The manual's table of the options, in Markdown, the operand GRAPH first.
+std::string option_table_markdown();
 
 // The outcome of reading the command line: go on with the run, or stop with
 // this exit status (0 after --help or --version, 2 after a usage error).
