@@ -11,7 +11,10 @@
 namespace colony {
 namespace {
 
-TEST_F(Program, AFileNameThatIsNotUtf8GivesAValidDocument) {
+// The end-to-end fixture under this file's name.
+class Abort : public Program {};
+
+TEST_F(Abort, AFileNameThatIsNotUtf8GivesAValidDocument) {
     const std::string name = "g\xe9.csv";
     write_file(work(name), read_file(COLONY_EXAMPLES "/graphe.csv"));
     for (const std::string args :
@@ -30,7 +33,7 @@ TEST_F(Program, AFileNameThatIsNotUtf8GivesAValidDocument) {
 // trials run within 60 MB of address space, where keeping each would take
 // about 56 MB more. (Under the sanitizers the address space
 // cannot be limited.)
-TEST_F(Program, TrialsDoNotGrowWithTheirNumber) {
+TEST_F(Abort, TrialsDoNotGrowWithTheirNumber) {
 #ifdef COLONY_SANITIZE
     GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
 #endif
@@ -56,7 +59,7 @@ TEST_F(Program, TrialsDoNotGrowWithTheirNumber) {
 // asked for. An iteration holds its best walk alone, not every walk: 100,000
 // Ant System ants on a chain of 1000 nodes run within 400 MB of address space,
 // where holding every walk of the iteration at once took 800 MB.
-TEST_F(Program, MemoryIsSaidAndNotHeldForNothing) {
+TEST_F(Abort, MemoryIsSaidAndNotHeldForNothing) {
 #ifdef COLONY_SANITIZE
     GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
 #endif
@@ -90,7 +93,7 @@ TEST_F(Program, MemoryIsSaidAndNotHeldForNothing) {
 
 // Standard output that cannot be written is said with its real reason and
 // exit status 1, for help and the version too.
-TEST_F(Program, AnUnwritableStandardOutputIsSaidWithItsReason) {
+TEST_F(Abort, AnUnwritableStandardOutputIsSaidWithItsReason) {
     graph_file(chain_graph);
     const struct {
         const char* args;
@@ -118,7 +121,7 @@ TEST_F(Program, AnUnwritableStandardOutputIsSaidWithItsReason) {
 
 // The console's cost is truncated after every addition; the length beside
 // it, and everything compared with the exact cost, is the plain sum.
-TEST_F(Program, LengthsAreComparedWithTheExactCost) {
+TEST_F(Abort, LengthsAreComparedWithTheExactCost) {
     graph_file("3 0 2\n0 1 1.9\n1 2 1.9\n");
     const program_run one = with("-n 10 -r 0.5 -s 1 --no-draw --no-matrices --exact");
     EXPECT_NE(one.out.find("shortest path is [0] [1] [2] \nwith a cost of 2\n"), std::string::npos)

@@ -150,7 +150,7 @@ TEST(AllocationFailure, StackWithoutStorageHoldsNothing) {
 }
 
 TEST(AllocationFailure, AntAndColonyWithoutMemory) {
-    testing::graph_handle gr = testing::make_graph(3, 2, {{0, 1, 1}, {1, 2, 1}});
+    fixture::graph_handle gr = fixture::make_graph(3, 2, {{0, 1, 1}, {1, 2, 1}});
     for (long n = 1; n <= 3; ++n) {
         g_requests = 0;
         g_outstanding = 0;
@@ -204,7 +204,7 @@ namespace {
 
 // Trials stop at the first refused request, with one line, whichever it is.
 TEST(AllocationFailure, TrialsStopAtTheFirstRefusedRequest) {
-    testing::graph_handle gr = testing::make_graph(3, 2, {{0, 1, 1}, {1, 2, 1}, {1, 0, 1}});
+    fixture::graph_handle gr = fixture::make_graph(3, 2, {{0, 1, 1}, {1, 2, 1}, {1, 0, 1}});
     const network net = network_from_graph(gr);
     trial_plan plan;
     plan.trials = 5;
@@ -252,10 +252,10 @@ namespace {
 // the single run and the trials both report it, and nothing throws.
 TEST(AllocationFailure, TheExactPathSaysWhenMemoryRunsOut) {
     // Dijkstra's graph, and Bellman-Ford's (a negative length).
-    const testing::graph_handle graphs[] = {
-        testing::make_graph(3, 2, {{0, 1, 1}, {1, 2, 1}}),
-        testing::make_graph(4, 3, {{0, 1, 1}, {1, 3, 1}, {0, 2, 1}, {2, 3, 1}, {1, 2, -1}})};
-    for (const testing::graph_handle& gr : graphs) {
+    const fixture::graph_handle graphs[] = {
+        fixture::make_graph(3, 2, {{0, 1, 1}, {1, 2, 1}}),
+        fixture::make_graph(4, 3, {{0, 1, 1}, {1, 3, 1}, {0, 2, 1}, {2, 3, 1}, {1, 2, -1}})};
+    for (const fixture::graph_handle& gr : graphs) {
         const network net = network_from_graph(gr.get());
         g_requests = 0;
         g_fail_at = 0;

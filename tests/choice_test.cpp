@@ -1,3 +1,5 @@
+// The next-node choice on the record: worked examples, and the draw at the
+// edges of the wheel (0, 1, no usable edge, NaN and infinite pheromone).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,7 @@
 namespace colony {
 namespace {
 
-using testing::make_graph;
+using fixture::make_graph;
 
 const double kInf = std::numeric_limits<double>::infinity();
 
@@ -38,7 +40,7 @@ int rand_calls_of_choice(graph gr, int noeud) {
 }
 
 TEST(Choice, ThreeNodeWorkedExample) {
-    testing::graph_handle gr = make_graph(3, 2, {{0, 1, 2}, {0, 2, 4}});
+    fixture::graph_handle gr = make_graph(3, 2, {{0, 1, 2}, {0, 2, 4}});
     EXPECT_EQ(ph_x_dist(gr, 0, 1), 0.5);
     EXPECT_EQ(ph_x_dist(gr, 0, 2), 0.25);
     EXPECT_EQ(path_choice_for_draw(gr, 0, 0.5), 1);
@@ -51,13 +53,13 @@ TEST(Choice, ThreeNodeWorkedExample) {
 }
 
 TEST(Choice, DrawOfOneWithACumulativeShortfallGivesNodeZero) {
-    testing::graph_handle gr = make_graph(4, 3, {{0, 1, 3}, {0, 2, 5}, {0, 3, 7}});
+    fixture::graph_handle gr = make_graph(4, 3, {{0, 1, 3}, {0, 2, 5}, {0, 3, 7}});
     EXPECT_EQ(path_choice_for_draw(gr, 0, 1.0), 0);
     EXPECT_EQ(path_choice_for_draw(gr, 0, 0.9999999995343387), 3);
 }
 
 TEST(Choice, SingleEdgeAndDrawOfZeroFromAnotherNode) {
-    testing::graph_handle gr = make_graph(4, 3, {{2, 3, 9}});
+    fixture::graph_handle gr = make_graph(4, 3, {{2, 3, 9}});
     for (double draw : {1e-9, 0.5, 1.0}) {
         EXPECT_EQ(path_choice_for_draw(gr, 2, draw), 3);
     }
@@ -66,13 +68,13 @@ TEST(Choice, SingleEdgeAndDrawOfZeroFromAnotherNode) {
 }
 
 TEST(Choice, SelfLoopCanBeDrawn) {
-    testing::graph_handle gr = make_graph(3, 2, {{1, 1, 1}, {1, 2, 1}});
+    fixture::graph_handle gr = make_graph(3, 2, {{1, 1, 1}, {1, 2, 1}});
     EXPECT_EQ(path_choice_for_draw(gr, 1, 0.25), 1);
     EXPECT_EQ(path_choice_for_draw(gr, 1, 0.75), 2);
 }
 
 TEST(Choice, NoUsableEdgeReturnsTheNodeWithoutADraw) {
-    testing::graph_handle gr =
+    fixture::graph_handle gr =
         make_graph(3, 2, {{0, 1, 0.5}, {0, 2, -0.9}, {1, 0, kInf}, {1, 2, -kInf}});
     EXPECT_EQ(rand_calls_of_choice(gr, 0), 0);
     EXPECT_EQ(path_probability_taken(gr, 0), 0);
@@ -83,7 +85,7 @@ TEST(Choice, NoUsableEdgeReturnsTheNodeWithoutADraw) {
 }
 
 TEST(Choice, DrawsExactlyOnceAndFollowsTheDraw) {
-    testing::graph_handle gr = make_graph(3, 2, {{0, 1, 2}, {0, 2, 4}});
+    fixture::graph_handle gr = make_graph(3, 2, {{0, 1, 2}, {0, 2, 4}});
     EXPECT_EQ(rand_calls_of_choice(gr, 0), 1);
     for (unsigned seed = 1; seed < 50; ++seed) {
         const double draw = draw_value(rand_after(seed, 0));
@@ -94,7 +96,7 @@ TEST(Choice, DrawsExactlyOnceAndFollowsTheDraw) {
 
 TEST(Choice, NanOrInfinitePheromoneGivesNodeZero) {
     for (double ph : {std::nan(""), kInf}) {
-        testing::graph_handle gr = make_graph(4, 3, {{2, 1, 2}, {2, 3, 4}});
+        fixture::graph_handle gr = make_graph(4, 3, {{2, 1, 2}, {2, 3, 4}});
         gr->pheromone->data[2][3] = ph;
         for (double draw : {0.0, 0.3, 0.9, 1.0}) {
             EXPECT_EQ(path_choice_for_draw(gr, 2, draw), 0) << ph << " " << draw;
@@ -103,7 +105,7 @@ TEST(Choice, NanOrInfinitePheromoneGivesNodeZero) {
 }
 
 TEST(Choice, NodeOutsideTheGraphStaysPut) {
-    testing::graph_handle gr = make_graph(2, 1, {{0, 1, 1}});
+    fixture::graph_handle gr = make_graph(2, 1, {{0, 1, 1}});
     EXPECT_EQ(path_probability_taken(gr, 5), 5);
     EXPECT_EQ(path_probability_taken(gr, -1), -1);
 }

@@ -1,3 +1,5 @@
+// The classic colony: an ant's walk, its update and the run, on small graphs
+// worked by hand.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,7 @@
 namespace colony {
 namespace {
 
-using testing::make_graph;
+using fixture::make_graph;
 
 // The first n draws the generator gives after srand(seed), as the choice sees them.
 std::vector<double> draws_after(unsigned seed, int n) {
@@ -52,7 +54,7 @@ void expect_all_pheromone(graph gr, double level) {
 }
 
 TEST(Colony, ChainExampleReinforcesBothEdges) {
-    testing::graph_handle gr = make_graph(3, 2, {{0, 1, 2}, {1, 2, 3}});
+    fixture::graph_handle gr = make_graph(3, 2, {{0, 1, 2}, {1, 2, 3}});
     program_random().seed(checked_seed(1, 2, [](auto&) { return true; }));
     EXPECT_EQ(launch_colonization(gr, 1, 0.5), 0);
     EXPECT_EQ(gr->pheromone->data[0][1], 0.7);
@@ -74,7 +76,7 @@ TEST(Colony, RandomPathWalks) {
         const char* what;
         int num;
         int food;
-        std::vector<testing::edge_spec> edges;
+        std::vector<fixture::edge_spec> edges;
         int draws_needed;
         std::function<bool(const draws&)> wanted;
         int result;
@@ -136,8 +138,8 @@ TEST(Colony, RandomPathWalks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::graph_handle gr = make_graph(c.num, c.food, c.edges);
-        testing::ant_handle ant{create_fourmi(c.num)};
+        fixture::graph_handle gr = make_graph(c.num, c.food, c.edges);
+        fixture::ant_handle ant{create_fourmi(c.num)};
         program_random().seed(c.wanted ? checked_seed(c.seed, c.draws_needed, c.wanted) : 3);
         EXPECT_EQ(random_path(gr, 0, 0.5, ant), c.result);
         EXPECT_EQ(ant->distance, c.distance);
@@ -157,7 +159,7 @@ TEST(Colony, RunsThatDrawNothing) {
         const char* what;
         int num;
         int food;
-        std::vector<testing::edge_spec> edges;
+        std::vector<fixture::edge_spec> edges;
         int ants;
         int lost;
     } cases[] = {
@@ -176,7 +178,7 @@ TEST(Colony, RunsThatDrawNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::graph_handle gr{create_graph(c.num, 0, c.food)};
+        fixture::graph_handle gr{create_graph(c.num, 0, c.food)};
         for (const auto& e : c.edges) {
             add_edge(gr, e.from, e.to, e.length);
         }
@@ -189,7 +191,7 @@ TEST(Colony, RunsThatDrawNothing) {
 
 TEST(Colony, AntsEnteringADeadEndAreLostAtOnce) {
     // From 0 half the ants go to the food, half into the cycle 1 <-> 2.
-    testing::graph_handle gr = make_graph(4, 3, {{0, 3, 1}, {0, 1, 1}, {1, 2, 1}, {2, 1, 1}});
+    fixture::graph_handle gr = make_graph(4, 3, {{0, 3, 1}, {0, 1, 1}, {1, 2, 1}, {2, 1, 1}});
     program_random().seed(5);
     const int lost = launch_colonization(gr, 10000, 0.1);
     EXPECT_GT(lost, 0);
@@ -200,7 +202,7 @@ TEST(Colony, AntsEnteringADeadEndAreLostAtOnce) {
 }
 
 TEST(Colony, ZeroTotalGivesAnInfiniteDeposit) {
-    testing::graph_handle gr = make_graph(3, 2, {{0, 1, 2}, {1, 2, -2}});
+    fixture::graph_handle gr = make_graph(3, 2, {{0, 1, 2}, {1, 2, -2}});
     program_random().seed(checked_seed(1, 2, [](auto&) { return true; }));
     EXPECT_EQ(launch_colonization(gr, 1, 0.5), 0);
     EXPECT_EQ(gr->pheromone->data[0][1], HUGE_VAL);

@@ -14,7 +14,7 @@
 namespace colony {
 namespace {
 
-using testing::make_graph;
+using fixture::make_graph;
 
 TEST(Exact, HandCheckedGraphs) {
     const double inf = std::numeric_limits<double>::infinity();
@@ -22,7 +22,7 @@ TEST(Exact, HandCheckedGraphs) {
         const char* what;
         int num;
         int food;
-        std::vector<testing::edge_spec> edges;
+        std::vector<fixture::edge_spec> edges;
         bool found;
         std::vector<int> nodes;
         double cost;
@@ -131,7 +131,7 @@ TEST(Exact, HandCheckedGraphs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::graph_handle g = make_graph(c.num, c.food, c.edges);
+        fixture::graph_handle g = make_graph(c.num, c.food, c.edges);
         const exact_path e = find_exact_path(network_from_graph(g));
         EXPECT_EQ(e.found, c.found);
         EXPECT_EQ(e.nodes, c.nodes);
@@ -222,7 +222,7 @@ TEST(Exact, AgreesWithPlainBellmanFordAndEveryPath) {
     for (int trial = 0; trial < 400; ++trial) {
         const int n = 2 + static_cast<int>(rng() % 6);
         const bool negatives = trial % 3 == 0;
-        std::vector<testing::edge_spec> edges;
+        std::vector<fixture::edge_spec> edges;
         for (int a = 0; a < n; ++a) {
             for (int b = 0; b < n; ++b) {
                 if (a != b && rng() % 3 == 0) {
@@ -235,7 +235,7 @@ TEST(Exact, AgreesWithPlainBellmanFordAndEveryPath) {
                 }
             }
         }
-        testing::graph_handle g = make_graph(n, 1 + static_cast<int>(rng() % (n - 1)), edges);
+        fixture::graph_handle g = make_graph(n, 1 + static_cast<int>(rng() % (n - 1)), edges);
         SCOPED_TRACE("trial " + std::to_string(trial));
         const exact_path e = find_exact_path(network_from_graph(g));
         std::vector<double> dist;

@@ -13,7 +13,7 @@ namespace colony {
 namespace {
 
 TEST(Extreme, TenMillionAntsOnASmallGraph) {
-    testing::graph_handle gr = testing::make_graph(2, 1, {{0, 1, 4}});
+    fixture::graph_handle gr = fixture::make_graph(2, 1, {{0, 1, 4}});
     program_random().seed(1);
     EXPECT_EQ(launch_colonization(gr, 10000000, 0.5), 0);
     // x -> 0.5 x + 0.25 settles on its fixed point 0.5.
@@ -22,7 +22,7 @@ TEST(Extreme, TenMillionAntsOnASmallGraph) {
 
 TEST(Extreme, RatesAtBothEndsKeepThePheromoneFinite) {
     for (double rho : {1e-9, 0.999999}) {
-        testing::graph_handle gr = testing::make_graph(3, 2, {{0, 1, 2}, {1, 2, 3}, {0, 2, 9}});
+        fixture::graph_handle gr = fixture::make_graph(3, 2, {{0, 1, 2}, {1, 2, 3}, {0, 2, 9}});
         program_random().seed(2);
         EXPECT_LT(launch_colonization(gr, 100000, rho), 100000);
         for (int r = 0; r < 3; ++r) {
@@ -48,11 +48,11 @@ TEST(Extreme, ThreeThousandNodes) {
         }
     }
     std::string diag;
-    testing::graph_handle gr = testing::graph_from_text(text, &diag);
+    fixture::graph_handle gr = fixture::graph_from_text(text, &diag);
     ASSERT_NE(gr, nullptr) << diag;
     program_random().seed(4);
     EXPECT_EQ(launch_colonization(gr, 500, 0.1), 0);  // every node reaches the food
-    testing::ant_handle scout{create_fourmi(gr->num)};
+    fixture::ant_handle scout{create_fourmi(gr->num)};
     shortest_path(gr, scout, 0);
     EXPECT_EQ(scout->path->data[0], 0);
     EXPECT_EQ(scout->path->data[scout->path->top], 2999);  // the reinforced trail leads there

@@ -13,7 +13,6 @@
 #include <string>
 
 #include "graphe/graphe.h"
-#include "internal/progress.h"
 #include "support.h"
 
 namespace colony {
@@ -33,7 +32,7 @@ double awkward(std::mt19937_64& rng, const std::vector<double>& pool, double low
 // pheromone levels take NaN, infinite and negative values too. Those send most
 // walks back to node 0 until the step cap (a NaN attractiveness, or the infinite
 // level a zero total deposits), so whole colony runs use the others.
-testing::graph_handle random_graph(std::mt19937_64& rng, bool awkward_values) {
+fixture::graph_handle random_graph(std::mt19937_64& rng, bool awkward_values) {
     static const std::vector<double> all_lengths = {
         0.0, 0.0, 0.0, 0.5, -0.9, 1.0, 2.0, 3.7, -1.0, -2.5, kInf, -kInf, std::nan(""), 1e300, 7.0};
     static const std::vector<double> tame_lengths = {0.0, 0.0, 0.0,  0.5,   1.0,
@@ -41,7 +40,7 @@ testing::graph_handle random_graph(std::mt19937_64& rng, bool awkward_values) {
     static const std::vector<double> levels = {1.0,  1.0,          0.5,  0.0,  -0.0, 1e308,
                                                kInf, std::nan(""), -1.0, 0.25, 3.0};
     const int num = 1 + static_cast<int>(rng() % 12);
-    testing::graph_handle gr{create_graph(num, 0, static_cast<int>(rng() % (num + 1)))};
+    fixture::graph_handle gr{create_graph(num, 0, static_cast<int>(rng() % (num + 1)))};
     for (int r = 0; r < num; ++r) {
         for (int c = 0; c < num; ++c) {
             gr->edges->data[r][c] =
@@ -78,7 +77,7 @@ run_state state_of(const network& net, graph g) {
 TEST(FastPath, ChoosesExactlyAsTheRowScanRule) {
     std::mt19937_64 rng(20261222);
     for (int trial = 0; trial < 3000; ++trial) {
-        testing::graph_handle gr = random_graph(rng, true);
+        fixture::graph_handle gr = random_graph(rng, true);
         const network net = network_from_graph(gr);
         const run_state state = state_of(net, gr);
         const double* level = state.levels();
@@ -196,8 +195,8 @@ TEST(FastPath, ColonyRunsAreIdenticalToTheBit) {
     long long all_steps = 0;
     long long reached = 0;
     for (int trial = 0; trial < 500; ++trial) {
-        testing::graph_handle a = random_graph(rng, false);
-        testing::graph_handle b{create_graph(a->num, 0, a->nourriture)};
+        fixture::graph_handle a = random_graph(rng, false);
+        fixture::graph_handle b{create_graph(a->num, 0, a->nourriture)};
         for (int r = 0; r < a->num; ++r) {
             for (int c = 0; c < a->num; ++c) {
                 b->edges->data[r][c] = a->edges->data[r][c];
@@ -224,10 +223,10 @@ TEST(FastPath, ColonyRunsAreIdenticalToTheBit) {
     EXPECT_GT(reached, 10000);
 }
 
-TEST(MatrixPrint, MatchesPrintfOnRandomBitPatterns) {
+TEST(FastPath, MatrixPrintMatchesPrintfOnRandomBitPatterns) {
     std::mt19937_64 rng(99);
     const int cols = 20000;
-    testing::matrix_handle m{matrix_create(1, cols, 0.0)};
+    fixture::matrix_handle m{matrix_create(1, cols, 0.0)};
     ASSERT_NE(m, nullptr);
     std::string expected = "0 | ";
     for (int c = 0; c < cols; ++c) {
@@ -253,33 +252,10 @@ TEST(MatrixPrint, MatchesPrintfOnRandomBitPatterns) {
         expected += cell;
     }
     expected += "\n";
-    const std::string out = testing::capture_stdout([&] { matrix_print(*m); });
+    const std::string out = fixture::capture_stdout([&] { matrix_print(*m); });
     const std::size_t body = out.find("0 | ");
     ASSERT_NE(body, std::string::npos);
     EXPECT_TRUE(out.substr(body) == expected);
-}
-
-TEST(Progress, ShownOnlyWhenEnabledAfterASecondAndAtMostTenTimesASecond) {
-    using namespace std::chrono_literals;
-    const auto t0 = progress_meter::clock::time_point{};
-    char* buf = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = open_memstream(&buf, &size);
-    progress_meter off(out, false, t0);
-    off.update(5, 10, t0 + 5s);
-    off.finish();
-    progress_meter on(out, true, t0);
-    on.update(1, 10, t0 + 500ms);    // too early
-    on.update(5, 10, t0 + 1500ms);   // shown
-    on.update(6, 10, t0 + 1550ms);   // too soon after the last one
-    on.update(10, 10, t0 + 1700ms);  // shown
-    on.finish();
-    std::fclose(out);
-    EXPECT_EQ(std::string(buf, size),
-              "\rants: 5 of 10 (50%)"
-              "\rants: 10 of 10 (100%)"
-              "\r                      \r");
-    std::free(buf);
 }
 
 }  // namespace

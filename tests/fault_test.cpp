@@ -21,7 +21,10 @@ const char two_routes[] = "4 0 3\n0 1 1\n1 3 8\n0 2 5\n2 3 1\n";
 // Seeds 1 to 4 lose their ant, 5 to 8 find 0 1 3.
 const char sometimes[] = "4 0 3\n0 1 1\n1 3 1\n0 2 1\n2 2 1\n";
 
-TEST_F(Program, TheTrialsSummaryCountsRight) {
+// The end-to-end fixture under this file's name.
+class Fault : public Program {};
+
+TEST_F(Fault, TheTrialsSummaryCountsRight) {
     const struct {
         const char* what;
         const char* graph;
@@ -67,7 +70,7 @@ TEST_F(Program, TheTrialsSummaryCountsRight) {
 
 // Lengths whose sum overflows: said as such, and nothing measured against an
 // optimum of inf (no NaN gap, no "found by" beside "the optimum in 0").
-TEST_F(Program, AnOptimumThatOverflowsIsNoMeasure) {
+TEST_F(Fault, AnOptimumThatOverflowsIsNoMeasure) {
     write_file(work("huge.txt"), "a b 1e308\nb c 1e308\n");
     const std::string args = "--method as -n 10 -s 1 --exact --from a --to c huge.txt";
     program_run r = with("--trials 2 " + args);
@@ -90,7 +93,7 @@ TEST_F(Program, AnOptimumThatOverflowsIsNoMeasure) {
 
 // A negative self-loop on a way to the food makes the shortest path
 // unbounded, as NetworkX says of it; the ants never take it.
-TEST_F(Program, ANegativeSelfLoopMakesThePathUnbounded) {
+TEST_F(Fault, ANegativeSelfLoopMakesThePathUnbounded) {
     write_file(work("loop.txt"), "a b 1\nb b -1\nb c 1\n");
     const program_run r =
         with("--method mmas -n 50 -s 1 --exact --no-draw --no-matrices --from a --to c loop.txt");
@@ -100,7 +103,7 @@ TEST_F(Program, ANegativeSelfLoopMakesThePathUnbounded) {
               "exact shortest path: none, a negative cycle can be reached\n");
 }
 
-TEST_F(Program, TheExactLineGivesTheGapAbove) {
+TEST_F(Fault, TheExactLineGivesTheGapAbove) {
     graph_file(two_routes);
     const program_run r = with("-s 2 -n 1 -r 0.5 --no-draw --no-matrices --exact");
     EXPECT_NE(r.out.find("the colony's path costs 9, 50% more than the shortest\n"),
@@ -119,7 +122,7 @@ TEST_F(Program, TheExactLineGivesTheGapAbove) {
     EXPECT_EQ(doc["exact"]["reason"], "the food cannot be reached");
 }
 
-TEST_F(Program, TheJsonEdgeCountHasEveryAntEdge) {
+TEST_F(Fault, TheJsonEdgeCountHasEveryAntEdge) {
     // Two of the four edges lead into node 0; 0.5 is no ant edge.
     graph_file("3 0 2\n0 1 1\n1 0 1\n1 2 1\n2 0 1\n2 1 0.5\n");
     const nlohmann::json doc = nlohmann::json::parse(with("-s 1 -n 5 -r 0.5 --no-draw --json").out);
@@ -129,7 +132,7 @@ TEST_F(Program, TheJsonEdgeCountHasEveryAntEdge) {
 // The pheromone picture's pens: untouched edges thin and grey, the updated
 // ones from 1.5 (the weakest) to 8 (the strongest) in forest green; the food
 // is the double circle.
-TEST_F(Program, ThePheromonePicturesPens) {
+TEST_F(Fault, ThePheromonePicturesPens) {
     write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
     const program_run r = with("-s 3 -n 3 -r 0.3 --pheromone-picture --no-draw --no-view");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -157,7 +160,7 @@ TEST_F(Program, ThePheromonePicturesPens) {
 
 // A run of more than a second shows no progress line when standard error is
 // not a terminal (here a file).
-TEST_F(Program, NoProgressLineOffATerminal) {
+TEST_F(Fault, NoProgressLineOffATerminal) {
 #ifdef COLONY_SANITIZE
     GTEST_SKIP() << "too slow under the sanitizers to last the second the line waits for";
 #endif
@@ -171,7 +174,7 @@ TEST_F(Program, NoProgressLineOffATerminal) {
 // every reading: the count it shows is the ants done (a report every 4096
 // steps: 1366 ants of 3 units on the chain), and it is erased before the
 // report. Off a terminal, neither the single run nor the trials show it.
-TEST_F(Program, TheProgressLineCountsWhatIsDone) {
+TEST_F(Fault, TheProgressLineCountsWhatIsDone) {
     graph_file(chain_graph);
     const std::string clock = "LD_PRELOAD='" COLONY_FIXED_CLOCK
                               "' COLONY_TEST_TICK=1000 ASAN_OPTIONS=verify_asan_link_order=0 ";

@@ -11,7 +11,10 @@
 namespace colony {
 namespace {
 
-TEST_F(Program, EdgeListsAndDimacsFilesAreRead) {
+// The end-to-end fixture under this file's name.
+class Formats : public Program {};
+
+TEST_F(Formats, EdgeListsAndDimacsFilesAreRead) {
     const struct {
         const char* what;
         const char* file;
@@ -71,7 +74,7 @@ TEST_F(Program, EdgeListsAndDimacsFilesAreRead) {
 // Lengths below 1, as 1 / weight gives them, truncate to a distance of 0: a
 // walk deposits by the plain sum of its lengths, so the pheromone stays
 // finite, no ant is lost, and the report states the sum.
-TEST_F(Program, FractionalLengthsCountAsTheyAre) {
+TEST_F(Formats, FractionalLengthsCountAsTheyAre) {
     write_file(work("g.txt"), "s a 0.2\na t 0.3\ns t 0.9\nt s 0.1\n");
     const program_run r = with("--from s --to t -n 200 -r 0.3 -s 1 --no-draw --json g.txt");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -88,7 +91,7 @@ TEST_F(Program, FractionalLengthsCountAsTheyAre) {
         << console.out;
 }
 
-TEST_F(Program, NamedFormatsRefuseWhatTheyCannotRead) {
+TEST_F(Formats, NamedFormatsRefuseWhatTheyCannotRead) {
     const struct {
         const char* file;
         std::string text;
@@ -154,7 +157,7 @@ TEST_F(Program, NamedFormatsRefuseWhatTheyCannotRead) {
 
 // What a file holds beyond the graph that is read is said, not dropped
 // without a word; a NUL byte, which would cut a name, refuses the file.
-TEST_F(Program, WhatIsNotReadIsSaid) {
+TEST_F(Formats, WhatIsNotReadIsSaid) {
     const struct {
         const char* file;
         std::string text;
@@ -200,7 +203,7 @@ TEST_F(Program, WhatIsNotReadIsSaid) {
 
 // For the classic file, --from and --to override the header: the walks start
 // at --from, and the nodes are written by the numbers of the file.
-TEST_F(Program, FromAndToOverrideTheClassicHeader) {
+TEST_F(Formats, FromAndToOverrideTheClassicHeader) {
     write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
     const program_run r =
         with("--from 3 --to 7 -n 100 -r 0.5 -s 1 --no-draw --no-matrices --exact");
@@ -214,7 +217,7 @@ TEST_F(Program, FromAndToOverrideTheClassicHeader) {
 // back along the edge it came by (unless it is the node's only one), so on a
 // chain every walk goes forward: the reverse edges keep their 1.0. The
 // drawing is an undirected graph with the names, which the real dot renders.
-TEST_F(Program, UndirectedGraphsDoNotBounce) {
+TEST_F(Formats, UndirectedGraphsDoNotBounce) {
     write_file(work("chain.txt"), "a b 1\nb c 1\nc d 1\n");
     const program_run r =
         with("--undirected --from a --to d -n 100 -r 0.5 -s 1 --no-view --matrices chain.txt");
@@ -243,7 +246,7 @@ TEST_F(Program, UndirectedGraphsDoNotBounce) {
 // what the real dot writes of it read the same; an undirected graph with a
 // subgraph, quoted names and attributes, an HTML-like label, and its ends as
 // graph attributes; a length that is no number, and a syntax error.
-TEST_F(Program, DotFilesAreReadByGraphviz) {
+TEST_F(Formats, DotFilesAreReadByGraphviz) {
     write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
     ASSERT_EQ(with("-n 10 -r 0.5 -s 1 --no-view").status, 0);
     for (const char* format : {"canon", "dot"}) {
@@ -289,7 +292,7 @@ TEST_F(Program, DotFilesAreReadByGraphviz) {
 // (undirected, a weight key), a directed one with two edge keys and its ends
 // as graph data, and a mixed one where one edge goes both ways; then what is
 // refused, located by line.
-TEST_F(Program, GraphmlFilesAreRead) {
+TEST_F(Formats, GraphmlFilesAreRead) {
     const std::string head =
         "<?xml version='1.0' encoding='utf-8'?>\n"
         "<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n";

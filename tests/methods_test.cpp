@@ -14,8 +14,8 @@
 namespace colony {
 namespace {
 
-network network_of(int num, int food, const std::vector<testing::edge_spec>& edges) {
-    testing::graph_handle g = testing::make_graph(num, food, edges);
+network network_of(int num, int food, const std::vector<fixture::edge_spec>& edges) {
+    fixture::graph_handle g = fixture::make_graph(num, food, edges);
     return network_from_graph(g);
 }
 
@@ -40,7 +40,7 @@ TEST(Methods, ClassicIsTheClassicRunToTheBitAndKeepsItsBestWalk) {
 
 // A forced route 0 1 2 3 4 5 of unit lengths, and 0 -> 6 into a dead end that
 // no ant takes (the food cannot be reached from 6): one iteration each.
-struct hand_worked : ::testing::Test {
+struct MethodsByHand : ::testing::Test {
     const network net =
         network_of(7, 5, {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {0, 6, 1}});
     double level(const run_state& state, int from, int to) const {
@@ -58,7 +58,7 @@ struct hand_worked : ::testing::Test {
     }
 };
 
-TEST_F(hand_worked, AntSystemEvaporatesEverywhereAndEveryAntDeposits) {
+TEST_F(MethodsByHand, AntSystemEvaporatesEverywhereAndEveryAntDeposits) {
     // tau0 = m / L = 2 / 5; then 0.5 * 0.4, plus 1/5 from each of the 2 ants.
     const run_state state = run(method::as, 2, 2);
     EXPECT_DOUBLE_EQ(level(state, 0, 1), 0.6);
@@ -66,7 +66,7 @@ TEST_F(hand_worked, AntSystemEvaporatesEverywhereAndEveryAntDeposits) {
     EXPECT_DOUBLE_EQ(level(state, 0, 6), 0.2);
 }
 
-TEST_F(hand_worked, MaxMinKeepsEveryLevelWithinItsBounds) {
+TEST_F(MethodsByHand, MaxMinKeepsEveryLevelWithinItsBounds) {
     // tau_max = 1 / (rho L) = 0.4; tau_min = tau_max (1 - 0.05^(1/5)) /
     // ((2 - 1) 0.05^(1/5)); the route: 0.5 * 0.4 + 1/5 = 0.4; the dead end
     // evaporates to 0.2 and is held at tau_min.
@@ -79,7 +79,7 @@ TEST_F(hand_worked, MaxMinKeepsEveryLevelWithinItsBounds) {
     EXPECT_GT(tau_min, 0.2);
 }
 
-TEST_F(hand_worked, ColonySystemUpdatesLocallyThenByTheBestWalk) {
+TEST_F(MethodsByHand, ColonySystemUpdatesLocallyThenByTheBestWalk) {
     // tau0 = 1 / (V L) = 1/35; a local update keeps tau0 there; the global
     // one gives (1 - rho) tau0 + rho / L on the best walk alone.
     const run_state state = run(method::acs, 1, 1);

@@ -66,10 +66,10 @@ TEST(Page, ALargeRunStaysSmallAndCannotEndItsScript) {
     content.ants = 10000;
     content.parameters = {{"graph", "big.gv"}};
     content.run = &recorder;
-    testing::scratch_dir dir;
+    fixture::scratch_dir dir;
     const std::string page = dir / "report.html";
     ASSERT_TRUE(write_html_report(page.c_str(), content, layout, ""));
-    const std::string text = testing::read_file(page);
+    const std::string text = fixture::read_file(page);
     EXPECT_LT(text.size(), 2u * 1024 * 1024);
     EXPECT_EQ(text.find("alert(1)</script>"), std::string::npos);
     EXPECT_NE(text.find("\\u003c/script>\\u003cscript>alert(1)\\u003c/script>"), std::string::npos);

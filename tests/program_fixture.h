@@ -13,10 +13,10 @@
 
 namespace colony {
 
-using testing::file_exists;
-using testing::read_file;
-using testing::scratch_dir;
-using testing::write_file;
+using fixture::file_exists;
+using fixture::read_file;
+using fixture::scratch_dir;
+using fixture::write_file;
 
 struct program_run {
     int status;

@@ -32,7 +32,7 @@ void PrintTo(const refused_file& c, std::ostream* os) {
     *os << c.name;
 }
 
-class RefusedGraph : public Program, public ::testing::WithParamInterface<refused_file> {};
+class ProgramRefusedGraph : public Program, public ::testing::WithParamInterface<refused_file> {};
 
 // MemAvailable in MiB, or 0 when unknown.
 unsigned long long available_mib() {
@@ -48,7 +48,7 @@ unsigned long long available_mib() {
     return 0;
 }
 
-TEST_P(RefusedGraph, EndsWithStatusOneAndTouchesNoResult) {
+TEST_P(ProgramRefusedGraph, EndsWithStatusOneAndTouchesNoResult) {
     const refused_file& c = GetParam();
     if (c.name == std::string("too_big") && available_mib() >= 81920) {
         GTEST_SKIP() << "this machine has the 80 GiB such a graph needs";
@@ -71,7 +71,7 @@ TEST_P(RefusedGraph, EndsWithStatusOneAndTouchesNoResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Program, RefusedGraph,
+    Program, ProgramRefusedGraph,
     ::testing::Values(
         refused_file{"missing", "", "non ouvert\n",
                      "graphe.csv: cannot open: No such file or directory\n"},
@@ -223,9 +223,10 @@ void PrintTo(const unwritable_case& c, std::ostream* os) {
     *os << c.blocked;
 }
 
-class UnwritableOutput : public Program, public ::testing::WithParamInterface<unwritable_case> {};
+class ProgramUnwritableOutput : public Program,
+                                public ::testing::WithParamInterface<unwritable_case> {};
 
-TEST_P(UnwritableOutput, IsReportedAndTheRunGoesOn) {
+TEST_P(ProgramUnwritableOutput, IsReportedAndTheRunGoesOn) {
     const unwritable_case& c = GetParam();
     graph_file(chain_graph);
     std::system(("mkdir '" + work(c.blocked) + "'").c_str());
@@ -246,7 +247,7 @@ TEST_P(UnwritableOutput, IsReportedAndTheRunGoesOn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, UnwritableOutput,
+INSTANTIATE_TEST_SUITE_P(Program, ProgramUnwritableOutput,
                          ::testing::Values(unwritable_case{"le_plus_court_chemin.txt", true},
                                            unwritable_case{"test2.dot", false}),
                          [](const auto& info) {

@@ -1,3 +1,5 @@
+// The classic reader: what it accepts, what it refuses and what it says, and
+// the edge test of the record.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,15 +16,15 @@ const char header_message[] =
     ": the first line must hold three integers: the node count, the anthill node and the food "
     "node\n";
 
-using testing::graph_from_text;
-using testing::make_graph;
+using fixture::graph_from_text;
+using fixture::make_graph;
 
 double length(graph gr, int from, int to) {
     return gr->edges->data[from][to];
 }
 
 TEST(Reader, HeaderOnlyGivesEmptyLengthsAndPheromoneOfOne) {
-    testing::graph_handle gr = graph_from_text("3 4 2\n");
+    fixture::graph_handle gr = graph_from_text("3 4 2\n");
     ASSERT_NE(gr, nullptr);
     EXPECT_EQ(gr->num, 3);
     EXPECT_EQ(gr->foumiliere, 4);
@@ -36,7 +38,7 @@ TEST(Reader, HeaderOnlyGivesEmptyLengthsAndPheromoneOfOne) {
 }
 
 TEST(Reader, EdgeLinesAndTheFirstLengthStays) {
-    testing::graph_handle gr = graph_from_text(
+    fixture::graph_handle gr = graph_from_text(
         "4 0 3\n"
         "0 1 3\n"
         "0 1 5\n"    // the first length of a pair stays
@@ -63,7 +65,7 @@ TEST(Reader, EdgeLinesAndTheFirstLengthStays) {
 
 TEST(Reader, BlankLinesAreSkippedAnywhere) {
     std::string diag;
-    testing::graph_handle gr = graph_from_text("\n \t\r\n3 0 2\n\n0 1 2\n   \n1 2 3\n", &diag);
+    fixture::graph_handle gr = graph_from_text("\n \t\r\n3 0 2\n\n0 1 2\n   \n1 2 3\n", &diag);
     ASSERT_NE(gr, nullptr) << diag;
     EXPECT_EQ(diag, "");
     EXPECT_EQ(length(gr, 0, 1), 2.0);
@@ -90,7 +92,7 @@ TEST(Reader, LongLinesAreReadInPiecesOf99Characters) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::string diag;
-        testing::graph_handle gr = graph_from_text("3 0 2\n" + first + c.rest, &diag);
+        fixture::graph_handle gr = graph_from_text("3 0 2\n" + first + c.rest, &diag);
         EXPECT_EQ(diag, c.diag);
         if (c.diag.find("expected") == std::string::npos) {
             ASSERT_NE(gr, nullptr);
@@ -104,7 +106,7 @@ TEST(Reader, LongLinesAreReadInPiecesOf99Characters) {
 
 // The int limits themselves are numbers; one beyond them is not.
 TEST(Reader, IntLimitsInTheHeaderAndTheEdgeLines) {
-    testing::graph_handle gr = graph_from_text("3 -2147483648 2\n0 1 1\n");
+    fixture::graph_handle gr = graph_from_text("3 -2147483648 2\n0 1 1\n");
     ASSERT_NE(gr, nullptr);
     EXPECT_EQ(gr->foumiliere, -2147483648);
     gr = graph_from_text("3 2147483647 2\n");
@@ -126,7 +128,7 @@ TEST(Reader, IntLimitsInTheHeaderAndTheEdgeLines) {
 
 TEST(Reader, FoodOutsideTheGraphIsKeptWithAWarning) {
     std::string diag;
-    testing::graph_handle gr = graph_from_text("3 7 5\n0 1 1\n", &diag);
+    fixture::graph_handle gr = graph_from_text("3 7 5\n0 1 1\n", &diag);
     ASSERT_NE(gr, nullptr);
     EXPECT_EQ(gr->nourriture, 5);
     EXPECT_EQ(gr->foumiliere, 7);
@@ -187,7 +189,7 @@ TEST(Reader, SurprisingInputIsPointedOut) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::string diag;
-        testing::graph_handle gr = graph_from_text(c.text, &diag);
+        fixture::graph_handle gr = graph_from_text(c.text, &diag);
         EXPECT_NE(gr, nullptr);
         EXPECT_EQ(diag, c.diag);
     }
@@ -203,16 +205,16 @@ void PrintTo(const refused_case& c, std::ostream* os) {
     *os << c.name;
 }
 
-class RefusedFile : public ::testing::TestWithParam<refused_case> {};
+class ReaderRefusedFile : public ::testing::TestWithParam<refused_case> {};
 
-TEST_P(RefusedFile, IsReportedOnTheDiagnosticStream) {
+TEST_P(ReaderRefusedFile, IsReportedOnTheDiagnosticStream) {
     std::string diag;
     EXPECT_EQ(graph_from_text(GetParam().text, &diag), nullptr);
     EXPECT_EQ(diag, GetParam().diag);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Reader, RefusedFile,
+    Reader, ReaderRefusedFile,
     ::testing::Values(
         refused_case{"empty", "",
                      "graphe.csv:1: the file is empty: the first line must hold the node count, "
@@ -266,18 +268,18 @@ TEST(Reader, ReportsTwentyBadLinesThenTheCount) {
 }
 
 TEST(Reader, MissingFileAndDirectory) {
-    testing::scratch_dir dir;
+    fixture::scratch_dir dir;
     const std::string missing = dir / "graphe.csv";
     std::string out =
-        testing::capture_stdout([&] { EXPECT_EQ(main_create_graph(missing.c_str()), nullptr); });
+        fixture::capture_stdout([&] { EXPECT_EQ(main_create_graph(missing.c_str()), nullptr); });
     EXPECT_EQ(out, "non ouvert\n");
     out =
-        testing::capture_stdout([&] { EXPECT_EQ(main_create_graph(dir.path().c_str()), nullptr); });
+        fixture::capture_stdout([&] { EXPECT_EQ(main_create_graph(dir.path().c_str()), nullptr); });
     EXPECT_EQ(out, "non ouvert\n");
 }
 
-TEST(HasEdge, TruncatesTowardZeroWithoutOverflow) {
-    testing::graph_handle gr = make_graph(2, 1, {});
+TEST(Reader, HasEdgeTruncatesTowardZeroWithoutOverflow) {
+    fixture::graph_handle gr = make_graph(2, 1, {});
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         double length;

@@ -58,7 +58,10 @@ void expect_a_sound_trace(const std::vector<nlohmann::json>& records, const nloh
     EXPECT_EQ(nodes, doc["best_walk"]["nodes"]);
 }
 
-TEST_F(Program, TheTraceFollowsTheRun) {
+// The end-to-end fixture under this file's name.
+class Replay : public Program {};
+
+TEST_F(Replay, TheTraceFollowsTheRun) {
     write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
     const struct {
         const char* args;
@@ -115,7 +118,7 @@ TEST_F(Program, TheTraceFollowsTheRun) {
 
 // Ctrl-C in the middle of a run leaves the records written so far, each
 // whole: the trace is written a record at a time as the colony goes.
-TEST_F(Program, ARunStoppedByCtrlCLeavesAValidTrace) {
+TEST_F(Replay, ARunStoppedByCtrlCLeavesAValidTrace) {
     write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
@@ -159,7 +162,7 @@ struct browsed {
     std::string console;
 };
 
-class Report : public Program {
+class ReplayPage : public Program {
   protected:
     void SetUp() override {
         if (std::system("command -v chromium > /dev/null 2>&1") != 0) {
@@ -215,7 +218,7 @@ std::vector<std::map<std::string, std::string>> elements(const std::string& dom,
 // frames, and once the slider is moved to its end the widths of the final
 // pheromone (which the console's matrix prints), other than the first
 // frame's; the chart drawn, and no word on the console.
-TEST_F(Report, ThePagePlaysTheRunInABrowser) {
+TEST_F(ReplayPage, ThePagePlaysTheRunInABrowser) {
     write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
     const program_run r = with(
         "-n 300 -r 0.2 -s 42 --no-draw --exact --html report.html "
@@ -303,7 +306,7 @@ TEST_F(Report, ThePagePlaysTheRunInABrowser) {
 // With trials: trial 1 played, one line per trial, the median, trial 1's
 // pheromone entropy and the optimum on the chart. A graph beyond the drawing limit gets the chart
 // and the table, and a line that says why there is no graph.
-TEST_F(Report, TrialsAndLargeGraphsHaveTheirPage) {
+TEST_F(ReplayPage, TrialsAndLargeGraphsHaveTheirPage) {
     write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
     ASSERT_EQ(with("--trials 5 -n 200 -r 0.2 -s 1 --exact --html trials.html").status, 0);
     const browsed trials = browse(work("trials.html"));

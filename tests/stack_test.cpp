@@ -1,3 +1,4 @@
+// The stack of ints and the ant record.
 #include <gtest/gtest.h>
 
 #include "fourmi/fourmi.h"
@@ -7,7 +8,7 @@
 namespace colony {
 namespace {
 
-using testing::capture_stdout;
+using fixture::capture_stdout;
 
 TEST(Stack, FullStackDropsFurtherPushesSilently) {
     stack s;
@@ -127,9 +128,9 @@ TEST(Stack, MoveBetweenStacks) {
     stack_destroy(&dst);
 }
 
-TEST(Ant, InitialState) {
+TEST(Stack, AnAntStartsWithAnEmptyPath) {
     for (int nodes : {5, 0}) {
-        testing::ant_handle ant{create_fourmi(nodes)};
+        fixture::ant_handle ant{create_fourmi(nodes)};
         ASSERT_NE(ant, nullptr);
         EXPECT_TRUE(stack_is_empty(*ant->path));
         EXPECT_EQ(ant->path->size, nodes);

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace colony::testing {
+namespace colony::fixture {
 
 graph_handle make_graph(int num, int food, const std::vector<edge_spec>& edges) {
     graph_handle g{create_graph(num, 0, food)};
@@ -88,4 +88,4 @@ scratch_dir::~scratch_dir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-}  // namespace colony::testing
+}  // namespace colony::fixture

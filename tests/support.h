@@ -8,7 +8,7 @@
 
 #include "graphe/graphe.h"
 
-namespace colony::testing {
+namespace colony::fixture {
 
 using colony::ant_handle;
 using colony::graph_handle;
@@ -47,4 +47,4 @@ class scratch_dir {
     std::string path_;
 };
 
-}  // namespace colony::testing
+}  // namespace colony::fixture

@@ -17,7 +17,7 @@ namespace {
 
 // The single run with this seed, as the program makes it.
 run_result single_run(graph g, unsigned seed, int ants, double rate) {
-    testing::graph_handle copy{create_graph(g->num, g->foumiliere, g->nourriture)};
+    fixture::graph_handle copy{create_graph(g->num, g->foumiliere, g->nourriture)};
     for (int r = 0; r < g->num; ++r) {
         for (int c = 0; c < g->num; ++c) {
             copy->edges->data[r][c] = g->edges->data[r][c];
@@ -31,9 +31,9 @@ run_result single_run(graph g, unsigned seed, int ants, double rate) {
     return result;
 }
 
-testing::graph_handle random_graph(std::mt19937& rng) {
+fixture::graph_handle random_graph(std::mt19937& rng) {
     const int n = 4 + static_cast<int>(rng() % 12);
-    std::vector<testing::edge_spec> edges;
+    std::vector<fixture::edge_spec> edges;
     for (int v = 0; v + 1 < n; ++v) {
         edges.push_back({v, v + 1, 1.0 + static_cast<double>(rng() % 9)});
     }
@@ -41,14 +41,14 @@ testing::graph_handle random_graph(std::mt19937& rng) {
         edges.push_back({static_cast<int>(rng() % n), static_cast<int>(rng() % n),
                          1.0 + static_cast<double>(rng() % 9)});
     }
-    return testing::make_graph(n, n - 1, edges);
+    return fixture::make_graph(n, n - 1, edges);
 }
 
 TEST(Trials, EachIsTheSingleRunWithItsSeed) {
     std::mt19937 rng(12);
     int found = 0;
     for (int graph_case = 0; graph_case < 6; ++graph_case) {
-        testing::graph_handle g = random_graph(rng);
+        fixture::graph_handle g = random_graph(rng);
         for (const int jobs : {1, 3}) {
             trial_plan plan;
             plan.trials = 7;
@@ -80,7 +80,7 @@ TEST(Trials, EachIsTheSingleRunWithItsSeed) {
 }
 
 TEST(Trials, AStopRequestEndsThemIncomplete) {
-    testing::graph_handle g = testing::make_graph(3, 2, {{0, 1, 1}, {1, 0, 1}, {1, 2, 1}});
+    fixture::graph_handle g = fixture::make_graph(3, 2, {{0, 1, 1}, {1, 0, 1}, {1, 2, 1}});
     trial_plan plan;
     plan.trials = 50;
     plan.params = {100000, 0.2, 1};
@@ -105,7 +105,7 @@ TEST(Trials, ABlockOfSeedsSkipsZero) {
 TEST(Trials, TheInterruptHandlerIsGivenBack) {
     struct sigaction before {};
     sigaction(SIGINT, nullptr, &before);
-    testing::graph_handle g = testing::make_graph(3, 2, {{0, 1, 1}, {1, 2, 1}});
+    fixture::graph_handle g = fixture::make_graph(3, 2, {{0, 1, 1}, {1, 2, 1}});
     const network net = network_from_graph(g);
     run_options options;
     options.trials = 2;
@@ -113,7 +113,7 @@ TEST(Trials, TheInterruptHandlerIsGivenBack) {
     const run_parameters params{5, 0.5, 1};
     run_replay replay(options, net, params);
     const std::string out =
-        testing::capture_stdout([&] { EXPECT_EQ(report_trials(net, options, params, replay), 0); });
+        fixture::capture_stdout([&] { EXPECT_EQ(report_trials(net, options, params, replay), 0); });
     EXPECT_NE(out.find("found in 2 of 2 trials"), std::string::npos) << out;
     struct sigaction after {};
     sigaction(SIGINT, nullptr, &after);

@@ -22,7 +22,10 @@ std::string long_chain(int n) {
     return text;
 }
 
-TEST_F(Program, AReinforcementThatLandsOnOneStillCounts) {
+// The end-to-end fixture under this file's name.
+class Trust : public Program {};
+
+TEST_F(Trust, AReinforcementThatLandsOnOneStillCounts) {
     graph_file("2 0 1\n0 1 10\n");
     const program_run r = run("1000\n0.1\n");
     EXPECT_EQ(r.status, 0);
@@ -32,7 +35,7 @@ TEST_F(Program, AReinforcementThatLandsOnOneStillCounts) {
               "the shortest path is [0][1] with a cost of 10\n");
 }
 
-TEST_F(Program, AClosedStandardOutputIsNeverReplacedByAFile) {
+TEST_F(Trust, AClosedStandardOutputIsNeverReplacedByAFile) {
     graph_file(long_chain(1000));
     write_file(io("stdin"), "1\n0.5\n");
     const program_run r = [&] {
@@ -54,7 +57,7 @@ TEST_F(Program, AClosedStandardOutputIsNeverReplacedByAFile) {
     EXPECT_EQ(read_file(work("test2.dot")).rfind("digraph Test {\n0->1[", 0), 0u);
 }
 
-TEST_F(Program, AClosedStandardInputEndsTheDialogue) {
+TEST_F(Trust, AClosedStandardInputEndsTheDialogue) {
     graph_file(chain_graph);
     const program_run r = [&] {
         how h;
@@ -67,7 +70,7 @@ TEST_F(Program, AClosedStandardInputEndsTheDialogue) {
     EXPECT_FALSE(file_exists(work("le_plus_court_chemin.txt")));
 }
 
-TEST_F(Program, StandardInputThatCannotBeReadSaysWhy) {
+TEST_F(Trust, StandardInputThatCannotBeReadSaysWhy) {
     graph_file(chain_graph);
     const program_run r = [&] {
         how h;
@@ -80,7 +83,7 @@ TEST_F(Program, StandardInputThatCannotBeReadSaysWhy) {
     EXPECT_FALSE(file_exists(work("test2.dot")));
 }
 
-TEST_F(Program, AnAnswerIsAWholeWord) {
+TEST_F(Trust, AnAnswerIsAWholeWord) {
     graph_file(chain_graph);
     const program_run r = run("1.5\n1e3\n1 0,5\n0.5\n");
     EXPECT_EQ(r.status, 0);
@@ -93,7 +96,7 @@ TEST_F(Program, AnAnswerIsAWholeWord) {
     EXPECT_NE(r.out.find("0 | 1.00 0.70 1.00 \n"), std::string::npos);  // one ant at 0.5
 }
 
-TEST_F(Program, EverySpecialLengthRenders) {
+TEST_F(Trust, EverySpecialLengthRenders) {
     graph_file("4 0 3\n0 1 nan\n0 2 -nan\n0 3 -2\n1 2 0.5\n1 3 inf\n2 3 -inf\n3 0 1e300\n");
     const program_run r = run("10\n0.5\n");
     EXPECT_EQ(r.status, 0) << r.err;
@@ -112,7 +115,7 @@ TEST_F(Program, EverySpecialLengthRenders) {
 }
 
 // After a run that got past the dialogue, a picture on disk is this run's.
-TEST_F(Program, NoPictureOfAnotherGraphIsLeftBehind) {
+TEST_F(Trust, NoPictureOfAnotherGraphIsLeftBehind) {
     const struct {
         const char* what;
         std::string path;
@@ -135,7 +138,7 @@ TEST_F(Program, NoPictureOfAnotherGraphIsLeftBehind) {
     }
 }
 
-TEST_F(Program, ARendererThatRunsOutOfTimeIsStopped) {
+TEST_F(Trust, ARendererThatRunsOutOfTimeIsStopped) {
     graph_file(chain_graph);
     stand_in("dot", "sleep 30 &\necho $! > '" + io("child.pid") + "'\nwait\n");
     const program_run r = [&] {
@@ -170,7 +173,7 @@ std::string complete(int n, int food) {
     return text;
 }
 
-TEST_F(Program, LargeGraphsAreRenderedBySfdp) {
+TEST_F(Trust, LargeGraphsAreRenderedBySfdp) {
     graph_file(complete(14, 13));  // 182 edges
     const program_run r = run("5\n0.5\n");
     EXPECT_EQ(r.status, 0);
@@ -180,7 +183,7 @@ TEST_F(Program, LargeGraphsAreRenderedBySfdp) {
     EXPECT_EQ(read_file(viewer_log()), "test2.dot.png\n");
 }
 
-TEST_F(Program, TheEngineChangesAboveTheEdgeLimit) {
+TEST_F(Trust, TheEngineChangesAboveTheEdgeLimit) {
     const std::string log = io("engines.log");
     for (const char* engine : {"dot", "sfdp"}) {
         stand_in(engine,
@@ -197,7 +200,7 @@ TEST_F(Program, TheEngineChangesAboveTheEdgeLimit) {
 
 // A renderer that fails, dies or leaves half a picture: one line says so, no
 // picture is left and none is opened, and the run's status stays 0.
-TEST_F(Program, AFailedRenderIsSaidAndLeavesNoPicture) {
+TEST_F(Trust, AFailedRenderIsSaidAndLeavesNoPicture) {
     const struct {
         const char* what;
         const char* script;
@@ -228,7 +231,7 @@ TEST_F(Program, AFailedRenderIsSaidAndLeavesNoPicture) {
     }
 }
 
-TEST_F(Program, TheRenderTimeLimitIsAWholeNumberOfSeconds) {
+TEST_F(Trust, TheRenderTimeLimitIsAWholeNumberOfSeconds) {
     graph_file(chain_graph);
     for (const char* value : {"abc", "1.5", "-1", ""}) {
         SCOPED_TRACE(value);

@@ -1,0 +1,153 @@
+// The local search of the variants: a walk shortened by its own shortcuts,
+// and the shortest way within its corridor.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <queue>
+#include <utility>
+#include <vector>
+
+#include "colony/colony.h"
+#include "internal/walks.h"
+
+namespace colony {
+
+// Shortens a simple walk by its own shortcuts: wherever an edge (of
+// positive length) leads from a node of the walk to a later one, and is
+// shorter than the stretch of the walk it skips, the walk takes it. One pass
+// goes from the start and, at each node, jumps along the shortcut that saves
+// most; passes repeat until none saves anything. Only nodes already on the
+// walk are used. `at` is a work area of V entries, all -1, left so.
+void shorten(const network& net, std::vector<int>& nodes, std::vector<int>& slots,
+             std::vector<int>& at) {
+    std::vector<double> before;  // the length of the walk up to each node
+    for (bool changed = true; changed && nodes.size() > 2;) {
+        changed = false;
+        before.assign(nodes.size(), 0.0);
+        for (std::size_t k = 0; k < nodes.size(); ++k) {
+            at[static_cast<std::size_t>(nodes[k])] = static_cast<int>(k);
+            if (k > 0) {
+                before[k] = before[k - 1] + net.edge_lengths()[slots[k - 1]];
+            }
+        }
+        std::vector<int> new_nodes{nodes[0]};
+        std::vector<int> new_slots;
+        for (std::size_t i = 0; i + 1 < nodes.size();) {
+            const int from = nodes[i];
+            std::size_t jump = i + 1;
+            int jump_slot = slots[i];
+            double saving = 0.0;
+            for (int s = net.edge_first(from); s < net.edge_first(from + 1); ++s) {
+                const double length = net.edge_lengths()[s];
+                const int j = at[static_cast<std::size_t>(net.edge_targets()[s])];
+                if (j > static_cast<int>(i) + 1 && length > 0.0 && std::isfinite(length)) {
+                    const double saved = before[static_cast<std::size_t>(j)] - before[i] - length;
+                    if (saved > saving) {
+                        saving = saved;
+                        jump = static_cast<std::size_t>(j);
+                        jump_slot = s;
+                    }
+                }
+            }
+            changed = changed || jump != i + 1;
+            new_nodes.push_back(nodes[jump]);
+            new_slots.push_back(jump_slot);
+            i = jump;
+        }
+        for (const int v : nodes) {
+            at[static_cast<std::size_t>(v)] = -1;
+        }
+        nodes.swap(new_nodes);
+        slots.swap(new_slots);
+    }
+}
+
+// The shortest way from node 0 to the food within the walk's corridor: its
+// nodes and the nodes one edge away from them. Replaces the walk when that is
+// shorter. `in` is a work area of V entries, all 0, left so.
+void corridor_shortest(const network& net, std::vector<int>& nodes, std::vector<int>& slots,
+                       std::vector<char>& in) {
+    std::vector<int> corridor;
+    const auto usable = [&](int s) {
+        const double length = net.edge_lengths()[s];
+        return length > 0.0 && std::isfinite(length);
+    };
+    for (const int v : nodes) {
+        if (in[static_cast<std::size_t>(v)] == 0) {
+            in[static_cast<std::size_t>(v)] = 1;
+            corridor.push_back(v);
+        }
+        for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
+            const int to = net.edge_targets()[s];
+            if (usable(s) && in[static_cast<std::size_t>(to)] == 0 && net.reaches_food(to)) {
+                in[static_cast<std::size_t>(to)] = 1;
+                corridor.push_back(to);
+            }
+        }
+    }
+    // Dijkstra over the corridor, with the distances kept per corridor node.
+    std::vector<double> distance(corridor.size(), std::numeric_limits<double>::infinity());
+    std::vector<int> via(corridor.size(), -1);   // the slot that reached the node
+    std::vector<int> from(corridor.size(), -1);  // and the node it came from
+    std::unordered_map<int, int> index;
+    index.reserve(corridor.size() * 2);
+    for (std::size_t k = 0; k < corridor.size(); ++k) {
+        index.emplace(corridor[k], static_cast<int>(k));
+    }
+    using item = std::pair<double, int>;
+    std::priority_queue<item, std::vector<item>, std::greater<item>> queue;
+    const int start = index.at(0);
+    distance[static_cast<std::size_t>(start)] = 0.0;
+    queue.push({0.0, start});
+    const int food = net.food();
+    while (!queue.empty()) {
+        const auto [d, k] = queue.top();
+        queue.pop();
+        if (d > distance[static_cast<std::size_t>(k)]) {
+            continue;
+        }
+        const int v = corridor[static_cast<std::size_t>(k)];
+        if (v == food) {
+            break;
+        }
+        for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
+            const int to = net.edge_targets()[s];
+            const auto found = index.find(to);
+            if (!usable(s) || found == index.end()) {
+                continue;
+            }
+            const double through = d + net.edge_lengths()[s];
+            const auto t = static_cast<std::size_t>(found->second);
+            if (through < distance[t]) {
+                distance[t] = through;
+                via[t] = s;
+                from[t] = k;
+                queue.push({through, found->second});
+            }
+        }
+    }
+    for (const int v : corridor) {
+        in[static_cast<std::size_t>(v)] = 0;
+    }
+    const auto goal = index.find(food);
+    if (goal == index.end() ||
+        !(distance[static_cast<std::size_t>(goal->second)] < path_length(net, nodes))) {
+        return;
+    }
+    // Back from the food along the slots that reached each node.
+    std::vector<int> new_slots;
+    for (int k = goal->second; via[static_cast<std::size_t>(k)] >= 0;
+         k = from[static_cast<std::size_t>(k)]) {
+        new_slots.push_back(via[static_cast<std::size_t>(k)]);
+    }
+    std::reverse(new_slots.begin(), new_slots.end());
+    std::vector<int> new_nodes{0};
+    for (const int s : new_slots) {
+        new_nodes.push_back(net.edge_targets()[s]);
+    }
+    nodes.swap(new_nodes);
+    slots.swap(new_slots);
+}
+
+}  // namespace colony
