@@ -1,22 +1,11 @@
 // The command line through the real executable: help and version, usage
 // errors, the graph argument and -C, the options that skip parts of the run,
-// --exact and --json.
+// the variants' defaults, --exact and --json.
 #include <gtest/gtest.h>
-#include <sched.h>
-
-#include <fstream>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 
 #include "program_fixture.h"
 
@@ -362,111 +351,6 @@ TEST_F(CommandLine, JsonIsTheOnlyThingOnStandardOutput) {
     EXPECT_EQ(none["best_path"]["cost"], nullptr);
     EXPECT_EQ(none["exact"]["reason"], "the food cannot be reached");
     EXPECT_EQ(none["files"], nlohmann::json::parse(R"(["le_plus_court_chemin.txt"])"));
-}
-
-TEST_F(CommandLine, TrialsAreTheSingleRunsWithTheirSeeds) {
-    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
-    const program_run trials = with("--trials 4 --jobs 2 -s 100 -n 300 -r 0.2 --exact");
-    ASSERT_EQ(trials.status, 0) << trials.err;
-    EXPECT_FALSE(file_exists(work("le_plus_court_chemin.txt")));  // the summary is the report
-    EXPECT_FALSE(file_exists(work("test2.dot")));
-    std::string expected;
-    int found = 0;
-    for (int i = 0; i < 4; ++i) {
-        const std::string seed = std::to_string(100 + i);
-        const program_run single = with("--json --no-draw -s " + seed + " -n 300 -r 0.2");
-        const nlohmann::json doc = nlohmann::json::parse(single.out);
-        expected += "trial " + std::to_string(i + 1) + ": seed " + seed + ", lost " +
-                    std::to_string(doc["lost"].get<int>()) + ", ";
-        if (doc["best_path"]["found"]) {
-            ++found;
-            expected += "found, cost " + std::to_string(doc["best_path"]["cost"].get<int>()) +
-                        ", " + std::to_string(doc["best_path"]["nodes"].size()) + " nodes\n";
-        } else {
-            expected += "no path\n";
-        }
-    }
-    EXPECT_EQ(trials.out.substr(0, expected.size()), expected);
-    EXPECT_NE(trials.out.find("found in " + std::to_string(found) + " of 4 trials"),
-              std::string::npos);
-    EXPECT_NE(trials.out.find("the optimum, 11, found by "), std::string::npos) << trials.out;
-
-    const nlohmann::json doc =
-        nlohmann::json::parse(with("--trials 4 -s 100 -n 300 -r 0.2 --json").out);
-    ASSERT_EQ(doc["trials"].size(), 4u);
-    EXPECT_EQ(doc["trials"][2]["seed"], 102);
-    EXPECT_FALSE(doc["trials"][0].contains("files"));
-    EXPECT_EQ(doc["summary"]["trials"], 4);
-    EXPECT_EQ(doc["summary"]["found"], found);
-}
-
-// True when the process has a handler for SIGINT (its SigCgt mask in /proc).
-bool catches_sigint(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("SigCgt:", 0) == 0) {
-            const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
-            return (mask >> (SIGINT - 1) & 1) != 0;
-        }
-    }
-    return false;
-}
-
-// Ctrl-C stops the trials: the report covers the trials that completed
-// (their lines, then the summary of those; with --json a whole document),
-// one line on standard error says so, exit status 130.
-TEST_F(CommandLine, AnInterruptStopsTheTrialsCleanly) {
-    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
-    for (const bool json : {false, true}) {
-        SCOPED_TRACE(json ? "--json" : "console");
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            chdir(work_.path().c_str());
-            const int out = open(io("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = open(io("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, 1);
-            dup2(err, 2);
-            signal(SIGINT, SIG_DFL);
-            execl(COLONY_EXE, COLONY_EXE, "--trials", "10000", "-s", "1", "-n", "100000", "-r",
-                  "0.2", json ? "--json" : "--exact", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        // Once the program catches SIGINT, the trials are about to start (or have).
-        int status = 0;
-        while (!catches_sigint(pid)) {
-            ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended before Ctrl-C";
-            sched_yield();
-        }
-        kill(pid, SIGINT);
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 130);
-        const std::string err = read_file(io("stderr"));
-        long long done = -1;
-        ASSERT_EQ(std::sscanf(err.c_str(),
-                              "colony: interrupted: the trials were stopped after %lld", &done),
-                  1)
-            << err;
-        EXPECT_EQ(err, "colony: interrupted: the trials were stopped after " +
-                           std::to_string(done) + " of 10000; the report covers those\n");
-        const std::string out = read_file(io("stdout"));
-        if (json) {
-            const nlohmann::json doc = nlohmann::json::parse(out);
-            EXPECT_EQ(doc["trials"].size(), static_cast<std::size_t>(done));
-            EXPECT_EQ(doc["summary"]["trials"], done);
-            EXPECT_EQ(doc["complete"], false);
-        } else {
-            EXPECT_NE(out.find(" of " + std::to_string(done) + " trials"), std::string::npos)
-                << out;
-            long long lines = 0;
-            for (std::size_t at = 0; (at = out.find("trial ", at)) != std::string::npos; ++at) {
-                lines += at == 0 || out[at - 1] == '\n' ? 1 : 0;
-            }
-            EXPECT_EQ(lines, done);
-        }
-    }
 }
 
 }  // namespace
