@@ -25,9 +25,10 @@ run: $(BUILD)/release/colony
 
 # The suite may write only in its scratch directories: the source tree is the
 # same before and after it, or the run fails.
+# The benchmarks are built with the tests, so that they keep compiling.
 test:
-	@scripts/deps.sh build page test
-	cmake -S . -B $(BUILD)/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOLONY_WERROR=ON $(CMAKE_FLAGS)
+	@scripts/deps.sh build page test bench
+	cmake -S . -B $(BUILD)/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOLONY_WERROR=ON -DCOLONY_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)/test -j $(JOBS)
 	cmake -S . -B $(BUILD)/sanitize -DCMAKE_BUILD_TYPE=Debug -DCOLONY_SANITIZE=ON -DCOLONY_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)/sanitize -j $(JOBS)

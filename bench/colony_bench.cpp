@@ -79,7 +79,9 @@ void BM_colony_step(benchmark::State& state) {
     const run_parameters params{static_cast<int>(state.range(0)), 0.1, 1};
     long long steps = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(run_colony(run, params, nullptr, &steps));
+        const colony_outcome outcome = run_method(run, params, nullptr, std::nullopt, false);
+        steps += outcome.steps;
+        benchmark::DoNotOptimize(outcome.lost);
     }
     state.counters["ns_per_step"] = benchmark::Counter(
         static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -127,10 +129,11 @@ void BM_watched_run(benchmark::State& state) {
         run.reset(1);
         frame_recorder frames(net, params.ants);
         std::size_t bytes = 0;
+        std::vector<int> previous;  // the nodes of the record before
         const colony_watch watcher{default_trace_every(params.ants), [&](const colony_moment& m) {
                                        frames.see(m);
                                        if (watch == 2) {
-                                           bytes += trace_record(m, std::nullopt).size();
+                                           bytes += trace_record(m, std::nullopt, previous).size();
                                        }
                                    }};
         const colony_outcome outcome =

@@ -181,16 +181,15 @@ int classic_loop(run_state& state, const run_parameters& params, const colony_pr
 
 }  // namespace
 
-int run_colony(run_state& state, const run_parameters& params, const colony_progress& progress,
-               long long* steps) {
-    return classic_loop(state, params, progress, steps, nullptr);
-}
-
 colony_outcome run_classic(run_state& state, const run_parameters& params,
                            const colony_progress& progress, std::optional<double> optimum,
-                           const colony_watch* watch) {
-    walk_keeper keeper(state.net(), optimum);
+                           bool keep_walk, const colony_watch* watch) {
     colony_outcome outcome;
+    if (!keep_walk && watch == nullptr) {
+        outcome.lost = classic_loop(state, params, progress, &outcome.steps, nullptr);
+        return outcome;
+    }
+    walk_keeper keeper(state.net(), optimum);
     outcome.lost = classic_loop(state, params, progress, &outcome.steps, &keeper, watch);
     outcome.walk = keeper.best();
     outcome.optimum_after = keeper.optimum_after();

@@ -227,17 +227,6 @@ double pheromone_depose(double distance);
 // itself shows nothing. Returning false stops the run before the next ant.
 using colony_progress = std::function<bool(long long done, long long total)>;
 
-// Sends params.ants ants, one after another, from node 0 over the network,
-// drawing from and updating `state`; returns how many were lost. Each walk
-// ends at the food or is lost: when the choice returns the ant's own node,
-// when it stands on a node from which the food cannot be reached, after
-// max_walk_steps steps, or when its total cost leaves the int range. A
-// successful walk updates every step it took, last step first, with
-// ((1.0 - rate) * old) + 1.0 / total. The steps taken are added to *steps
-// when it is not null.
-int run_colony(run_state& state, const run_parameters& params,
-               const colony_progress& progress = nullptr, long long* steps = nullptr);
-
 // The shortest complete walk an ant made, its cycles erased: its nodes, its
 // length (the sum of its lengths in path order, not truncated) and the walks
 // done when it was found.
@@ -275,15 +264,20 @@ struct colony_watch {
     std::function<void(const colony_moment&)> moment;
 };
 
-// Walks the ant `f` from `from`, drawing from and updating `state` as
-// run_colony walks: 0 when it reached the food, 1 when it was lost.
+// Walks the ant `f` from `from`, drawing from and updating `state` as the
+// classic ants walk: 0 when it reached the food, 1 when it was lost.
 int walk_ant(run_state& state, int from, double rate, frmi f);
 
-// A colony run by the parameters' method: classic as run_colony (the same
-// pheromone and draws, to the bit), the variants by their own rules. The
-// variants always keep their best walk, which is their result; classic keeps
-// it only when `keep_walk` asks, since erasing every walk's cycles costs a
-// tenth of its run. `optimum`, when given, is the exact cost the best walk is
+// A colony run by the parameters' method, drawing from and updating `state`.
+// classic sends params.ants ants, one after another, from node 0: each walk
+// ends at the food or is lost (when the choice returns the ant's own node,
+// when it stands on a node from which the food cannot be reached, after
+// max_walk_steps steps, or when its total cost leaves the int range); a
+// successful walk updates every step it took, last step first, with
+// ((1.0 - rate) * old) + 1.0 / total. The variants follow their own rules.
+// The variants always keep their best walk, which is their result; classic
+// keeps it only when `keep_walk` asks, since erasing every walk's cycles
+// costs a tenth of its run. `optimum`, when given, is the exact cost the best walk is
 // measured against. A `watch` is told of the run's moments (classic then
 // keeps its best walk too); a run that ends before its first moment (no ant
 // can walk) gives one at its end.

@@ -30,12 +30,7 @@ const method_entry entries[] = {
     {{method::classic, "classic", std::nullopt, std::nullopt, 0},
      [](run_state& state, const run_parameters& params, const colony_progress& progress,
         const std::optional<double>& optimum, bool keep_walk, const colony_watch* watch) {
-         if (!keep_walk && watch == nullptr) {
-             colony_outcome outcome;
-             outcome.lost = run_colony(state, params, progress, &outcome.steps);
-             return outcome;
-         }
-         return run_classic(state, params, progress, optimum, watch);
+         return run_classic(state, params, progress, optimum, keep_walk, watch);
      }},
     {{method::as, "as", 0.5, 10000, variant_settings},
      [](run_state& state, const run_parameters& params, const colony_progress& progress,

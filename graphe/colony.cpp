@@ -83,7 +83,9 @@ int launch_colonization(graph g, int nb_fourmi, double rho, const colony_progres
     }
     const run_parameters params{nb_fourmi, rho, 1};
     return on_record(g, nb_fourmi,
-                     [&](run_state& state) { return run_colony(state, params, progress); });
+                     [&](run_state& state) {
+                         return run_method(state, params, progress, std::nullopt, false).lost;
+                     });
 }
 
 }  // namespace colony

@@ -96,11 +96,11 @@ int path_choice_for_draw(graph g, int noeud, double draw);
 // ---- the colony on the record: colony.cpp -------------------------------------
 
 // Walks the ant `f` from `noeud` over the record, drawing from the program's
-// generator, until it reaches the food (0) or is lost (1), as run_colony
-// walks.
+// generator, until it reaches the food (0) or is lost (1), as the classic
+// ants of run_method walk.
 int random_path(graph g, int noeud, double rho, frmi f);
 
-// run_colony on the record's lengths and pheromone, drawing from the
+// The classic run_method on the record's lengths and pheromone, drawing from the
 // program's generator; the pheromone and the marks go back to the record.
 int launch_colonization(graph g, int nb_fourmi, double rho,
                         const colony_progress& progress = nullptr);

@@ -25,7 +25,7 @@ TEST(Methods, ClassicIsTheClassicRunToTheBitAndKeepsItsBestWalk) {
     run_state plain(net, 7);
     run_state kept(net, 7);
     const run_parameters params{50, 0.3, 7};
-    const int lost = run_colony(plain, params);
+    const int lost = run_method(plain, params, nullptr, std::nullopt, false).lost;
     const colony_outcome outcome = run_method(kept, params, nullptr, 5.0);
     EXPECT_EQ(outcome.lost, lost);
     EXPECT_EQ(std::memcmp(plain.levels(), kept.levels(), sizeof(double) * net.edge_count()), 0);

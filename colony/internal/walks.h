@@ -378,9 +378,10 @@ colony_outcome run_colony_system(run_state& state, const run_parameters& params,
                                  const colony_progress& progress, std::optional<double> optimum,
                                  const colony_watch* watch);
 
-// The classic rule with its best walk kept (colony.cpp).
+// The classic ants, with their best walk kept when `keep_walk` asks or a
+// watch looks on (classic.cpp).
 colony_outcome run_classic(run_state& state, const run_parameters& params,
                            const colony_progress& progress, std::optional<double> optimum,
-                           const colony_watch* watch);
+                           bool keep_walk, const colony_watch* watch);
 
 }  // namespace colony
