@@ -180,11 +180,12 @@ nlohmann::json summary_json(const summary& s, const exact_path* exact) {
 
 }  // namespace
 
-int report_trials(const network& net, const run_options& options, const run_parameters& params,
-                  run_replay& replay) {
-    const exact_path exact = options.exact ? find_exact_path(net) : exact_path{};
-    const exact_path* exact_ptr = options.exact ? &exact : nullptr;
-    summary totals(net, exact_ptr);
+namespace {
+
+// The trials' plan: the run's parameters, the threads, the optimum, and the
+// trace and page watching each trial.
+trial_plan plan_of(const run_options& options, const run_parameters& params,
+                   const exact_path& exact, run_replay& replay) {
     trial_plan plan;
     plan.trials = *options.trials;
     plan.params = params;
@@ -198,6 +199,30 @@ int report_trials(const network& net, const run_options& options, const run_para
         plan.watcher = [&replay](int trial) { return replay.for_trial(trial); };
         plan.watch_every = replay.every();
     }
+    return plan;
+}
+
+// The trace and the page of the trials, closed with the page's table.
+bool finish_replay(run_replay& replay, const run_options& options, const network& net,
+                   const run_parameters& params, const summary& totals, const exact_path* exact) {
+    std::vector<std::pair<std::string, std::string>> rows = parameter_rows(options, net, params);
+    rows.emplace_back("found", std::to_string(totals.found()) + " of " +
+                                   std::to_string(totals.trials()) + " trials");
+    if (exact != nullptr) {
+        rows.emplace_back("exact shortest path",
+                          exact->found ? path_row(net, exact->nodes, exact->cost) : exact->reason);
+    }
+    return replay.finish(rows, exact);
+}
+
+}  // namespace
+
+int report_trials(const network& net, const run_options& options, const run_parameters& params,
+                  run_replay& replay) {
+    const exact_path exact = options.exact ? find_exact_path(net) : exact_path{};
+    const exact_path* exact_ptr = options.exact ? &exact : nullptr;
+    summary totals(net, exact_ptr);
+    trial_plan plan = plan_of(options, params, exact, replay);
     progress_meter progress(stderr, isatty(STDERR_FILENO) == 1, progress_meter::clock::now(),
                             "trials");
     if (options.json) {
@@ -232,18 +257,8 @@ int report_trials(const network& net, const run_options& options, const run_para
     } else {
         print_summary(totals, exact_ptr);
     }
-    bool written = true;
-    if (replay.watching()) {
-        std::vector<std::pair<std::string, std::string>> rows =
-            parameter_rows(options, net, params);
-        rows.emplace_back("found", std::to_string(totals.found()) + " of " +
-                                       std::to_string(totals.trials()) + " trials");
-        if (options.exact) {
-            rows.emplace_back("exact shortest path",
-                              exact.found ? path_row(net, exact.nodes, exact.cost) : exact.reason);
-        }
-        written = replay.finish(rows, exact_ptr);
-    }
+    const bool written =
+        !replay.watching() || finish_replay(replay, options, net, params, totals, exact_ptr);
     if (interrupted) {
         std::fprintf(stderr,
                      "colony: interrupted: the trials were stopped after %lld of %d; the report "
