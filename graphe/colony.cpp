@@ -82,10 +82,9 @@ int launch_colonization(graph g, int nb_fourmi, double rho, const colony_progres
         return 0;
     }
     const run_parameters params{nb_fourmi, rho, 1};
-    return on_record(g, nb_fourmi,
-                     [&](run_state& state) {
-                         return run_method(state, params, progress, std::nullopt, false).lost;
-                     });
+    return on_record(g, nb_fourmi, [&](run_state& state) {
+        return run_method(state, params, progress, std::nullopt, false).lost;
+    });
 }
 
 }  // namespace colony

@@ -5,23 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "files.h"
 #include "matrix/matrix.h"
-#include "support.h"
 
 namespace colony {
 namespace {
 
 using fixture::capture_stdout;
 
-fixture::matrix_handle filled(int rows, int cols, double val) {
-    fixture::matrix_handle m{matrix_create(rows, cols, val)};
+matrix_handle filled(int rows, int cols, double val) {
+    matrix_handle m{matrix_create(rows, cols, val)};
     EXPECT_NE(m, nullptr);
     return m;
 }
 
 TEST(Matrix, InitSetsSizeAndEveryCell) {
     for (double val : {1.0, 0.0}) {
-        fixture::matrix_handle m = filled(3, 3, val);
+        matrix_handle m = filled(3, 3, val);
         EXPECT_EQ(m->rows, 3);
         EXPECT_EQ(m->cols, 3);
         for (int r = 0; r < 3; ++r) {
@@ -43,7 +43,7 @@ TEST(Matrix, NegativeCountsAreRefusedWithoutTouchingTheSize) {
 }
 
 TEST(Matrix, PrintLayout) {
-    fixture::matrix_handle m = filled(2, 2, 1.0);
+    matrix_handle m = filled(2, 2, 1.0);
     EXPECT_EQ(capture_stdout([&] { EXPECT_EQ(matrix_print(*m), ok); }),
               "    0    1    \n"
               "    - - - - -\n"
@@ -63,12 +63,12 @@ TEST(Matrix, PrintLayout) {
 }
 
 TEST(Matrix, PrintEmptyMatrixGivesHeaderAndRule) {
-    fixture::matrix_handle m = filled(0, 0, 1.0);
+    matrix_handle m = filled(0, 0, 1.0);
     EXPECT_EQ(capture_stdout([&] { matrix_print(*m); }), "    \n    - - - - -\n");
 }
 
 TEST(Matrix, TwoDigitIndicesShiftTheLineAndTheRuleStaysFiveDashes) {
-    fixture::matrix_handle m = filled(12, 12, 0.0);
+    matrix_handle m = filled(12, 12, 0.0);
     const std::string out = capture_stdout([&] { matrix_print(*m); });
     const std::string header = out.substr(0, out.find('\n'));
     EXPECT_EQ(header, "    0    1    2    3    4    5    6    7    8    9    10    11    ");
@@ -105,7 +105,7 @@ TEST(Matrix, CellsMatchPrintfForEveryClassOfValue) {
         row.push_back(values[(i + 1) % values.size()]);
         row.push_back(values[i]);
     }
-    fixture::matrix_handle m = filled(1, static_cast<int>(row.size()), 0.0);
+    matrix_handle m = filled(1, static_cast<int>(row.size()), 0.0);
     std::string expected = "0 | ";
     for (std::size_t i = 0; i < row.size(); ++i) {
         m->data[0][i] = row[i];

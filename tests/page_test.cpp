@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "files.h"
 #include "replay/replay.h"
-#include "support.h"
 
 namespace colony {
 namespace {

@@ -1,9 +1,9 @@
 // The stack of ints and the ant record.
 #include <gtest/gtest.h>
 
+#include "files.h"
 #include "fourmi/fourmi.h"
 #include "stack/stack.h"
-#include "support.h"
 
 namespace colony {
 namespace {
@@ -130,7 +130,7 @@ TEST(Stack, MoveBetweenStacks) {
 
 TEST(Stack, AnAntStartsWithAnEmptyPath) {
     for (int nodes : {5, 0}) {
-        fixture::ant_handle ant{create_fourmi(nodes)};
+        ant_handle ant{create_fourmi(nodes)};
         ASSERT_NE(ant, nullptr);
         EXPECT_TRUE(stack_is_empty(*ant->path));
         EXPECT_EQ(ant->path->size, nodes);
