@@ -1,6 +1,6 @@
-// What is said about a run: the best path as the report gives it (the
-// scout's walk along the strongest reinforced pheromone, or a variant's best
-// walk), the exact shortest path it is measured against (Boost.Graph on the
+// What is said about a run: the colony's path, its answer as the report gives
+// it (the scout's walk along the strongest reinforced pheromone, or a
+// variant's best walk), the exact shortest path it is measured against (Boost.Graph on the
 // network's pairs), and many independent runs at once, the trials, with
 // their results in trial order. It reads the network and the runs' states and
 // decides nothing about how they are shown.
@@ -19,13 +19,20 @@
 
 namespace colony {
 
-// ---- the best path: scout.cpp ----------------------------------------------
+// ---- the colony's path: scout.cpp -------------------------------------------
+// Four paths are told apart here and after: the colony's path (colony_path,
+// JSON's "best_path"), the colony's answer; the best walk (best_walk, JSON's
+// "best_walk"), the shortest complete walk an ant made; the scout's walk
+// (shortest_path() of the classic record), which gives the classic colony's
+// path; and the exact path (exact_path, JSON's "exact"), the optimum.
 
-// The best path as the report finds it: the scout ant's walk from node 0.
-struct best_path {
+// The colony's path as the report gives it: for classic, the scout ant's walk
+// from node 0 along the strongest reinforced pheromone; for a variant, its
+// best walk.
+struct colony_path {
     bool found = false;      // the walk ended on the food node
     std::vector<int> nodes;  // the nodes visited, in order (empty when not found)
-    int cost = 0;            // the scout ant's distance
+    int cost = 0;            // as the console states it (the scout ant's distance)
 };
 
 // The scout's walk from `noeud` over any pheromone, as shortest_path walks
@@ -56,8 +63,8 @@ void scout_trace(frmi f, int noeud, int food, const Strongest& strongest, const 
 // The scout ant's walk from node 0 of a graph of num nodes, made by
 // walk_from_start(ant), as the report reads it.
 template <class Walk>
-best_path scout(int num, int food, const Walk& walk_from_start) {
-    best_path result;
+colony_path scout(int num, int food, const Walk& walk_from_start) {
+    colony_path result;
     const ant_handle eclaireuse{create_fourmi(num)};
     if (eclaireuse == nullptr) {
         return result;
@@ -74,28 +81,27 @@ best_path scout(int num, int food, const Walk& walk_from_start) {
     return result;
 }
 
-// The scout ant's walk from node 0 over a run's state.
-best_path find_best_path(const run_state& state);
+// The classic colony's path: the scout ant's walk from node 0 over a run's state.
+colony_path find_colony_path(const run_state& state);
 
-// The best walk as the report gives the variants' result: its nodes and its
+// A variant's path: its best walk as the report gives it, its nodes and its
 // cost as the console states costs (truncated after every addition, from the
 // last step back).
-best_path walk_as_path(const network& net, const best_walk& walk);
+colony_path walk_as_path(const network& net, const best_walk& walk);
 
 // ---- one run and its answers: run.cpp ---------------------------------------
 
 // What one colony run gives, the single run's and every trial's alike: what
-// the method found, the best path as the report gives it, and the run's wall
-// time.
+// the method found, the colony's path, and the run's wall time.
 struct run_result {
     unsigned seed = 0;
     colony_outcome outcome;  // ants lost, the best walk, when it reached the optimum, steps
-    best_path path;          // the scout's walk (classic) or the best walk (the variants)
+    colony_path path;        // the scout's walk (classic) or the best walk (the variants)
     double seconds = 0.0;    // the colony run's wall time
 };
 
 // Runs the colony on `state` by params' method (as run_method does, with its
-// progress, optimum, keep_walk and watch) and reads its best path.
+// progress, optimum, keep_walk and watch) and reads the colony's path.
 run_result run_once(run_state& state, const run_parameters& params, const colony_progress& progress,
                     const std::optional<double>& optimum, bool keep_walk,
                     const colony_watch* watch);

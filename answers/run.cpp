@@ -15,7 +15,7 @@ run_result run_once(run_state& state, const run_parameters& params, const colony
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // The classic report is the scout's trace; a variant reports its best walk.
-    result.path = params.how == method::classic ? find_best_path(state)
+    result.path = params.how == method::classic ? find_colony_path(state)
                                                 : walk_as_path(state.net(), result.outcome.walk);
     return result;
 }

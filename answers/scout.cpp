@@ -1,4 +1,4 @@
-// The best path as the report gives it: the scout's greedy walk along the
+// The colony's path as the report gives it: the scout's greedy walk along the
 // strongest reinforced pheromone of a run, or a variant's best walk.
 #include "answers/answers.h"
 
@@ -33,7 +33,7 @@ int strongest_reinforced(const run_state& state, int noeud, int from) {
 
 }  // namespace
 
-best_path find_best_path(const run_state& state) {
+colony_path find_colony_path(const run_state& state) {
     const network& net = state.net();
     if (!net.valid(0)) {
         return {};
@@ -45,8 +45,8 @@ best_path find_best_path(const run_state& state) {
     });
 }
 
-best_path walk_as_path(const network& net, const best_walk& walk) {
-    best_path path;
+colony_path walk_as_path(const network& net, const best_walk& walk) {
+    colony_path path;
     if (!walk.found) {
         return path;
     }

@@ -49,7 +49,7 @@ bool reserve_standard_streams() {
 
 // The label of the pheromone picture: what the run was and what it found.
 std::string picture_caption(const network& net, const run_parameters& params, int lost,
-                            const best_path& path, const exact_path* exact) {
+                            const colony_path& path, const exact_path* exact) {
     char text[200];
     std::snprintf(text, sizeof text, "ants %d, rate %g, seed %u, lost %d, ", params.ants,
                   params.rate, params.seed, lost);
@@ -173,7 +173,7 @@ std::optional<network> read_graph_of(const run_options& options, input_format fo
 }
 
 // What the console shows of a run before the result file: the two matrices
-// (for the classic format, or when asked), the ants lost and the best path.
+// (for the classic format, or when asked), the ants lost and the colony's path.
 void print_run(const run_options& options, input_format format, const run_state& state,
                const run_result& result) {
     const network& net = state.net();
@@ -187,7 +187,7 @@ void print_run(const run_options& options, input_format format, const run_state&
         }
     }
     std::printf("number of ants lost : %d\n", result.outcome.lost);
-    print_best_path(result.path, &net);
+    print_colony_path(result.path, &net);
 }
 
 // The drawing and the pheromone picture, as asked, each named in `files`
@@ -234,7 +234,7 @@ bool finish_replay(run_replay& replay, const run_options& options, const network
                    const run_parameters& params, const run_result& result, const exact_path* exact,
                    std::vector<std::string>& files) {
     std::vector<std::pair<std::string, std::string>> rows = parameter_rows(options, net, params);
-    const best_path& path = result.path;
+    const colony_path& path = result.path;
     const best_walk& walk = result.outcome.walk;
     rows.emplace_back("lost", std::to_string(result.outcome.lost));
     rows.emplace_back("colony's path", path.found
@@ -312,7 +312,7 @@ int run_program(const run_options& options, bool input_closed) {
         print_run(options, format, *state, result);
     }
     std::vector<std::string> files;
-    bool written = write_best_path(result.path, result_file_name, &*net);
+    bool written = write_colony_path(result.path, result_file_name, &*net);
     if (written) {
         files.emplace_back(result_file_name);
     }

@@ -6,7 +6,7 @@
 
 namespace colony {
 
-void print_exact(const network& net, const best_path& colony_path, const exact_path& exact) {
+void print_exact(const network& net, const colony_path& colony_path, const exact_path& exact) {
     if (!exact.found) {
         std::printf("exact shortest path: none, %s\n", exact.reason.c_str());
         return;
@@ -77,7 +77,7 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
     json doc;
     const run_parameters& params = *run.params;
     const colony_outcome& outcome = run.result->outcome;
-    const best_path& path = run.result->path;
+    const colony_path& path = run.result->path;
     doc["graph"] = run.options->graph_file;
     doc["nodes"] = run.net->num();
     doc["edges"] = run.net->edge_count();
@@ -86,8 +86,10 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
     doc["rate"] = params.rate;
     doc["seed"] = run.result->seed;
     doc["lost"] = outcome.lost;
-    // cost: the console's (for the classic rule truncated after every
-    // addition); length: the sum in path order, as the exact cost is.
+    // "best_path" is the colony's path, its answer (colony_path); "best_walk"
+    // the shortest walk an ant made; "exact" the optimum. cost: the
+    // console's (for the classic rule truncated after every addition);
+    // length: the sum in path order, as the exact cost is.
     const double length = path.found ? path_length(*run.net, path.nodes) : 0.0;
     const bool summed = run.net->rule() == edge_rule::positive;
     doc["best_path"] = {{"found", path.found},

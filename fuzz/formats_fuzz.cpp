@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         params.how = how;
         params.local_search = (data[0] & 64) != 0;
         const colony_outcome outcome = run_method(state, params);
-        const best_path path =
-            how == method::classic ? find_best_path(state) : walk_as_path(net, outcome.walk);
+        const colony_path path =
+            how == method::classic ? find_colony_path(state) : walk_as_path(net, outcome.walk);
         (void)path;
     }
     (void)exact;

@@ -105,7 +105,7 @@ int random_path(graph g, int noeud, double rho, frmi f);
 int launch_colonization(graph g, int nb_fourmi, double rho,
                         const colony_progress& progress = nullptr);
 
-// ---- the best path on the record: best_path.cpp --------------------------------
+// ---- the colony's path on the record: shortest_path.cpp -------------------
 
 // From `noeud`, moves each time to the node whose pheromone entry is the highest
 // of those a successful walk updated (node 0 when none is above 0.0; the lowest
@@ -115,8 +115,8 @@ int launch_colonization(graph g, int nb_fourmi, double rho,
 // the nearest end of the range.
 void shortest_path(graph g, frmi f, int noeud);
 
-// The scout ant's walk from node 0 over the record.
-best_path find_best_path(graph g);
+// The colony's path on the record: the scout ant's walk from node 0.
+colony_path find_colony_path(graph g);
 
 // Prints the best path from node 0 with its cost (or "Aucun chemin ne peut être
 // défini") and writes it to `filename`. False, with a message on standard

@@ -1,5 +1,5 @@
 // What a run leaves behind, each output one file and none deciding anything:
-// the best path on the console and in the result file, the two matrices on
+// the colony's path on the console and in the result file, the two matrices on
 // the console, the drawing "test2.dot" and the picture of the pheromone
 // "pheromone.dot" with their rendering by Graphviz (private to the layer,
 // internal/render.h), and the names of every file the program writes.
@@ -26,18 +26,19 @@ inline constexpr char pheromone_file_name[] = "pheromone.dot";
 // description's name with ".FORMAT" added.
 inline constexpr const char* picture_formats[] = {"png", "svg"};
 
-// ---- the best path on the console and in the result file: best_path.cpp ----
+// ---- the colony's path on the console and in the result file: colony_path.cpp
 
-// The console lines of the best path, and its result file (false, with
+// The console lines of the colony's path, and its result file (false, with
 // a message on standard error, when the file could not be written).
 // With `names`, a named network's nodes are written by their names.
-void print_best_path(const best_path& path, const network* names = nullptr);
+void print_colony_path(const colony_path& path, const network* names = nullptr);
 
 // A path's cost as the report states it: the truncated cost of the classic
 // rule, or the plain sum (%.10g) in a network where any positive length is
 // an edge (the named formats, whose lengths below 1 would truncate to 0).
-std::string cost_text(const best_path& path, const network* net);
-bool write_best_path(const best_path& path, const char* filename, const network* names = nullptr);
+std::string cost_text(const colony_path& path, const network* net);
+bool write_colony_path(const colony_path& path, const char* filename,
+                       const network* names = nullptr);
 
 // ---- the matrices on the console: matrix_view.cpp ---------------------------
 
@@ -86,10 +87,10 @@ bool display_graph_vis(const drawing_options& options = {});
 // Writes "pheromone.dot", after removing the pictures of an earlier one: every
 // ant edge, labelled "LENGTH / PHEROMONE", wider the stronger its pheromone,
 // green where successful walks updated it and thin grey where none did; the
-// best path red and bold, the exact path (when given) dashed blue; node 0 and
+// colony's path red and bold, the exact path (when given) dashed blue; node 0 and
 // the food marked by shape; `caption` as the graph's label. False, with a
 // message on standard error, when the file could not be written.
-bool create_pheromone_vis(const run_state& state, const best_path& path, const exact_path* exact,
+bool create_pheromone_vis(const run_state& state, const colony_path& path, const exact_path* exact,
                           const std::string& caption);
 
 // Renders "pheromone.dot" as display_graph_vis renders "test2.dot".

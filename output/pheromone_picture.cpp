@@ -39,7 +39,7 @@ std::string number(const char* format, double v) {
 
 }  // namespace
 
-bool create_pheromone_vis(const run_state& state, const best_path& path, const exact_path* exact,
+bool create_pheromone_vis(const run_state& state, const colony_path& path, const exact_path* exact,
                           const std::string& caption) {
     const network& net = state.net();
     const double* levels = state.levels();

@@ -140,7 +140,7 @@ TEST(Methods, TheReportedCostIsTruncatedAsTheConsoleStatesCosts) {
     walk.found = true;
     walk.nodes = {0, 1, 2};
     walk.length = 3.8;
-    const best_path path = walk_as_path(net, walk);
+    const colony_path path = walk_as_path(net, walk);
     EXPECT_EQ(path.cost, 2);
 }
 

@@ -27,7 +27,7 @@ run_result single_run(graph g, unsigned seed, int ants, double rate) {
     run_result result;
     result.seed = seed;
     result.outcome.lost = launch_colonization(copy, ants, rate);
-    result.path = find_best_path(copy);
+    result.path = find_colony_path(copy);
     return result;
 }
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "internal/options.h"
-#include "internal/replay.h"
+#include "internal/run_replay.h"
 #include "output/output.h"
 
 namespace colony {
 
 // Prints the exact shortest path and how the colony's path compares with it.
-void print_exact(const network& net, const best_path& colony_path, const exact_path& exact);
+void print_exact(const network& net, const colony_path& colony_path, const exact_path& exact);
 
 // Prints the best walk of an ant: "best walk of an ant: [0] [1] [3], length 2".
 void print_best_walk(const best_walk& walk, const network& net);
@@ -29,7 +29,7 @@ struct run_record {
 };
 
 // The JSON document of a run: graph, nodes, edges, food, ants, rate, seed,
-// lost, best_path, exact (when asked), the method and its settings,
+// lost, colony_path, exact (when asked), the method and its settings,
 // best_walk, optimum_after (when asked), files (unless without_files), seconds.
 nlohmann::json run_json(const run_record& run, bool with_files = true);
 

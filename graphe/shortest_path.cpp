@@ -1,4 +1,4 @@
-// The best path on the classic record: the scout's walk along the strongest
+// The colony's path on the classic record: the scout's walk along the strongest
 // reinforced pheromone of the record's rows, and its report.
 #include <cstdio>
 
@@ -40,7 +40,7 @@ void shortest_path(graph g, frmi f, int noeud) {
         [g](int from, int to) { return g->edges->data[from][to]; });
 }
 
-best_path find_best_path(graph g) {
+colony_path find_colony_path(graph g) {
     if (g == nullptr) {
         return {};
     }
@@ -48,9 +48,9 @@ best_path find_best_path(graph g) {
 }
 
 bool export_shortest_path(graph g1, const char* filename) {
-    const best_path path = find_best_path(g1);
-    print_best_path(path);
-    return write_best_path(path, filename);
+    const colony_path path = find_colony_path(g1);
+    print_colony_path(path);
+    return write_colony_path(path, filename);
 }
 
 }  // namespace colony

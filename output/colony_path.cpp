@@ -1,4 +1,4 @@
-// The best path on the console and in the result file.
+// The colony's path on the console and in the result file.
 #include <cstdio>
 #include <string>
 
@@ -13,7 +13,7 @@ const char no_path_message[] = "Aucun chemin ne peut \u00eatre d\u00e9fini";
 
 }  // namespace
 
-std::string cost_text(const best_path& path, const network* net) {
+std::string cost_text(const colony_path& path, const network* net) {
     if (net == nullptr || net->rule() != edge_rule::positive) {
         return std::to_string(path.cost);
     }
@@ -22,7 +22,7 @@ std::string cost_text(const best_path& path, const network* net) {
     return text;
 }
 
-void print_best_path(const best_path& path, const network* names) {
+void print_colony_path(const colony_path& path, const network* names) {
     if (!path.found) {
         std::puts(no_path_message);
         return;
@@ -34,7 +34,7 @@ void print_best_path(const best_path& path, const network* names) {
     std::printf("\nwith a cost of %s\n\n", cost_text(path, names).c_str());
 }
 
-bool write_best_path(const best_path& path, const char* filename, const network* names) {
+bool write_colony_path(const colony_path& path, const char* filename, const network* names) {
     output_file out(filename);
     out.print("the shortest path is ");
     if (path.found) {

@@ -1,6 +1,6 @@
 // The trace and the HTML report, glued to a run: the trace file, each
 // trial's records kept until its turn, and the page's table and drawing.
-#include "internal/replay.h"
+#include "internal/run_replay.h"
 
 #include <fcntl.h>
 #include <unistd.h>
