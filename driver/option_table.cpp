@@ -297,10 +297,13 @@ const std::vector<option_row>& rows() {
              o.graph_format = f;
          }},
         {"--length-attribute", 2, "NAME", "--length-attribute=NAME",
-         "the DOT attribute or GraphML key of the\n"
-         "edges' length (default: {length_attribute})",
+         "the edges' length: the edge list's column or\n"
+         "attribute, the DOT attribute or the GraphML key\n"
+         "(default: {length_attribute})",
          "`--length-attribute=NAME`",
-         "the DOT attribute or GraphML key of the lengths (default `{length_attribute}`)", no_range,
+         "the edge list's column (or its attributes' key), the DOT attribute or the GraphML key "
+         "of the lengths (default `{length_attribute}`)",
+         no_range,
          [](const option_row& r, const std::string& t, run_options& o) {
              o.length_attribute = name_value(r, t, "attribute");
          }},

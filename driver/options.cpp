@@ -156,10 +156,10 @@ void settle(const CLI::App& app, run_options& options, std::FILE* err) {
     const input_format graph_format =
         options.graph_format.value_or(format_for_file(options.graph_file));
     if (app.count("--length-attribute") > 0 && graph_format != input_format::dot &&
-        graph_format != input_format::graphml) {
+        graph_format != input_format::graphml && graph_format != input_format::edgelist) {
         std::fputs(
-            "colony: warning: --length-attribute has an effect on DOT and GraphML files "
-            "alone\n",
+            "colony: warning: --length-attribute has an effect on edge lists, DOT and GraphML "
+            "files alone\n",
             err);
     }
     if (app.count("--format") > 0 && !options.draw && !options.pheromone_picture &&

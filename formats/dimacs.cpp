@@ -1,6 +1,7 @@
 // DIMACS shortest-path files (.gr, the challenge's road networks): 'c'
 // comments, one "p sp NODES ARCS" line, "a FROM TO LENGTH" arcs with nodes
-// numbered from 1, parsed in place: such files hold millions of arcs.
+// numbered from 1, each number a whole word, parsed in place: such files
+// hold millions of arcs.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -15,18 +16,36 @@ namespace colony::formats {
 
 namespace {
 
-// The next number of a line, after blanks; false when there is none.
+bool blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// The next number of a line, after blanks, as a whole word: an optional sign
+// and a decimal number, then a blank or the line's end. False when there is
+// none, or when the word goes on ("2,5", "0x10", "1e-3x").
 template <class T>
 bool next_number(const char*& at, const char* end, T& out) {
-    while (at < end && (*at == ' ' || *at == '\t' || *at == '\r')) {
+    while (at < end && blank(*at)) {
         ++at;
     }
-    const auto [stop, error] = std::from_chars(at, end, out);
-    if (error != std::errc{} || stop == at) {
+    const char* first = at;
+    if (end - first >= 2 && first[0] == '+' && first[1] != '-' && first[1] != '+') {
+        ++first;  // from_chars takes no plus sign
+    }
+    const auto [stop, error] = std::from_chars(first, end, out);
+    if (error != std::errc{} || stop == first || (stop < end && !blank(*stop))) {
         return false;
     }
     at = stop;
     return true;
+}
+
+// True when nothing but blanks is left of the line.
+bool at_line_end(const char* at, const char* end) {
+    while (at < end && blank(*at)) {
+        ++at;
+    }
+    return at == end;
 }
 
 }  // namespace
@@ -38,6 +57,9 @@ bool read_dimacs(const std::string& text, const char* file, std::FILE* diag, bui
     long long declared_arcs = 0;
     const char* at = text.data();
     const char* const stop = text.data() + text.size();
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        at += 3;  // a byte-order mark
+    }
     while (at < stop) {
         const char* end =
             static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(stop - at)));
@@ -47,7 +69,7 @@ bool read_dimacs(const std::string& text, const char* file, std::FILE* diag, bui
         ++number;
         const char* p = at;
         at = end + 1;
-        while (p < end && (*p == ' ' || *p == '\t' || *p == '\r')) {
+        while (p < end && blank(*p)) {
             ++p;
         }
         if (p == end || *p == 'c') {
@@ -61,7 +83,7 @@ bool read_dimacs(const std::string& text, const char* file, std::FILE* diag, bui
             const bool sp = end - p >= 2 && p[0] == 's' && p[1] == 'p';
             p += sp ? 2 : 0;
             if (!sp || nodes >= 0 || !next_number(p, end, nodes) ||
-                !next_number(p, end, declared_arcs)) {
+                !next_number(p, end, declared_arcs) || !at_line_end(p, end)) {
                 std::fprintf(diag, "%s:%d: expected one problem line \"p sp NODES ARCS\"\n", file,
                              number);
                 return false;
@@ -93,11 +115,11 @@ bool read_dimacs(const std::string& text, const char* file, std::FILE* diag, bui
         long long from = 0;
         long long to = 0;
         double length = 0.0;
-        const bool arc_line = *p == 'a';
+        const bool arc_line = *p == 'a' && p + 1 < end && blank(p[1]);
         ++p;
         const bool arc = arc_line && nodes >= 0 && next_number(p, end, from) &&
                          next_number(p, end, to) && next_number(p, end, length) &&
-                         std::isfinite(length);
+                         std::isfinite(length) && at_line_end(p, end);
         if (!arc) {
             std::fprintf(
                 diag,

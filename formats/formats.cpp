@@ -96,7 +96,7 @@ std::optional<network> load_named(const char* filename, const char* shown,
                 read = formats::read_graphml(text, shown, diag, options.length_attribute, b, self);
                 break;
             default:
-                read = formats::read_edgelist(text, shown, diag, b);
+                read = formats::read_edgelist(text, shown, diag, options.length_attribute, b);
                 break;
         }
     }

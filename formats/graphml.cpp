@@ -1,6 +1,7 @@
-// GraphML files, parsed by pugixml: node ids are the names, the length is
-// the edge data whose key has the length attribute's name, and edgedefault
-// (or an edge's own directed attribute) gives the direction.
+// GraphML files, parsed by pugixml, elements matched by their local names
+// (a namespace prefix is no matter): node ids are the names, the length is
+// the edge data whose key (any key) has the length attribute's name, and
+// edgedefault (or an edge's own directed attribute) gives the direction.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -37,6 +38,33 @@ class line_counter {
     int line_ = 1;
 };
 
+// An element's name without its namespace prefix: "ns3:graph" is a graph.
+const char* local_name(const pugi::xml_node& element) {
+    const char* name = element.name();
+    const char* colon = std::strrchr(name, ':');
+    return colon != nullptr ? colon + 1 : name;
+}
+
+// The element's children named `name`, whatever their prefix.
+std::vector<pugi::xml_node> children(const pugi::xml_node& element, const char* name) {
+    std::vector<pugi::xml_node> found;
+    for (const pugi::xml_node child : element.children()) {
+        if (child.type() == pugi::node_element && std::strcmp(local_name(child), name) == 0) {
+            found.push_back(child);
+        }
+    }
+    return found;
+}
+
+pugi::xml_node child(const pugi::xml_node& element, const char* name) {
+    for (const pugi::xml_node c : element.children()) {
+        if (c.type() == pugi::node_element && std::strcmp(local_name(c), name) == 0) {
+            return c;
+        }
+    }
+    return {};
+}
+
 // A data element's text without the blanks around it.
 std::string trimmed(const char* value) {
     std::string s = value;
@@ -46,32 +74,41 @@ std::string trimmed(const char* value) {
     return s;
 }
 
-// The id of the key named `name` for `what` ("edge" or "graph"), or "".
-std::string key_id(const pugi::xml_node& root, const std::string& name, const char* what,
-                   std::string* default_value) {
-    for (const pugi::xml_node key : root.children("key")) {
+// The ids of every key named `name` for `what` ("edge" or "graph"): a
+// writer may give one name several keys (NetworkX: one for the integers, one
+// for the decimals). The first default any of them has goes to
+// `default_value`.
+std::vector<std::string> key_ids(const pugi::xml_node& root, const std::string& name,
+                                 const char* what, std::string* default_value) {
+    std::vector<std::string> ids;
+    for (const pugi::xml_node key : children(root, "key")) {
         const std::string for_ = key.attribute("for").as_string("all");
         if (name == key.attribute("attr.name").as_string() && (for_ == what || for_ == "all")) {
-            if (default_value != nullptr) {
-                *default_value = trimmed(key.child_value("default"));
+            const pugi::xml_node given = child(key, "default");
+            if (default_value != nullptr && default_value->empty() && given) {
+                *default_value = trimmed(given.child_value());
             }
-            return key.attribute("id").as_string();
+            ids.emplace_back(key.attribute("id").as_string());
         }
     }
-    return "";
+    return ids;
 }
 
-// The text of an element's data with key `id`, or null.
-const char* data_of(const pugi::xml_node& element, const std::string& id) {
-    if (id.empty()) {
-        return nullptr;
-    }
-    for (const pugi::xml_node data : element.children("data")) {
-        if (id == data.attribute("key").as_string()) {
-            return data.child_value();
+// The text of an element's data with one of the keys `ids`, or null; `twice`
+// is set when the element has more than one.
+const char* data_of(const pugi::xml_node& element, const std::vector<std::string>& ids,
+                    bool* twice = nullptr) {
+    const char* found = nullptr;
+    for (const pugi::xml_node data : children(element, "data")) {
+        const std::string key = data.attribute("key").as_string();
+        if (std::find(ids.begin(), ids.end(), key) != ids.end()) {
+            if (found != nullptr && twice != nullptr) {
+                *twice = true;
+            }
+            found = found != nullptr ? found : data.child_value();
         }
     }
-    return nullptr;
+    return found;
 }
 
 }  // namespace
@@ -86,19 +123,19 @@ bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
                      parsed.description());
         return false;
     }
-    const pugi::xml_node root = doc.child("graphml");
-    const pugi::xml_node graph = root.child("graph");
+    const pugi::xml_node root = child(doc, "graphml");
+    const pugi::xml_node graph = child(root, "graph");
     if (!graph) {
         std::fprintf(diag, "%s: not a GraphML file: no <graphml> element holding a <graph>\n",
                      file);
         return false;
     }
-    if (graph.next_sibling("graph")) {
+    if (children(root, "graph").size() > 1) {
         std::fprintf(diag, "%s: warning: only the first graph is read; the others are ignored\n",
                      file);
     }
     std::string default_text;
-    const std::string length_key = key_id(root, attribute, "edge", &default_text);
+    const std::vector<std::string> length_keys = key_ids(root, attribute, "edge", &default_text);
     double default_length = 1.0;
     if (!default_text.empty() && !finite_length(default_text, default_length)) {
         std::fprintf(diag, "%s: the default %s is not a finite number: '%s'\n", file,
@@ -106,12 +143,12 @@ bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
         return false;
     }
     for (const char* end : {"anthill", "food"}) {
-        const char* value = data_of(graph, key_id(root, end, "graph", nullptr));
+        const char* value = data_of(graph, key_ids(root, end, "graph", nullptr));
         if (value != nullptr && !trimmed(value).empty()) {
             (std::strcmp(end, "anthill") == 0 ? self.from : self.to) = trimmed(value);
         }
     }
-    for (const pugi::xml_node node : graph.children("node")) {
+    for (const pugi::xml_node node : children(graph, "node")) {
         const pugi::xml_attribute id = node.attribute("id");
         if (!id) {
             std::fprintf(diag, "%s:%d: a node needs an id\n", file,
@@ -123,8 +160,8 @@ bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
     // An edge's own "directed" overrides the graph's edgedefault; a graph
     // whose edges all go both ways is undirected, and in a mixed one the
     // undirected edges are given both ways.
-    const bool directed_default =
-        std::strcmp(graph.attribute("edgedefault").as_string("directed"), "undirected") != 0;
+    const pugi::xml_attribute edgedefault = graph.attribute("edgedefault");
+    const bool directed_default = std::strcmp(edgedefault.as_string("directed"), "undirected") != 0;
     struct given_edge {
         int from, to;
         double length;
@@ -132,7 +169,7 @@ bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
         bool directed;
     };
     std::vector<given_edge> edges;
-    for (const pugi::xml_node edge : graph.children("edge")) {
+    for (const pugi::xml_node edge : children(graph, "edge")) {
         const int line = lines.line_at(edge.offset_debug());
         const pugi::xml_attribute source = edge.attribute("source");
         const pugi::xml_attribute target = edge.attribute("target");
@@ -141,7 +178,13 @@ bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
             return false;
         }
         double length = default_length;
-        const char* value = data_of(edge, length_key);
+        bool twice = false;
+        const char* value = data_of(edge, length_keys, &twice);
+        if (twice) {
+            std::fprintf(diag, "%s:%d: the %s of %s -> %s is given twice\n", file, line,
+                         attribute.c_str(), source.as_string(), target.as_string());
+            return false;
+        }
         if (value != nullptr && !finite_length(trimmed(value), length)) {
             std::fprintf(diag, "%s:%d: the %s of %s -> %s is not a finite number: '%s'\n", file,
                          line, attribute.c_str(), source.as_string(), target.as_string(),
@@ -161,6 +204,13 @@ bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
         if (!e.directed && !self.undirected) {
             b.edge(e.to, e.from, e.length, e.line);
         }
+    }
+    if (!edgedefault && !edges.empty()) {
+        std::fprintf(diag,
+                     "%s: warning: the graph has no edgedefault: its edges are read as directed, "
+                     "as GraphML says (NetworkX and igraph read them both ways; --undirected "
+                     "does)\n",
+                     file);
     }
     return true;
 }

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool read = false;
     switch (format) {
         case 0:
-            read = formats::read_edgelist(text, "fuzz", io.sink, b);
+            read = formats::read_edgelist(text, "fuzz", io.sink, "weight", b);
             break;
         case 1:
             read = !too_many_nodes(text) && formats::read_dimacs(text, "fuzz", io.sink, b);

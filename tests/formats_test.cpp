@@ -169,7 +169,8 @@ TEST_F(Formats, WhatIsNotReadIsSaid) {
         {"g.gv", "digraph { a -> b } trailing {", 0,
          "g.gv: warning: what follows the graph is ignored: it is no DOT\n"},
         {"g.graphml",
-         "<graphml><graph><node id='a'/><node id='b'/><edge source='a' target='b'/></graph>"
+         "<graphml><graph edgedefault='directed'><node id='a'/><node id='b'/><edge source='a' "
+         "target='b'/></graph>"
          "<graph/></graphml>",
          0, "g.graphml: warning: only the first graph is read; the others are ignored\n"},
         // The food is node 1 once the start is node 0, and cannot be reached.

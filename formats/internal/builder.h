@@ -83,7 +83,8 @@ bool refuse_nul(const std::string& text, const char* file, std::FILE* diag);
 
 // One reader per format. Each says its refusal on `diag`, located, and
 // returns false.
-bool read_edgelist(const std::string& text, const char* file, std::FILE* diag, builder& b);
+bool read_edgelist(const std::string& text, const char* file, std::FILE* diag,
+                   const std::string& attribute, builder& b);
 bool read_dimacs(const std::string& text, const char* file, std::FILE* diag, builder& b);
 bool read_dot(std::FILE* in, const char* file, std::FILE* diag, const std::string& attribute,
               builder& b, self_description& self);
