@@ -79,10 +79,12 @@ int walk(run_state& state, std::vector<step>& trail, int start, double rate, frm
             break;
         }
         const double total = static_cast<double>(distance) + chemin_aleatoire.length;
-        if (!fits_int(total)) {
-            break;
+        if (!fits_int(total) && net.rule() != edge_rule::positive) {
+            break;  // the classic file's distance leaves the int range: the ant is lost
         }
-        distance = static_cast<int>(total);
+        // Where any positive length is an edge, the walk counts by its plain
+        // sum; its int distance stays at the end of the range.
+        distance = saturate_to_int(total);
         length += chemin_aleatoire.length;
         trail.push_back(chemin_aleatoire.taken);
         noeud = chemin_aleatoire.taken.to;

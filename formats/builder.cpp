@@ -145,10 +145,41 @@ network builder::finish(int start, int food, bool undirected) {
 }
 
 bool finite_length(const std::string& word, double& out) {
+    // A decimal number, whole: a sign, digits with a point, an exponent; no
+    // hexadecimal form, no "inf" or "nan".
+    if (word.empty()) {
+        return false;
+    }
+    std::size_t k = word[0] == '+' || word[0] == '-' ? 1 : 0;
+    const auto digits = [&] {
+        const std::size_t start = k;
+        while (k < word.size() && word[k] >= '0' && word[k] <= '9') {
+            ++k;
+        }
+        return k - start;
+    };
+    std::size_t mantissa = digits();
+    if (k < word.size() && word[k] == '.') {
+        ++k;
+        mantissa += digits();
+    }
+    if (mantissa == 0) {
+        return false;
+    }
+    if (k < word.size() && (word[k] == 'e' || word[k] == 'E')) {
+        ++k;
+        k += k < word.size() && (word[k] == '+' || word[k] == '-') ? 1 : 0;
+        if (digits() == 0) {
+            return false;
+        }
+    }
+    if (k != word.size()) {
+        return false;
+    }
     char* end = nullptr;
     errno = 0;
     out = std::strtod(word.c_str(), &end);
-    return !word.empty() && end == word.c_str() + word.size() && std::isfinite(out);
+    return end == word.c_str() + word.size() && std::isfinite(out);
 }
 
 std::FILE* open_graph(const char* filename, const char* shown, std::FILE* diag) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -154,6 +155,18 @@ bool read_header(const char* piece, int line, const char* name, std::FILE* diag,
                      "anthill node and the food node%s\n",
                      name, line,
                      holds_comma(piece, static_cast<int>(std::strlen(piece))) ? comma_hint : "");
+        // A CSV file whose first line names columns is an edge list, as pandas writes it.
+        const std::size_t length = std::strlen(name);
+        const bool csv = length >= 4 && std::strcmp(name + length - 4, ".csv") == 0;
+        const bool words = std::any_of(piece, piece + std::strlen(piece), [](char c) {
+            return std::isalpha(static_cast<unsigned char>(c)) != 0;
+        });
+        if (csv && words) {
+            std::fprintf(diag,
+                         "%s: it looks like an edge list with a header: read it with "
+                         "--input-format edgelist, naming its ends with --from and --to\n",
+                         name);
+        }
         return false;
     }
     if (num < 1) {

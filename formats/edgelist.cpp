@@ -20,8 +20,9 @@ bool blank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
 }
 
-// The fields of a line: at commas when it has one outside quotes and braces
-// (CSV: each field trimmed of blanks, empty ones kept), else at blanks. A
+// The fields of a line: at tabs when it has one outside quotes and braces
+// (as pandas and SNAP separate them), else at commas when it has one (CSV),
+// each field trimmed of blanks and empty ones kept; else at blanks. A
 // field in double quotes is one field, "" inside standing for a quote; a
 // field from '{' to its '}' is one field (a dict of attributes). '#' outside
 // them ends the line. False, with the reason, for an unclosed quote or brace.
@@ -30,6 +31,7 @@ bool split(std::string_view line, std::vector<std::string>& fields, std::string&
     // Where the line's content ends ('#'), and whether it has a comma, both
     // outside quotes and braces.
     bool comma = false;
+    bool tab = false;
     std::size_t content = line.size();
     {
         bool quoted = false;
@@ -49,13 +51,17 @@ bool split(std::string_view line, std::vector<std::string>& fields, std::string&
                 break;
             } else if (braces == 0 && c == ',') {
                 comma = true;
+            } else if (braces == 0 && c == '\t') {
+                tab = true;
             }
         }
     }
+    // The separator, when it is not blanks.
+    const char separator = tab ? '\t' : comma ? ',' : '\0';
     line = line.substr(0, content);
     std::size_t k = 0;
     const auto skip_blanks = [&] {
-        while (k < line.size() && blank(line[k])) {
+        while (k < line.size() && blank(line[k]) && line[k] != separator) {
             ++k;
         }
     };
@@ -100,7 +106,8 @@ bool split(std::string_view line, std::vector<std::string>& fields, std::string&
             field.assign(line.substr(start, k - start));
         } else {
             const std::size_t start = k;
-            while (k < line.size() && !(comma ? line[k] == ',' : blank(line[k]))) {
+            while (k < line.size() &&
+                   !(separator != '\0' ? line[k] == separator : blank(line[k]))) {
                 ++k;
             }
             std::size_t stop = k;
@@ -114,8 +121,8 @@ bool split(std::string_view line, std::vector<std::string>& fields, std::string&
         if (k == line.size()) {
             return true;
         }
-        if (comma) {
-            if (line[k] != ',') {
+        if (separator != '\0') {
+            if (line[k] != separator) {
                 why = "a quoted field goes on after its closing quote";
                 return false;
             }

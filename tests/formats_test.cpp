@@ -43,6 +43,12 @@ TEST_F(Formats, EdgeListsAndDimacsFilesAreRead) {
          "--from 1 --to 4",
          {"1", "2", "4"},
          5.0},
+        {"DIMACS: a byte-order mark, a length with its plus sign",
+         "b.gr",
+         "\xEF\xBB\xBFp sp 2 1\na 1 2 +3\n",
+         "--from 1 --to 2",
+         {"1", "2"},
+         3.0},
         {"the format given, a negative length on the way",
          "graph.data",
          "0 1 2\n1 2 -1\n0 2 3\n",
@@ -114,6 +120,19 @@ TEST_F(Formats, NamedFormatsRefuseWhatTheyCannotRead) {
          "g.gr: no problem line \"p sp NODES ARCS\"\n"},
         {"g.gr", "p sp 2 1\n", "--from 1 --to 2", 1,
          "g.gr:1: the problem line declares 1 arc; the file has 0\n"},
+        // Each number of an arc is a whole word: nothing is read from a part of one.
+        {"g.gr", "p sp 2 1\na 1 2 2,5\n", "--from 1 --to 2", 1,
+         "g.gr:2: expected an arc \"a FROM TO LENGTH\" after the problem line, with a finite "
+         "length\n"},
+        {"g.gr", "p sp 2 1\na 1 2 0x10\n", "--from 1 --to 2", 1,
+         "g.gr:2: expected an arc \"a FROM TO LENGTH\" after the problem line, with a finite "
+         "length\n"},
+        {"g.gr", "p sp 2 1\na 1 2 1e-3x\n", "--from 1 --to 2", 1,
+         "g.gr:2: expected an arc \"a FROM TO LENGTH\" after the problem line, with a finite "
+         "length\n"},
+        {"g.gr", "p sp 2 1\na 1 2 1 junk\n", "--from 1 --to 2", 1,
+         "g.gr:2: expected an arc \"a FROM TO LENGTH\" after the problem line, with a finite "
+         "length\n"},
         {"g.txt", "a b 1\n", "", 2,
          "colony: --from and --to are missing: they name the anthill and the food of an "
          "edgelist graph\nTry 'colony --help'.\n"},

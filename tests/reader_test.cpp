@@ -224,7 +224,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "the anthill node and the food node\n"},
         refused_case{"two_header_fields", "\n3 0\n0 1 2\n",
                      std::string("graphe.csv:2") + header_message},
-        refused_case{"header_word", "nodes 0 1\n", std::string("graphe.csv:1") + header_message},
+        // A CSV file whose first line holds words may be an edge list: the refusal says so.
+        refused_case{"header_word", "nodes 0 1\n",
+                     std::string("graphe.csv:1") + header_message +
+                         "graphe.csv: it looks like an edge list with a header: read it with "
+                         "--input-format edgelist, naming its ends with --from and --to\n"},
         refused_case{"header_commas", "3,0,2\n",
                      "graphe.csv:1: the first line must hold three integers: the node count, the "
                      "anthill node and the food node (fields are separated by blanks, not "

@@ -66,7 +66,8 @@ struct self_description {
     std::optional<std::string> to;
 };
 
-// A length as the named formats take it: any finite number strtod reads.
+// A length as the named formats take it: a finite decimal number, the whole
+// word (no hexadecimal form, no "inf" or "nan").
 bool finite_length(const std::string& word, double& out);
 
 // The graph file opened for reading ("-": standard input), or null when it

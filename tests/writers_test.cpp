@@ -1,0 +1,247 @@
+// Files as other tools write them, read through the real executable as
+// their writers' own libraries read them: NetworkX's and pandas' files made
+// by Debian's Python packages when they are installed, small fixtures of the
+// other writers' forms (SNAP, KONECT, igraph, Graphviz) otherwise.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "program_fixture.h"
+
+namespace colony {
+namespace {
+
+class Writers : public Program {
+  protected:
+    // Runs a Python script with Debian's interpreter in the work directory;
+    // false when `module` is not installed there.
+    bool python(const char* module, const std::string& script) {
+        const std::string probe =
+            "/usr/bin/python3 -c 'import " + std::string(module) + "' > /dev/null 2>&1";
+        if (std::system(probe.c_str()) != 0) {
+            return false;
+        }
+        write_file(io("writer.py"), script);
+        const std::string cmd =
+            "cd '" + work_.path() + "' && /usr/bin/python3 '" + io("writer.py") + "'";
+        return std::system(cmd.c_str()) == 0;
+    }
+
+    // The exact path's document of a run on `file`.
+    nlohmann::json exact(const std::string& args, const std::string& file,
+                         program_run* r = nullptr) {
+        const program_run run =
+            with(args + " --method as -n 50 -s 1 --no-draw --exact --json " + file);
+        if (r != nullptr) {
+            *r = run;
+        }
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.status == 0 ? nlohmann::json::parse(run.out)["exact"] : nlohmann::json();
+    }
+};
+
+// NetworkX gives one attribute two keys when its values mix integers and
+// decimals: both are the length.
+TEST_F(Writers, NetworkxGraphmlWithMixedWeights) {
+    if (!python("networkx",
+                "import networkx as nx\n"
+                "G = nx.Graph()\n"
+                "G.add_edge('a', 'b', weight=1)\n"
+                "G.add_edge('b', 'c', weight=2.5)\n"
+                "G.add_edge('a', 'c', weight=4)\n"
+                "nx.write_graphml(G, 'mixed.graphml')\n")) {
+        GTEST_SKIP() << "python3-networkx is not installed (apt-get install python3-networkx)";
+    }
+    ASSERT_NE(read_file(work("mixed.graphml")).find("attr.type=\"double\""), std::string::npos);
+    const nlohmann::json path = exact("--from a --to c", "mixed.graphml");
+    EXPECT_EQ(path["cost"], 3.5);
+    EXPECT_EQ(path["names"], (std::vector<std::string>{"a", "b", "c"}));
+}
+
+// NetworkX's write_edgelist writes each edge's attributes as a dict, "{}"
+// when it has none; its write_weighted_edgelist the weight alone.
+TEST_F(Writers, NetworkxEdgeLists) {
+    if (!python("networkx",
+                "import networkx as nx\n"
+                "G = nx.DiGraph()\n"
+                "G.add_edge('a', 'b', weight=3, colour='red, dark')\n"
+                "G.add_edge('b', 'd', weight=0.5)\n"
+                "G.add_edge('a', 'c')\n"
+                "G.add_edge('c', 'd')\n"
+                "nx.write_edgelist(G, 'dict.edgelist')\n"
+                "G['a']['c']['weight'] = 1.25\n"
+                "G['c']['d']['weight'] = 2\n"
+                "nx.write_weighted_edgelist(G, 'weighted.edgelist')\n")) {
+        GTEST_SKIP() << "python3-networkx is not installed (apt-get install python3-networkx)";
+    }
+    ASSERT_NE(read_file(work("dict.edgelist")).find("{}"), std::string::npos);
+    // a -> c -> d costs 2 with lengths of 1, against 3.5 through b.
+    EXPECT_EQ(exact("--from a --to d", "dict.edgelist")["cost"], 2.0);
+    EXPECT_EQ(exact("--from a --to d --length-attribute colour", "weighted.edgelist")["cost"],
+              3.25);
+    // A key whose value is no number is refused with its line.
+    write_file(work("bad.edgelist"), "a b {'weight': 'heavy'}\n");
+    const program_run bad = with("--from a --to b -n 1 --method as --no-draw bad.edgelist");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err,
+              "bad.edgelist:1: expected SOURCE TARGET [LENGTH] with a finite length: \"a b "
+              "{'weight': 'heavy'}\"\n");
+}
+
+// pandas' CSV: an index column, quoted names holding commas, the columns
+// named; read as an edge list, and a hint when it is taken for a classic file.
+TEST_F(Writers, PandasCsv) {
+    if (!python("pandas",
+                "import pandas as pd\n"
+                "df = pd.DataFrame({'weight': [5, 1, 1], 'note': ['x', 'y', 'z'],\n"
+                "    'source': ['Youngstown, OH', 'Youngstown, OH', 'Zanesville'],\n"
+                "    'target': ['Yankton, SD', 'Zanesville', 'Yankton, SD']})\n"
+                "df.to_csv('roads.csv')\n"
+                "df[['source', 'target']].to_csv('pairs.tsv', sep='\\t', index=False)\n")) {
+        GTEST_SKIP() << "python3-pandas is not installed (apt-get install python3-pandas)";
+    }
+    program_run r;
+    const nlohmann::json path = exact(
+        "--input-format edgelist --from 'Youngstown, OH' --to 'Yankton, SD'", "roads.csv", &r);
+    EXPECT_EQ(path["cost"], 2.0);
+    EXPECT_EQ(path["names"],
+              (std::vector<std::string>{"Youngstown, OH", "Zanesville", "Yankton, SD"}));
+    EXPECT_NE(r.err.find("roads.csv:1: warning: skipped as a header naming the columns"),
+              std::string::npos)
+        << r.err;
+    // Two columns named source and target, tab-separated: every length is 1.
+    EXPECT_EQ(exact("--from 'Youngstown, OH' --to 'Yankton, SD'", "pairs.tsv")["cost"], 1.0);
+    // As a classic file, the refusal says what it looks like.
+    const program_run classic = with("-n 1 -r 0.5 --no-draw roads.csv");
+    EXPECT_EQ(classic.status, 1);
+    EXPECT_NE(classic.err.find("roads.csv: it looks like an edge list with a header: read it "
+                               "with --input-format edgelist"),
+              std::string::npos)
+        << classic.err;
+}
+
+// The edge lists of SNAP and KONECT, and the lines that are or are not headers.
+TEST_F(Writers, EdgeListForms) {
+    const struct {
+        const char* what;
+        std::string text;
+        double cost;  // from a to c; 0: refused
+        const char* err;
+    } cases[] = {
+        {"a two-column header", "source target\na b\nb c\n", 2.0,
+         "g.txt:1: warning: skipped as a header naming the columns: \"source target\"\n"},
+        {"SNAP's header, tab-separated", "FromNodeId\tToNodeId\na\tc\n", 1.0,
+         "g.txt:1: warning: skipped as a header naming the columns: \"FromNodeId\tToNodeId\"\n"},
+        {"KONECT's comments, a byte-order mark",
+         "\xEF\xBB\xBF% sym unweighted\n% 2 3 3\na b\nb c\n", 2.0, ""},
+        {"an edge on the first line is no header", "a b\nb c 4\n", 5.0, ""},
+        {"a length that is not finite, first line", "a c nan\n", 0,
+         "g.txt:1: expected SOURCE TARGET [LENGTH] with a finite length: \"a c nan\"\n"},
+        {"a length beyond a double, first line", "a c 1e999\nb c 1\n", 0,
+         "g.txt:1: expected SOURCE TARGET [LENGTH] with a finite length: \"a c 1e999\"\n"},
+        {"a hexadecimal length", "a c 0x10\n", 0,
+         "g.txt:1: expected SOURCE TARGET [LENGTH] with a finite length: \"a c 0x10\"\n"},
+        {"a quote left open", "\"a,c,1\n", 0,
+         "g.txt:1: expected SOURCE TARGET [LENGTH] with a finite length; a quote is not "
+         "closed: \"\"a,c,1\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(work("g.txt"), c.text);
+        const program_run r =
+            with("--from a --to c --method as -n 20 -s 1 --no-draw --exact --json g.txt");
+        EXPECT_EQ(r.err, c.err);
+        if (c.cost == 0) {
+            EXPECT_EQ(r.status, 1);
+            continue;
+        }
+        ASSERT_EQ(r.status, 0);
+        EXPECT_EQ(nlohmann::json::parse(r.out)["exact"]["cost"], c.cost);
+    }
+}
+
+// GraphML with a namespace prefix, as igraph's tests have it, and without
+// edgedefault: read as directed, as GraphML says, and said once.
+TEST_F(Writers, GraphmlForms) {
+    write_file(work("ns.graphml"),
+               "<?xml version=\"1.0\"?>\n"
+               "<ns3:graphml xmlns:ns3=\"http://graphml.graphdrawing.org/xmlns\">\n"
+               "<ns3:key id=\"w\" for=\"edge\" attr.name=\"weight\" attr.type=\"double\"/>\n"
+               "<ns3:graph edgedefault=\"directed\">\n"
+               "<ns3:node id=\"a\"/><ns3:node id=\"b\"/>\n"
+               "<ns3:edge source=\"a\" target=\"b\"><ns3:data key=\"w\">2.5</ns3:data></ns3:edge>\n"
+               "</ns3:graph></ns3:graphml>\n");
+    program_run r;
+    EXPECT_EQ(exact("--from a --to b", "ns.graphml", &r)["cost"], 2.5);
+    EXPECT_EQ(r.err, "");
+    write_file(work("plain.graphml"),
+               "<graphml><key id=\"w\" for=\"edge\" attr.name=\"weight\"/><graph>"
+               "<edge source=\"a\" target=\"b\"/><edge source=\"b\" target=\"c\"/></graph>"
+               "</graphml>\n");
+    EXPECT_EQ(exact("--from a --to c", "plain.graphml", &r)["cost"], 2.0);
+    EXPECT_EQ(r.err,
+              "plain.graphml: warning: the graph has no edgedefault: its edges are read as "
+              "directed, as GraphML says (NetworkX and igraph read them both ways; --undirected "
+              "does)\n");
+    const program_run back =
+        with("--from c --to a --method as -n 5 --no-draw --exact plain.graphml");
+    EXPECT_NE(back.out.find("exact shortest path: none, the food cannot be reached"),
+              std::string::npos)
+        << back.out;
+    // A length given twice on one edge, by two keys of the same name.
+    write_file(work("twice.graphml"),
+               "<graphml><key id=\"i\" for=\"edge\" attr.name=\"weight\" attr.type=\"long\"/>"
+               "<key id=\"d\" for=\"edge\" attr.name=\"weight\" attr.type=\"double\"/>"
+               "<graph edgedefault=\"directed\">\n<edge source=\"a\" target=\"b\">"
+               "<data key=\"i\">1</data><data key=\"d\">2.5</data></edge></graph></graphml>\n");
+    const program_run twice = with("--from a --to b -n 1 --method as --no-draw twice.graphml");
+    EXPECT_EQ(twice.status, 1);
+    EXPECT_EQ(twice.err, "twice.graphml:2: the weight of a -> b is given twice\n");
+}
+
+// DOT that Graphviz's own parser gives up on is refused with its message, not
+// read in part; a Latin-1 file's names are read as UTF-8.
+TEST_F(Writers, DotAsGraphvizReadsIt) {
+    std::string chain = "digraph {";
+    for (int k = 0; k < 2500; ++k) {
+        chain += " n" + std::to_string(k) + " ->";
+    }
+    chain += " n2500 }\n";
+    std::string nested = "digraph { a -> b [weight=5]; a -> c [weight=1]; ";
+    for (int k = 0; k < 5000; ++k) {
+        nested += "subgraph { ";
+    }
+    nested += "c -> b [weight=1] ";
+    for (int k = 0; k < 5000; ++k) {
+        nested += "} ";
+    }
+    nested += "}\n";
+    for (const auto& [text, ends] :
+         {std::pair{chain, "--from n0 --to n2500"}, std::pair{nested, "--from a --to b"}}) {
+        write_file(work("g.gv"), text);
+        const program_run r = with(std::string(ends) + " -n 5 --method as --no-draw --exact g.gv");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.rfind("g.gv: not a DOT graph: memory exhausted", 0), 0u) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    write_file(work("l1.gv"), "digraph { charset=latin1; Z\xfcrich -> Bern [weight=2]; }\n");
+    const nlohmann::json path = exact("--from Z\xc3\xbcrich --to Bern", "l1.gv");
+    EXPECT_EQ(path["names"], (std::vector<std::string>{"Z\xc3\xbcrich", "Bern"}));
+}
+
+// Where any positive length is an edge, a classic walk counts by its plain
+// sum: a walk beyond the int range is no lost ant.
+TEST_F(Writers, TheClassicAntsOfANamedGraphSumInFloatingPoint) {
+    write_file(work("g.txt"), "a b 2147483647\nb c 1\n");
+    const program_run r = with("--from a --to c -n 20 -r 0.5 -s 1 --no-draw --json g.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json doc = nlohmann::json::parse(r.out);
+    EXPECT_EQ(doc["lost"], 0);
+    EXPECT_EQ(doc["best_path"]["cost"], 2147483648.0);
+}
+
+}  // namespace
+}  // namespace colony
