@@ -37,16 +37,17 @@ struct run_options {
     int colony_size = run_parameters{}.colony_size;
     double q0 = run_parameters{}.q0;
     bool local_search = run_parameters{}.local_search;
-    std::optional<input_format> graph_format;  // --input-format; else from the extension
-    std::optional<std::string> from;           // --from: the anthill, by name or number
-    std::optional<std::string> to;             // --to: the food
-    bool matrices_asked = false;               // --matrices: for the formats that print none
-    bool undirected = false;                   // --undirected: edges usable both ways
-    std::string length_attribute = "weight";   // --length-attribute (DOT)
-    int jobs = 0;                              // threads for the trials; 0: one per core
-    std::optional<std::string> trace_file;     // --trace: one JSON line per moment
-    std::optional<int> trace_every;            // --trace-every: classic ants between moments
-    std::optional<std::string> html_file;      // --html: the report that plays the run
+    std::optional<input_format> graph_format;     // --input-format; else from the extension
+    std::optional<std::string> from;              // --from: the anthill, by name or number
+    std::optional<std::string> to;                // --to: the food
+    bool matrices_asked = false;                  // --matrices: for the formats that print none
+    bool undirected = false;                      // --undirected: edges usable both ways
+    std::string length_attribute = "weight";      // --length-attribute
+    std::optional<std::string> coordinates_file;  // --coordinates: a DIMACS graph's positions
+    int jobs = 0;                                 // threads for the trials; 0: one per core
+    std::optional<std::string> trace_file;        // --trace: one JSON line per moment
+    std::optional<int> trace_every;               // --trace-every: classic ants between moments
+    std::optional<std::string> html_file;         // --html: the report that plays the run
     // COLONY_RENDER_TIMEOUT, read once (and warned about once) for every
     // renderer of the run: the pictures and the page's layout.
     int render_seconds = default_render_seconds;

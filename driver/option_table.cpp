@@ -307,6 +307,16 @@ const std::vector<option_row>& rows() {
          [](const option_row& r, const std::string& t, run_options& o) {
              o.length_attribute = name_value(r, t, "attribute");
          }},
+        {"--coordinates", 21, "FILE", "--coordinates=FILE",
+         "a DIMACS graph's coordinate file (p aux sp co N,\n"
+         "then v ID X Y): the nodes' positions",
+         "`--coordinates=FILE`",
+         "a DIMACS coordinate file (`p aux sp co N`, then `v ID X Y`) giving the nodes of a "
+         "DIMACS graph their positions (see Your own graph)",
+         no_range,
+         [](const option_row& r, const std::string& t, run_options& o) {
+             o.coordinates_file = name_value(r, t, "file");
+         }},
         {"--from", 14, "NODE", "--from=NODE, --to=NODE",
          "the anthill and the food, by name or number\n"
          "(needed unless the file names them: classic, or a DOT\n"

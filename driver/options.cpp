@@ -162,6 +162,9 @@ void settle(const CLI::App& app, run_options& options, std::FILE* err) {
             "files alone\n",
             err);
     }
+    if (app.count("--coordinates") > 0 && graph_format != input_format::dimacs) {
+        std::fputs("colony: warning: --coordinates has an effect on DIMACS graphs alone\n", err);
+    }
     if (app.count("--format") > 0 && !options.draw && !options.pheromone_picture &&
         !options.trials) {
         std::fputs(

@@ -80,12 +80,19 @@ std::optional<std::string> output_clash(const run_options& options) {
     for (const planned_output& out : outputs) {
         ids.push_back(identity_of(out.name));
     }
+    // The files read: the graph, and the coordinates it may come with.
+    std::vector<std::pair<std::string, std::string>> inputs;
     if (options.graph_file != "-") {
-        const file_identity graph = identity_of(options.graph_file);
+        inputs.emplace_back("the graph file", options.graph_file);
+    }
+    if (options.coordinates_file) {
+        inputs.emplace_back("the coordinate file", *options.coordinates_file);
+    }
+    for (const auto& [what, name] : inputs) {
+        const file_identity input = identity_of(name);
         for (std::size_t k = 0; k < outputs.size(); ++k) {
-            if (ids[k] == graph) {
-                return "the graph file '" + options.graph_file + "' would be overwritten by " +
-                       described(outputs[k]);
+            if (ids[k] == input) {
+                return what + " '" + name + "' would be overwritten by " + described(outputs[k]);
             }
         }
     }

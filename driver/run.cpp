@@ -142,8 +142,12 @@ std::optional<network> read_graph_of(const run_options& options, input_format fo
                 return std::nullopt;
             }
         }
-        const input_options reading{format, options.from, options.to, options.undirected,
-                                    options.length_attribute};
+        const input_options reading{format,
+                                    options.from,
+                                    options.to,
+                                    options.undirected,
+                                    options.length_attribute,
+                                    options.coordinates_file};
         return load_named_graph(options.graph_file.c_str(), reading, stderr, status);
     }
     std::optional<network> net =

@@ -107,6 +107,42 @@ int builder::find(const std::string& name) const {
     return slots_[k] != 0 ? static_cast<int>((slots_[k] & 0xffffffffU) - 1) : -1;
 }
 
+bool builder::place(int node, position at, int line, const char* file) {
+    if (positions_.size() <= static_cast<std::size_t>(node)) {
+        positions_.resize(std::max(names_.size(), static_cast<std::size_t>(node) + 1));
+    }
+    std::optional<position>& slot = positions_[static_cast<std::size_t>(node)];
+    if (slot) {
+        const char* name = names_[static_cast<std::size_t>(node)].c_str();
+        const char* where = file != nullptr ? file : file_;
+        if (line > 0) {
+            std::fprintf(diag_, "%s:%d: node %s is given a position twice\n", where, line, name);
+        } else {
+            std::fprintf(diag_, "%s: node %s is given a position twice\n", where, name);
+        }
+        return false;
+    }
+    slot = at;
+    return true;
+}
+
+bool builder::positions(std::vector<position>& out) const {
+    out.clear();
+    if (positions_.empty()) {
+        return true;
+    }
+    out.reserve(names_.size());
+    for (std::size_t v = 0; v < names_.size(); ++v) {
+        if (v >= positions_.size() || !positions_[v]) {
+            std::fprintf(diag_, "%s: node %s has no position, where others have one\n", file_,
+                         names_[v].c_str());
+            return false;
+        }
+        out.push_back(*positions_[v]);
+    }
+    return true;
+}
+
 network builder::finish(int start, int food, bool undirected) {
     if (self_loops_ > 3) {
         std::fprintf(diag_, "%s: warning: %d self-loops dropped in all, the first 3 shown\n", file_,

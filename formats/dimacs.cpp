@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "internal/builder.h"
 #include "sys/sys.h"
@@ -143,6 +144,87 @@ bool read_dimacs(const std::string& text, const char* file, std::FILE* diag, bui
     if (arcs != declared_arcs) {
         std::fprintf(diag, "%s:%d: the problem line declares %lld arc%s; the file has %lld\n", file,
                      number, declared_arcs, declared_arcs == 1 ? "" : "s", arcs);
+        return false;
+    }
+    return true;
+}
+
+bool read_coordinates(const char* filename, std::FILE* diag, builder& b) {
+    std::FILE* in = open_graph(filename, filename, diag);
+    if (in == nullptr) {
+        return false;
+    }
+    std::string text;
+    const bool got = read_text(in, filename, diag, text);
+    close_graph(in);
+    if (!got) {
+        return false;
+    }
+    const long long nodes = static_cast<long long>(b.nodes());
+    long long declared = -1;
+    int number = 0;
+    const char* at = text.data();
+    const char* const stop = text.data() + text.size();
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        at += 3;
+    }
+    while (at < stop) {
+        const char* end =
+            static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(stop - at)));
+        if (end == nullptr) {
+            end = stop;
+        }
+        ++number;
+        const char* p = at;
+        at = end + 1;
+        while (p < end && blank(*p)) {
+            ++p;
+        }
+        if (p == end || *p == 'c') {
+            continue;
+        }
+        const std::string_view line(p, static_cast<std::size_t>(end - p));
+        if (*p == 'p') {
+            const std::string_view head = "p aux sp co";
+            p += std::min(head.size(), line.size());
+            if (line.substr(0, head.size()) != head || declared >= 0 ||
+                !next_number(p, end, declared) || !at_line_end(p, end)) {
+                std::fprintf(diag, "%s:%d: expected one problem line \"p aux sp co NODES\"\n",
+                             filename, number);
+                return false;
+            }
+            if (declared != nodes) {
+                std::fprintf(diag, "%s:%d: the coordinates are of %lld nodes; the graph has %lld\n",
+                             filename, number, declared, nodes);
+                return false;
+            }
+            continue;
+        }
+        long long id = 0;
+        double x = 0.0;
+        double y = 0.0;
+        const bool node_line = *p == 'v' && p + 1 < end && blank(p[1]);
+        ++p;
+        if (!node_line || declared < 0 || !next_number(p, end, id) || !next_number(p, end, x) ||
+            !next_number(p, end, y) || !std::isfinite(x) || !std::isfinite(y) ||
+            !at_line_end(p, end)) {
+            std::fprintf(diag,
+                         "%s:%d: expected a position \"v ID X Y\" of finite numbers after the "
+                         "problem line\n",
+                         filename, number);
+            return false;
+        }
+        if (id < 1 || id > nodes) {
+            std::fprintf(diag, "%s:%d: the node of a position must lie in 1 .. %lld\n", filename,
+                         number, nodes);
+            return false;
+        }
+        if (!b.place(static_cast<int>(id - 1), {x, y}, number, filename)) {
+            return false;
+        }
+    }
+    if (declared < 0) {
+        std::fprintf(diag, "%s: no problem line \"p aux sp co NODES\"\n", filename);
         return false;
     }
     return true;

@@ -90,10 +90,30 @@ bool read_dot(std::FILE* in, const char* file, std::FILE* diag, const std::strin
             given = text_of(value);
         }
     }
-    for (Agnode_t* n = agfstnode(g); n != nullptr; n = agnxtnode(g, n)) {
-        b.node(text_of(agnameof(n)));
-    }
+    // Positions as Graphviz writes them: pos="x,y", pinned with a '!'.
+    Agsym_t* pos_of = agattr(g, AGNODE, const_cast<char*>("pos"), nullptr);
     bool ok = true;
+    for (Agnode_t* n = agfstnode(g); ok && n != nullptr; n = agnxtnode(g, n)) {
+        const int v = b.node(text_of(agnameof(n)));
+        const char* pos = pos_of != nullptr ? agxget(n, pos_of) : nullptr;
+        if (pos == nullptr || *pos == '\0') {
+            continue;
+        }
+        std::string text = pos;
+        if (!text.empty() && text.back() == '!') {
+            text.pop_back();
+        }
+        const std::size_t comma = text.find(',');
+        position at{};
+        if (comma == std::string::npos || !finite_length(text.substr(0, comma), at.x) ||
+            !finite_length(text.substr(comma + 1), at.y)) {
+            std::fprintf(diag, "%s: the position of node %s is not two finite numbers x,y: '%s'\n",
+                         file, text_of(agnameof(n)).c_str(), pos);
+            ok = false;
+        } else {
+            ok = b.place(v, at, 0);
+        }
+    }
     // The attribute is looked up once; a graph without it has lengths of 1.
     Agsym_t* length_of = agattr(g, AGEDGE, const_cast<char*>(attribute.c_str()), nullptr);
     for (Agnode_t* n = agfstnode(g); ok && n != nullptr; n = agnxtnode(g, n)) {

@@ -90,7 +90,9 @@ std::optional<network> load_named(const char* filename, const char* shown,
         }
         switch (options.format) {
             case input_format::dimacs:
-                read = formats::read_dimacs(text, shown, diag, b);
+                read = formats::read_dimacs(text, shown, diag, b) &&
+                       (!options.coordinates ||
+                        formats::read_coordinates(options.coordinates->c_str(), diag, b));
                 break;
             case input_format::graphml:
                 read = formats::read_graphml(text, shown, diag, options.length_attribute, b, self);
@@ -126,7 +128,15 @@ std::optional<network> load_named(const char* filename, const char* shown,
             return std::nullopt;
         }
     }
+    std::vector<position> places;
+    if (!b.positions(places)) {
+        return std::nullopt;
+    }
     network net = b.finish(start, food, options.undirected || self.undirected);
+    if (!places.empty()) {
+        std::swap(places[0], places[static_cast<std::size_t>(start)]);  // as finish renumbers
+        net.set_positions(std::move(places));
+    }
     if (net.food() != 0 && !net.reaches_food(0)) {
         std::fprintf(diag,
                      "%s: warning: %s cannot be reached from %s along edges of positive length: "

@@ -51,8 +51,10 @@ struct input_options {
     input_format format = input_format::classic;
     std::optional<std::string> from;
     std::optional<std::string> to;
-    bool undirected = false;                  // every edge usable both ways
-    std::string length_attribute = "weight";  // DOT, GraphML: the edge attribute of the length
+    bool undirected = false;  // every edge usable both ways
+    std::string length_attribute =
+        "weight";  // the edge list's column, DOT's and GraphML's attribute
+    std::optional<std::string> coordinates;  // DIMACS: the coordinate file of the nodes' positions
 };
 
 // Reads a file of a format other than classic ("-": standard input). Every edge

@@ -148,6 +148,9 @@ bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
             (std::strcmp(end, "anthill") == 0 ? self.from : self.to) = trimmed(value);
         }
     }
+    // Positions as yEd, Gephi and NetworkX write them: node keys x and y.
+    const std::vector<std::string> x_keys = key_ids(root, "x", "node", nullptr);
+    const std::vector<std::string> y_keys = key_ids(root, "y", "node", nullptr);
     for (const pugi::xml_node node : children(graph, "node")) {
         const pugi::xml_attribute id = node.attribute("id");
         if (!id) {
@@ -155,7 +158,23 @@ bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
                          lines.line_at(node.offset_debug()));
             return false;
         }
-        b.node(id.as_string());
+        const int v = b.node(id.as_string());
+        const char* x_text = data_of(node, x_keys);
+        const char* y_text = data_of(node, y_keys);
+        if (x_text == nullptr && y_text == nullptr) {
+            continue;
+        }
+        position at{};
+        const int line = lines.line_at(node.offset_debug());
+        if (x_text == nullptr || y_text == nullptr || !finite_length(trimmed(x_text), at.x) ||
+            !finite_length(trimmed(y_text), at.y)) {
+            std::fprintf(diag, "%s:%d: the position of node %s is not two finite numbers x, y\n",
+                         file, line, id.as_string());
+            return false;
+        }
+        if (!b.place(v, at, line)) {
+            return false;
+        }
     }
     // An edge's own "directed" overrides the graph's edgedefault; a graph
     // whose edges all go both ways is undirected, and in a mixed one the

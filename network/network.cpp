@@ -159,11 +159,19 @@ int network::find_edge(int from, int to) const {
     return find_slot(edge_to_, edge_first(from), edge_first(from + 1), to);
 }
 
+void network::set_positions(std::vector<position> positions) {
+    if (!positions.empty() && positions.size() != static_cast<std::size_t>(num_)) {
+        throw std::invalid_argument("a position for every node, or none");
+    }
+    positions_ = std::move(positions);
+}
+
 std::size_t network::bytes() const {
     return pair_first_.capacity() * sizeof(int) + pair_to_.capacity() * sizeof(int) +
            pair_length_.capacity() * sizeof(double) + edge_first_.capacity() * sizeof(int) +
            edge_to_.capacity() * sizeof(int) + edge_length_.capacity() * sizeof(double) +
-           edge_inv_length_.capacity() * sizeof(double) + reaches_food_.capacity();
+           edge_inv_length_.capacity() * sizeof(double) + reaches_food_.capacity() +
+           positions_.capacity() * sizeof(position);
 }
 
 double path_length(const network& net, const std::vector<int>& nodes) {

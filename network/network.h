@@ -46,6 +46,13 @@ inline bool is_ant_edge(double length) {
 // positive finite length.
 enum class edge_rule { truncation, positive };
 
+// A node's position, where the file gives them: DIMACS coordinates, GraphML's
+// x and y, DOT's pos.
+struct position {
+    double x;
+    double y;
+};
+
 class network {
   public:
     // One stored pair: a length the file gave from one node to another.
@@ -105,6 +112,13 @@ class network {
     bool named() const { return !names_.empty(); }
     const std::string& name(int v) const { return names_[static_cast<std::size_t>(v)]; }
 
+    // The nodes' positions, where the file gives them (empty: it gives none).
+    bool placed() const { return !positions_.empty(); }
+    const position& place(int v) const { return positions_[static_cast<std::size_t>(v)]; }
+    // Gives the nodes their positions, one per node in node order, before the
+    // network is shared. Throws std::invalid_argument for another count.
+    void set_positions(std::vector<position> positions);
+
     // The memory the structure holds, in bytes.
     std::size_t bytes() const;
 
@@ -119,6 +133,7 @@ class network {
     int food_ = 0;
     edge_rule rule_ = edge_rule::truncation;
     std::vector<std::string> names_;
+    std::vector<position> positions_;
     bool undirected_ = false;
     std::vector<int> pair_first_;
     std::vector<int> pair_to_;

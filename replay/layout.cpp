@@ -1,5 +1,7 @@
 // The report's drawing laid out by Graphviz: a DOT description of the drawn
 // edges, its -Tjson positions, and each edge's spline as an SVG path.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -12,11 +14,46 @@ namespace colony {
 
 namespace {
 
+// A graph with positions is drawn at them, scaled into a box of about
+// 60 points a node across (at least 400), y upwards as in the file.
+std::vector<position> drawn_positions(const network& net) {
+    std::vector<position> at;
+    if (!net.placed() || net.num() == 0) {
+        return at;
+    }
+    double x0 = net.place(0).x;
+    double x1 = x0;
+    double y0 = net.place(0).y;
+    double y1 = y0;
+    for (int v = 1; v < net.num(); ++v) {
+        x0 = std::min(x0, net.place(v).x);
+        x1 = std::max(x1, net.place(v).x);
+        y0 = std::min(y0, net.place(v).y);
+        y1 = std::max(y1, net.place(v).y);
+    }
+    const double span = std::max(x1 - x0, y1 - y0);
+    const double box = std::max(400.0, 60.0 * std::sqrt(static_cast<double>(net.num())));
+    const double scale = span > 0.0 ? box / span : 1.0;
+    for (int v = 0; v < net.num(); ++v) {
+        at.push_back({(net.place(v).x - x0) * scale, (net.place(v).y - y0) * scale});
+    }
+    return at;
+}
+
 std::string description_of(const network& net, const std::vector<drawn_edge>& edges) {
     std::string text = net.undirected() ? "graph G {\n" : "digraph G {\n";
-    text += "graph [rankdir=LR];\nnode [shape=ellipse, fontsize=12];\n";
+    const std::vector<position> at = drawn_positions(net);
+    text += at.empty() ? "graph [rankdir=LR];\n" : "graph [splines=true];\n";
+    text += "node [shape=ellipse, fontsize=12];\n";
     for (int v = 0; v < net.num(); ++v) {
-        text += std::to_string(v) + " [label=" + dot_quoted(node_label(&net, v)) + "];\n";
+        text += std::to_string(v) + " [label=" + dot_quoted(node_label(&net, v));
+        if (!at.empty()) {
+            char pos[80];
+            std::snprintf(pos, sizeof pos, ", pos=\"%.2f,%.2f!\"",
+                          at[static_cast<std::size_t>(v)].x, at[static_cast<std::size_t>(v)].y);
+            text += pos;
+        }
+        text += "];\n";
     }
     const char* arc = net.undirected() ? " -- " : " -> ";
     for (std::size_t k = 0; k < edges.size(); ++k) {
@@ -96,8 +133,8 @@ std::optional<laid_out_graph> lay_out(const network& net, const std::vector<draw
             return std::nullopt;
         }
     }
-    const std::optional<std::string> text =
-        graphviz_output(description_of(net, edges), edges.size(), "json", seconds, why);
+    const std::optional<std::string> text = graphviz_output(
+        description_of(net, edges), edges.size(), "json", seconds, why, net.placed());
     if (!text) {
         return std::nullopt;
     }

@@ -9,13 +9,15 @@
 #                                 --edgelist, "FROM TO LENGTH" lines without the
 #                                 header (what NetworkX's read_weighted_edgelist reads)
 #   complete N [SEED] [MAX]       every pair of distinct nodes, lengths 1 to MAX (9)
-#   road SIDE [SEED]              DIMACS: a SIDE x SIDE grid whose crossings are
+#   road SIDE [SEED] [CO_FILE]    DIMACS: a SIDE x SIDE grid whose crossings are
 #                                 moved at random by up to a third of a block,
 #                                 streets both ways between neighbours with their
 #                                 lengths as distances (metres, blocks of 100), and
 #                                 SIDE * SIDE / 1000 long links, fast roads that cost
 #                                 60 % of the distance they cover; the corners are
-#                                 nodes 1 and SIDE * SIDE
+#                                 nodes 1 and SIDE * SIDE; with CO_FILE, the
+#                                 crossings' positions (metres) as a DIMACS
+#                                 coordinate file there
 #   geometric N R SEED            N points in the unit square, both ways between
 #                                 any two closer than R, lengths 1 + 100 * distance
 #                                 rounded; from point 0 to the point farthest from it
@@ -54,7 +56,7 @@ complete)
     }'
     ;;
 road)
-    awk -v side="$1" -v seed="${2:-1}" 'BEGIN {
+    awk -v side="$1" -v seed="${2:-1}" -v co="${3:-}" 'BEGIN {
         srand(seed)
         n = side * side
         for (v = 0; v < n; v++) {
@@ -73,6 +75,10 @@ road)
             a = int(rand() * n)
             b = int(rand() * n)
             street(a, b, 0.6)
+        }
+        if (co != "") {
+            printf "c crossings of the road-like graph, metres\np aux sp co %d\n", n > co
+            for (v = 0; v < n; v++) printf "v %d %d %d\n", v + 1, int(x[v] + 0.5), int(y[v] + 0.5) > co
         }
     }
     function street(a, b, factor,    d) {

@@ -413,3 +413,88 @@ TEST_F(Formats, GraphmlFilesAreRead) {
 
 }  // namespace
 }  // namespace colony
+
+namespace colony {
+namespace {
+
+// The page's node boxes: x, y for each node, y downwards.
+std::vector<std::pair<double, double>> page_nodes(const std::string& page) {
+    const std::string open = "<script id=\"colony-data\" type=\"application/json\">";
+    const std::size_t at = page.find(open);
+    const std::size_t end = page.find("</script>", at);
+    std::vector<std::pair<double, double>> nodes;
+    if (at == std::string::npos || end == std::string::npos) {
+        return nodes;
+    }
+    const nlohmann::json data =
+        nlohmann::json::parse(page.substr(at + open.size(), end - at - open.size()));
+    for (const nlohmann::json& n : data["nodes"]) {
+        nodes.emplace_back(n["x"].get<double>(), n["y"].get<double>());
+    }
+    return nodes;
+}
+
+// Positions as each format gives them: DIMACS coordinate files, GraphML's x
+// and y, DOT's pos; the page draws the graph at them (real Graphviz, neato -n2).
+TEST_F(Formats, PositionsAreReadAndDrawnWhereTheFileSays) {
+    // a (0, 0) -> b (100, 0) -> c (100, 100), and a -> c.
+    write_file(work("g.gr"), "p sp 3 3\na 1 2 1\na 2 3 1\na 1 3 5\n");
+    write_file(work("g.co"), "c positions\np aux sp co 3\nv 1 0 0\nv 2 100 0\nv 3 100 100\n");
+    write_file(work("g.graphml"),
+               "<graphml><key id=\"x\" for=\"node\" attr.name=\"x\"/>"
+               "<key id=\"y\" for=\"node\" attr.name=\"y\"/><graph edgedefault=\"directed\">\n"
+               "<node id=\"1\"><data key=\"x\">0</data><data key=\"y\">0</data></node>\n"
+               "<node id=\"2\"><data key=\"x\">100</data><data key=\"y\">0</data></node>\n"
+               "<node id=\"3\"><data key=\"x\">100</data><data key=\"y\">100</data></node>\n"
+               "<edge source=\"1\" target=\"2\"/><edge source=\"2\" target=\"3\"/>"
+               "<edge source=\"1\" target=\"3\"/></graph></graphml>\n");
+    write_file(work("g.gv"),
+               "digraph { 1 [pos=\"0,0\"]; 2 [pos=\"100,0!\"]; 3 [pos=\"100,100\"]; "
+               "1 -> 2; 2 -> 3; 1 -> 3 }\n");
+    for (const char* file : {"g.gr --coordinates g.co", "g.graphml", "g.gv"}) {
+        SCOPED_TRACE(file);
+        const program_run r = with(
+            std::string("--from 1 --to 3 --method as -n 20 -s 1 --no-draw --html p.html ") + file);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::pair<double, double>> nodes = page_nodes(read_file(work("p.html")));
+        ASSERT_EQ(nodes.size(), 3u);
+        EXPECT_LT(nodes[0].first, nodes[1].first);  // b right of a
+        EXPECT_EQ(nodes[1].first, nodes[2].first);  // c above b
+        EXPECT_GT(nodes[1].second, nodes[2].second);
+        EXPECT_EQ(nodes[0].second, nodes[1].second);
+    }
+    // Positions that cannot be had are refused with their line.
+    const struct {
+        const char* file;
+        std::string text;
+        const char* args;
+        const char* err;
+    } refused[] = {
+        {"c.co", "p aux sp co 4\nv 1 0 0\n", "g.gr --coordinates c.co",
+         "c.co:1: the coordinates are of 4 nodes; the graph has 3\n"},
+        {"c.co", "p aux sp co 3\nv 1 0 0\nv 2 1 1\n", "g.gr --coordinates c.co",
+         "g.gr: node 3 has no position, where others have one\n"},
+        {"c.co", "p aux sp co 3\nv 1 0 inf\n", "g.gr --coordinates c.co",
+         "c.co:2: expected a position \"v ID X Y\" of finite numbers after the problem line\n"},
+        {"c.co", "p aux sp co 3\nv 1 0 0\nv 1 2 2\n", "g.gr --coordinates c.co",
+         "c.co:3: node 1 is given a position twice\n"},
+        {"h.gv", "digraph { 1 [pos=\"0,0\"]; 1 -> 3 }\n", "h.gv",
+         "h.gv: node 3 has no position, where others have one\n"},
+        {"h.gv", "digraph { 1 [pos=\"0,nan\"]; 1 -> 3 }\n", "h.gv",
+         "h.gv: the position of node 1 is not two finite numbers x,y: '0,nan'\n"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
+        write_file(work(c.file), c.text);
+        const program_run r =
+            with(std::string("--from 1 --to 3 --method as -n 5 --no-draw ") + c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.err);
+    }
+    graph_file(chain_graph);
+    EXPECT_EQ(with("--coordinates g.co -n 1 -r 0.5 --no-draw").err,
+              "colony: warning: --coordinates has an effect on DIMACS graphs alone\n");
+}
+
+}  // namespace
+}  // namespace colony

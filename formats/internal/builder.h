@@ -36,6 +36,14 @@ class builder {
 
     std::size_t nodes() const { return names_.size(); }
 
+    // A node's position, as the file gives it; `line` locates it (0: none)
+    // in `file` (null: the graph's). False, said, when the node has one already.
+    bool place(int node, position at, int line, const char* file = nullptr);
+
+    // Every node's position in node order, empty when the file gives none.
+    // False, said, when some nodes have one and this node has not.
+    bool positions(std::vector<position>& out) const;
+
     // The network with `start` as node 0 (it trades places with the node
     // that was 0) and the food at `food`; with `undirected`, every edge goes
     // both ways.
@@ -54,6 +62,7 @@ class builder {
     std::vector<std::uint64_t> slots_;
     std::vector<std::string> names_;
     std::vector<network::pair_entry> edges_;
+    std::vector<std::optional<position>> positions_;  // empty until one is given
     int self_loops_ = 0;
     int numbered_ = 0;
 };
@@ -87,6 +96,9 @@ bool refuse_nul(const std::string& text, const char* file, std::FILE* diag);
 bool read_edgelist(const std::string& text, const char* file, std::FILE* diag,
                    const std::string& attribute, builder& b);
 bool read_dimacs(const std::string& text, const char* file, std::FILE* diag, builder& b);
+// The DIMACS coordinate file of a graph read by read_dimacs: "p aux sp co N",
+// then "v ID X Y" for each node.
+bool read_coordinates(const char* filename, std::FILE* diag, builder& b);
 bool read_dot(std::FILE* in, const char* file, std::FILE* diag, const std::string& attribute,
               builder& b, self_description& self);
 bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
