@@ -45,7 +45,7 @@ bench:
 	cmake --build $(BUILD)/bench -j $(JOBS)
 	$(BUILD)/bench/bench/colony_bench
 	scripts/whole_run_bench.sh $(BUILD)/bench/colony 5 $(BUILD)/bench/bench/literal_run
-	scripts/scale_bench.sh $(BUILD)/bench/colony
+	scripts/scale_bench.sh $(BUILD)/bench/colony $(BUILD)/bench/bench/boost_floor
 
 fuzz:
 	@scripts/deps.sh build fuzz

@@ -6,6 +6,7 @@
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 #include <boost/property_map/property_map.hpp>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <new>
 #include <optional>
@@ -22,7 +23,33 @@ struct arc {
     double length;
 };
 
-using csr_graph = boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, arc>;
+// Node and edge indices of 32 bits: the network's are ints.
+using csr_graph =
+    boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, arc,
+                                       boost::no_property, std::uint32_t, std::uint32_t>;
+
+// Ends Dijkstra's search once every node no farther from the food than node 0
+// is settled: the walk from node 0 reads no other distance (a node still
+// waiting holds a distance above node 0's, which no step of a shortest way
+// from node 0 can match).
+struct far_enough {};
+
+class stop_beyond_start : public boost::default_dijkstra_visitor {
+  public:
+    // Boost copies its visitors: the state lives with the caller.
+    stop_beyond_start(const std::vector<double>& to_go, bool& start_settled)
+        : to_go_(&to_go), start_settled_(&start_settled) {}
+    void examine_vertex(std::uint32_t v, const csr_graph&) const {
+        if (*start_settled_ && (*to_go_)[v] > (*to_go_)[0]) {
+            throw far_enough{};
+        }
+        *start_settled_ = *start_settled_ || v == 0;
+    }
+
+  private:
+    const std::vector<double>* to_go_;
+    bool* start_settled_;
+};
 
 // The distances to the food from the nodes reached from node 0, along the
 // reversed pairs the exact path may use: Dijkstra, or Bellman-Ford when a
@@ -32,28 +59,30 @@ using csr_graph = boost::compressed_sparse_row_graph<boost::directedS, boost::no
 std::optional<std::vector<double>> distances_to_food(const network& net,
                                                      const std::vector<char>& from_start) {
     const auto n = static_cast<std::size_t>(net.num());
-    std::vector<std::pair<std::size_t, std::size_t>> reversed;
+    // The reversed pairs, as the compressed graph takes them in place: their
+    // sources, targets and lengths, with no copy of them made.
+    std::vector<std::uint32_t> sources;
+    std::vector<std::uint32_t> targets;
     std::vector<arc> lengths;
     bool negative = false;
     for (int from = 0; from < net.num(); ++from) {
-        for (int s = net.pair_first(from);
-             from_start[static_cast<std::size_t>(from)] != 0 && s < net.pair_first(from + 1); ++s) {
+        if (from_start[static_cast<std::size_t>(from)] == 0) {
+            continue;
+        }
+        for (int s = net.pair_first(from); s < net.pair_first(from + 1); ++s) {
             if (net.exact_usable(s)) {
-                const double length = net.pair_length(s);
-                reversed.emplace_back(static_cast<std::size_t>(net.pair_to(s)),
-                                      static_cast<std::size_t>(from));
-                lengths.push_back({length});
-                negative = negative || length < 0.0;
+                sources.push_back(static_cast<std::uint32_t>(net.pair_to(s)));
+                targets.push_back(static_cast<std::uint32_t>(from));
+                lengths.push_back({net.pair_length(s)});
+                negative = negative || net.pair_length(s) < 0.0;
             }
         }
     }
-    const csr_graph rg(boost::edges_are_unsorted_multi_pass, reversed.begin(), reversed.end(),
-                       lengths.begin(), n);
-    reversed = {};
-    lengths = {};
+    const csr_graph rg(boost::construct_inplace_from_sources_and_targets, sources, targets, lengths,
+                       static_cast<std::uint32_t>(n));
     const double infinity = std::numeric_limits<double>::infinity();
     std::vector<double> to_go(n, infinity);
-    const auto source = static_cast<std::size_t>(net.food());
+    const auto source = static_cast<std::uint32_t>(net.food());
     const auto weight = boost::get(&arc::length, rg);
     const auto distance =
         boost::make_iterator_property_map(to_go.begin(), boost::get(boost::vertex_index, rg));
@@ -66,8 +95,14 @@ std::optional<std::vector<double>> distances_to_food(const network& net,
             return std::nullopt;
         }
     } else {
-        boost::dijkstra_shortest_paths(
-            rg, source, boost::weight_map(weight).distance_map(distance).distance_inf(infinity));
+        bool start_settled = false;
+        try {
+            boost::dijkstra_shortest_paths(
+                rg, source,
+                boost::weight_map(weight).distance_map(distance).distance_inf(infinity).visitor(
+                    stop_beyond_start(to_go, start_settled)));
+        } catch (const far_enough&) {
+        }
     }
     return to_go;
 }

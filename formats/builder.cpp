@@ -159,21 +159,42 @@ network builder::finish(int start, int food, bool undirected) {
             edges_.push_back({edges_[k].to, edges_[k].from, edges_[k].length});
         }
     }
-    // Parallel edges: the shortest counts (sorted by pair, then one of each).
-    const auto by_pair = [](const network::pair_entry& a, const network::pair_entry& b) {
-        return a.from != b.from ? a.from < b.from
-               : a.to != b.to   ? a.to < b.to
-                                : a.length < b.length;
+    // Parallel edges: the shortest counts. The edges by source (a counting
+    // sort, O(V + E)), then each source's by target and length, then one of
+    // each pair.
+    const auto by_target = [](const network::pair_entry& a, const network::pair_entry& b) {
+        return a.to != b.to ? a.to < b.to : a.length < b.length;
     };
-    std::sort(edges_.begin(), edges_.end(), by_pair);
-    std::vector<network::pair_entry> pairs;
-    pairs.reserve(edges_.size());
+    const std::size_t n = names_.size();
+    std::vector<std::size_t> first(n + 1, 0);
     for (const network::pair_entry& e : edges_) {
-        if (pairs.empty() || pairs.back().from != e.from || pairs.back().to != e.to) {
-            pairs.push_back(e);
+        ++first[static_cast<std::size_t>(e.from) + 1];
+    }
+    for (std::size_t v = 1; v <= n; ++v) {
+        first[v] += first[v - 1];
+    }
+    std::vector<network::pair_entry> by_source(edges_.size());
+    {
+        std::vector<std::size_t> at(first.begin(), first.end() - 1);
+        for (const network::pair_entry& e : edges_) {
+            by_source[at[static_cast<std::size_t>(e.from)]++] = e;
         }
     }
     edges_ = {};
+    // One of each pair, kept in place: what is kept never passes what is read.
+    std::size_t kept = 0;
+    for (std::size_t v = 0; v < n; ++v) {
+        const auto begin = by_source.begin() + static_cast<std::ptrdiff_t>(first[v]);
+        const auto end = by_source.begin() + static_cast<std::ptrdiff_t>(first[v + 1]);
+        std::sort(begin, end, by_target);
+        for (auto e = begin; e != end; ++e) {
+            if (e == begin || e->to != (e - 1)->to) {
+                by_source[kept++] = *e;
+            }
+        }
+    }
+    by_source.resize(kept);
+    std::vector<network::pair_entry> pairs = std::move(by_source);
     std::swap(names_[0], names_[static_cast<std::size_t>(start)]);
     const int num = static_cast<int>(names_.size());
     return network(num, 0, place(food), std::move(pairs), edge_rule::positive, std::move(names_),

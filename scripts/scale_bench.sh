@@ -3,10 +3,13 @@
 # wall time and peak memory (GNU time) of everything but long walks, and of a
 # short colony, and the same reading and exact path against NetworkX when
 # python3 has it; then a road-like DIMACS file of a million crossings
-# (scripts/graph.sh road) read alone and with the exact path.
-# Usage: scripts/scale_bench.sh COLONY
+# (scripts/graph.sh road) read alone and with the exact path, beside the
+# yardstick FLOOR (bench/boost_floor.cpp: Boost's CSR graph and Dijkstra,
+# nothing else) when it is given, on that file and on its edge list of names.
+# Usage: scripts/scale_bench.sh COLONY [FLOOR]
 set -euo pipefail
 colony="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+floor="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
@@ -42,3 +45,11 @@ measure "road-like DIMACS, 1,000,000 nodes, 3,998,000 arcs, read" \
     "$colony" --from 1 --to 1000000 --no-draw --json -n 0 -r 0.5 -s 1 "$dir/road.gr"
 measure "road-like DIMACS, 1,000,000 nodes, 3,998,000 arcs, read and --exact" \
     "$colony" --from 1 --to 1000000 --no-draw --exact --json -n 0 -r 0.5 -s 1 "$dir/road.gr"
+if [ -n "$floor" ]; then
+    measure "the same, the yardstick (Boost CSR + Dijkstra to the food)" \
+        "$floor" "$dir/road.gr" 1 1000000
+    awk '$1 == "a" { print "n" $2 " n" $3 " " $4 }' "$dir/road.gr" > "$dir/road.txt"
+    measure "its edge list of names, read and --exact" \
+        "$colony" --from n1 --to n1000000 --no-draw --exact --json -n 0 -r 0.5 -s 1 "$dir/road.txt"
+    measure "the same, the yardstick" "$floor" --names "$dir/road.txt" n1 n1000000
+fi
