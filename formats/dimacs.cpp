@@ -111,6 +111,9 @@ bool read_dimacs(const std::string& text, const char* file, std::FILE* diag, bui
                 return false;
             }
             b.number_nodes(static_cast<int>(nodes));
+            // No more than the text can hold: an arc line takes 8 bytes at least.
+            b.expect_edges(
+                std::min(static_cast<std::size_t>(std::max(declared_arcs, 0LL)), text.size() / 8));
             continue;
         }
         long long from = 0;

@@ -31,6 +31,9 @@ class builder {
     // Nodes named 1 .. n, found by their numbers without a table of names.
     void number_nodes(int n);
 
+    // Room for this many edges, as a file that declares them asks.
+    void expect_edges(std::size_t count) { edges_.reserve(count); }
+
     // The node of a name, or -1.
     int find(const std::string& name) const;
 
