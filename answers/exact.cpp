@@ -51,11 +51,10 @@ class stop_beyond_start : public boost::default_dijkstra_visitor {
     bool* start_settled_;
 };
 
-// The distances to the food from the nodes reached from node 0, along the
-// reversed pairs the exact path may use: Dijkstra, or Bellman-Ford when a
-// length is negative. Nothing when a negative cycle can be reached. Only
-// nodes reached from node 0 take part, so that a negative cycle elsewhere
-// does not spoil the answer.
+// The distances to the food along the reversed pairs the exact path may
+// use, from the nodes `from_start` marks (every node when it is empty):
+// Dijkstra, or Bellman-Ford when a length is negative. Nothing when a
+// negative cycle can be reached.
 std::optional<std::vector<double>> distances_to_food(const network& net,
                                                      const std::vector<char>& from_start) {
     const auto n = static_cast<std::size_t>(net.num());
@@ -66,7 +65,7 @@ std::optional<std::vector<double>> distances_to_food(const network& net,
     std::vector<arc> lengths;
     bool negative = false;
     for (int from = 0; from < net.num(); ++from) {
-        if (from_start[static_cast<std::size_t>(from)] == 0) {
+        if (!from_start.empty() && from_start[static_cast<std::size_t>(from)] == 0) {
             continue;
         }
         for (int s = net.pair_first(from); s < net.pair_first(from + 1); ++s) {
@@ -170,16 +169,34 @@ exact_path search(const network& net) {
         result.reason = "the food cannot be reached";
         return result;
     }
-    const std::vector<char> from_start =
-        reached_from(net, 0, [&net](int slot) { return net.exact_usable(slot); });
-    if (from_start[static_cast<std::size_t>(net.food())] == 0) {
-        result.reason = "the food cannot be reached";
-        return result;
+    bool negative = false;
+    for (std::size_t s = 0; s < net.pair_count() && !negative; ++s) {
+        const int slot = static_cast<int>(s);
+        negative = net.exact_usable(slot) && net.pair_length(slot) < 0.0;
+    }
+    // Bellman-Ford sees only the nodes reached from node 0, so that a negative
+    // cycle elsewhere does not spoil the answer; Dijkstra needs no such search.
+    std::vector<char> from_start;
+    if (negative) {
+        from_start = reached_from(net, 0, [&net](int slot) { return net.exact_usable(slot); });
+        if (from_start[static_cast<std::size_t>(net.food())] == 0) {
+            result.reason = "the food cannot be reached";
+            return result;
+        }
     }
     const std::optional<std::vector<double>> to_go = distances_to_food(net, from_start);
     if (!to_go) {
         result.reason = "a negative cycle can be reached";
         return result;
+    }
+    // Node 0 without a finite distance: the food cannot be reached, or a sum
+    // left the range of a double on the way, which only the search tells apart.
+    if (!negative && !std::isfinite((*to_go)[0])) {
+        from_start = reached_from(net, 0, [&net](int slot) { return net.exact_usable(slot); });
+        if (from_start[static_cast<std::size_t>(net.food())] == 0) {
+            result.reason = "the food cannot be reached";
+            return result;
+        }
     }
     return smallest_shortest_path(net, *to_go);
 }

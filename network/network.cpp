@@ -150,11 +150,6 @@ double network::length(int from, int to) const {
     return slot >= 0 ? pair_length(slot) : 0.0;
 }
 
-bool network::exact_usable(int slot) const {
-    const double length = pair_length(slot);
-    return std::isfinite(length) && (rule_ == edge_rule::positive || is_ant_edge(length));
-}
-
 int network::find_edge(int from, int to) const {
     return find_slot(edge_to_, edge_first(from), edge_first(from + 1), to);
 }

@@ -7,6 +7,7 @@
 // sizes the readers weigh a graph by. O(V + E).
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -100,7 +101,10 @@ class network {
 
     // True when the exact path may use the stored pair: an ant edge of finite
     // length by the classic rule; any finite length otherwise.
-    bool exact_usable(int slot) const;
+    bool exact_usable(int slot) const {
+        const double length = pair_length(slot);
+        return std::isfinite(length) && (rule_ == edge_rule::positive || is_ant_edge(length));
+    }
     // True when the stored pair is an ant edge.
     bool ant_pair(int slot) const { return ant_length(pair_length(slot)); }
 
