@@ -341,6 +341,7 @@ int run_program(const run_options& options, bool input_closed) {
 }
 
 int main_program(int argc, const char* const* argv) {
+    reuse_freed_memory();
     const bool input_closed = reserve_standard_streams();
     run_options options;
     const parsed_command_line parsed = parse_command_line(argc, argv, options, stdout, stderr);

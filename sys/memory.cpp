@@ -1,5 +1,6 @@
-// The memory the system can give: MemAvailable, the physical memory, and the
-// process's address-space limit.
+// The memory the system can give (MemAvailable, the physical memory, the
+// process's address-space limit), and how the C library hands it out.
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -51,6 +52,10 @@ std::uint64_t memory_within_limits() {
         room = room == 0 ? left : std::min(room, left);
     }
     return room;
+}
+
+void reuse_freed_memory() {
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);  // blocks beyond 1 GiB are still mapped apart
 }
 
 }  // namespace colony

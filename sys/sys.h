@@ -162,6 +162,12 @@ std::uint64_t available_memory();
 // The same, within the process's address-space limit (ulimit -v) where it has one.
 std::uint64_t memory_within_limits();
 
+// Asks the C library to take large blocks from its heap rather than map each
+// one apart: a run's phases (the file, the edges, the graph, the exact path's
+// graph) then reuse the pages the one before touched instead of faulting in
+// new ones, which took a quarter of reading a large graph. Once, at the start.
+void reuse_freed_memory();
+
 // ---- numbers as formatted input reads them (header only) ------------------
 // The one white-space rule and the one integer scanner of the graph readers
 // and the console dialogue.
