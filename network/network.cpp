@@ -45,11 +45,11 @@ std::vector<network::pair_entry> ordered(int num, std::vector<network::pair_entr
 }
 
 // The slot of `to` among the ascending targets [begin, end) of `targets`, or -1.
-int find_slot(const std::vector<int>& targets, int begin, int end, int to) {
-    const auto first = targets.begin() + begin;
-    const auto last = targets.begin() + end;
-    const auto it = std::lower_bound(first, last, to);
-    return it != last && *it == to ? static_cast<int>(it - targets.begin()) : -1;
+int find_slot(const int* targets, int begin, int end, int to) {
+    const int* first = targets + begin;
+    const int* last = targets + end;
+    const int* it = std::lower_bound(first, last, to);
+    return it != last && *it == to ? static_cast<int>(it - targets) : -1;
 }
 
 }  // namespace
@@ -70,15 +70,18 @@ network::network(int num, int anthill, int food, std::vector<pair_entry> pairs, 
     const auto n = static_cast<std::size_t>(num);
     pairs = ordered(num, std::move(pairs));
     pair_first_.assign(n + 1, 0);
-    edge_first_.assign(n + 1, 0);
     pair_to_.reserve(pairs.size());
     pair_length_.reserve(pairs.size());
     std::size_t ant_edges = 0;
     for (const pair_entry& p : pairs) {
         ant_edges += ant_length(p.length) ? 1 : 0;
     }
-    edge_to_.reserve(ant_edges);
-    edge_length_.reserve(ant_edges);
+    shared_ = ant_edges == pairs.size();
+    if (!shared_) {
+        edge_first_.assign(n + 1, 0);
+        edge_to_.reserve(ant_edges);
+        edge_length_.reserve(ant_edges);
+    }
     edge_inv_length_.reserve(ant_edges);
     std::size_t k = 0;
     for (std::size_t v = 0; v < n; ++v) {
@@ -87,13 +90,17 @@ network::network(int num, int anthill, int food, std::vector<pair_entry> pairs, 
             pair_to_.push_back(p.to);
             pair_length_.push_back(p.length);
             if (ant_length(p.length)) {
-                edge_to_.push_back(p.to);
-                edge_length_.push_back(p.length);
+                if (!shared_) {
+                    edge_to_.push_back(p.to);
+                    edge_length_.push_back(p.length);
+                }
                 edge_inv_length_.push_back(1.0 / p.length);
             }
         }
         pair_first_[v + 1] = static_cast<int>(pair_to_.size());
-        edge_first_[v + 1] = static_cast<int>(edge_to_.size());
+        if (!shared_) {
+            edge_first_[v + 1] = static_cast<int>(edge_to_.size());
+        }
     }
     pairs = {};
     find_food_reach();
@@ -112,19 +119,22 @@ void network::find_food_reach() {
     if (!valid(food_)) {
         return;
     }
+    const int* const targets = edge_targets();
+    const std::size_t edges = edge_count();
     std::vector<int> into_first(n + 1, 0);
-    for (const int to : edge_to_) {
-        ++into_first[static_cast<std::size_t>(to) + 1];
+    for (std::size_t s = 0; s < edges; ++s) {
+        ++into_first[static_cast<std::size_t>(targets[s]) + 1];
     }
     for (std::size_t v = 1; v <= n; ++v) {
         into_first[v] += into_first[v - 1];
     }
-    std::vector<int> into_from(edge_to_.size());
+    std::vector<int> into_from(edges);
     {
         std::vector<int> at(into_first.begin(), into_first.end() - 1);
         for (std::size_t v = 0; v < n; ++v) {
-            for (int s = edge_first_[v]; s < edge_first_[v + 1]; ++s) {
-                const auto to = static_cast<std::size_t>(edge_to_[static_cast<std::size_t>(s)]);
+            const int end = edge_first(static_cast<int>(v) + 1);
+            for (int s = edge_first(static_cast<int>(v)); s < end; ++s) {
+                const auto to = static_cast<std::size_t>(targets[static_cast<std::size_t>(s)]);
                 into_from[static_cast<std::size_t>(at[to]++)] = static_cast<int>(v);
             }
         }
@@ -146,12 +156,12 @@ void network::find_food_reach() {
 }
 
 double network::length(int from, int to) const {
-    const int slot = find_slot(pair_to_, pair_first(from), pair_first(from + 1), to);
+    const int slot = find_slot(pair_to_.data(), pair_first(from), pair_first(from + 1), to);
     return slot >= 0 ? pair_length(slot) : 0.0;
 }
 
 int network::find_edge(int from, int to) const {
-    return find_slot(edge_to_, edge_first(from), edge_first(from + 1), to);
+    return find_slot(edge_targets(), edge_first(from), edge_first(from + 1), to);
 }
 
 void network::set_positions(std::vector<position> positions) {

@@ -88,10 +88,16 @@ class network {
 
     // The ant edges: the stored pairs that is_ant_edge accepts, with the same
     // order and layout (node v's are edge_first(v) .. edge_first(v + 1) - 1).
-    std::size_t edge_count() const { return edge_to_.size(); }
-    int edge_first(int v) const { return edge_first_[static_cast<std::size_t>(v)]; }
-    const int* edge_targets() const { return edge_to_.data(); }
-    const double* edge_lengths() const { return edge_length_.data(); }
+    // Where every stored pair is an ant edge (as a file of positive lengths
+    // gives them), the two layouts are one, held once.
+    std::size_t edge_count() const { return edge_inv_length_.size(); }
+    int edge_first(int v) const {
+        return (shared_ ? pair_first_ : edge_first_)[static_cast<std::size_t>(v)];
+    }
+    const int* edge_targets() const { return shared_ ? pair_to_.data() : edge_to_.data(); }
+    const double* edge_lengths() const {
+        return shared_ ? pair_length_.data() : edge_length_.data();
+    }
     const double* edge_inv_lengths() const { return edge_inv_length_.data(); }
     // The slot of the ant edge from -> to, or -1.
     int find_edge(int from, int to) const;
@@ -142,6 +148,7 @@ class network {
     std::vector<int> pair_first_;
     std::vector<int> pair_to_;
     std::vector<double> pair_length_;
+    bool shared_ = false;  // the ant edges are the pairs: edge_first_ .. edge_length_ stay empty
     std::vector<int> edge_first_;
     std::vector<int> edge_to_;
     std::vector<double> edge_length_;
