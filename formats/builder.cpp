@@ -239,18 +239,24 @@ bool finite_length(const std::string& word, double& out) {
     return end == word.c_str() + word.size() && std::isfinite(out);
 }
 
-std::FILE* open_graph(const char* filename, const char* shown, std::FILE* diag) {
-    if (std::strcmp(filename, "-") == 0) {
-        return stdin;
-    }
+std::FILE* open_file(const char* filename, int& error) {
     std::FILE* in = std::fopen(filename, "r");
-    int error = in == nullptr ? errno : 0;
+    error = in == nullptr ? errno : 0;
     struct stat st {};
     if (in != nullptr && fstat(fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) {
         std::fclose(in);
         in = nullptr;
         error = EISDIR;
     }
+    return in;
+}
+
+std::FILE* open_graph(const char* filename, const char* shown, std::FILE* diag) {
+    if (std::strcmp(filename, "-") == 0) {
+        return stdin;
+    }
+    int error = 0;
+    std::FILE* in = open_file(filename, error);
     if (in == nullptr) {
         std::fprintf(diag, "%s: cannot open: %s\n", shown, std::strerror(error));
     }

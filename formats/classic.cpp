@@ -1,7 +1,6 @@
 // The reader of the graph file: what it accepts, what it refuses and how it
 // says so.
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "formats/formats.h"
+#include "internal/builder.h"
 #include "internal/classic.h"
 #include "sys/sys.h"
 
@@ -361,14 +361,8 @@ std::optional<network> load_network_file(const char* filename, std::FILE* consol
     if (std::strcmp(filename, "-") == 0) {  // standard input
         return read_network(stdin, "standard input", stderr, 0, with_matrices);
     }
-    std::FILE* in = std::fopen(filename, "r");
-    int open_error = in == nullptr ? errno : 0;
-    struct stat st {};
-    if (in != nullptr && fstat(fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) {
-        std::fclose(in);
-        in = nullptr;
-        open_error = EISDIR;
-    }
+    int open_error = 0;
+    std::FILE* in = formats::open_file(filename, open_error);
     if (in == nullptr) {
         if (console != nullptr) {
             std::fputs("non ouvert\n", console);

@@ -49,33 +49,45 @@ bool at_line_end(const char* at, const char* end) {
     return at == end;
 }
 
-}  // namespace
-
-bool read_dimacs(const std::string& text, const char* file, std::FILE* diag, builder& b) {
-    int number = 0;
-    long long nodes = -1;
-    long long arcs = 0;
-    long long declared_arcs = 0;
+// Calls line(number, first, end) for each line of a DIMACS text that is
+// neither blank nor a 'c' comment, `first` after its leading blanks, a
+// byte-order mark skipped; stops when it returns false, and returns that.
+// `lines` is the number of the last line read.
+template <class Line>
+bool each_line(const std::string& text, int& lines, const Line& line) {
     const char* at = text.data();
     const char* const stop = text.data() + text.size();
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         at += 3;  // a byte-order mark
     }
+    lines = 0;
     while (at < stop) {
         const char* end =
             static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(stop - at)));
         if (end == nullptr) {
             end = stop;
         }
-        ++number;
+        ++lines;
         const char* p = at;
         at = end + 1;
         while (p < end && blank(*p)) {
             ++p;
         }
-        if (p == end || *p == 'c') {
-            continue;
+        if (p != end && *p != 'c' && !line(lines, p, end)) {
+            return false;
         }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool read_dimacs(const std::string& text, const char* file, std::FILE* diag, builder& b) {
+    int lines = 0;
+    long long nodes = -1;
+    long long arcs = 0;
+    long long declared_arcs = 0;
+    const bool read = each_line(text, lines, [&](int number, const char* p, const char* end) {
         if (*p == 'p') {
             ++p;
             while (p < end && (*p == ' ' || *p == '\t')) {
@@ -114,7 +126,7 @@ bool read_dimacs(const std::string& text, const char* file, std::FILE* diag, bui
             // No more than the text can hold: an arc line takes 8 bytes at least.
             b.expect_edges(
                 std::min(static_cast<std::size_t>(std::max(declared_arcs, 0LL)), text.size() / 8));
-            continue;
+            return true;
         }
         long long from = 0;
         long long to = 0;
@@ -139,6 +151,10 @@ bool read_dimacs(const std::string& text, const char* file, std::FILE* diag, bui
         }
         ++arcs;
         b.edge(static_cast<int>(from - 1), static_cast<int>(to - 1), length, number);
+        return true;
+    });
+    if (!read) {
+        return false;
     }
     if (nodes < 0) {
         std::fprintf(diag, "%s: no problem line \"p sp NODES ARCS\"\n", file);
@@ -146,7 +162,7 @@ bool read_dimacs(const std::string& text, const char* file, std::FILE* diag, bui
     }
     if (arcs != declared_arcs) {
         std::fprintf(diag, "%s:%d: the problem line declares %lld arc%s; the file has %lld\n", file,
-                     number, declared_arcs, declared_arcs == 1 ? "" : "s", arcs);
+                     lines, declared_arcs, declared_arcs == 1 ? "" : "s", arcs);
         return false;
     }
     return true;
@@ -165,27 +181,8 @@ bool read_coordinates(const char* filename, std::FILE* diag, builder& b) {
     }
     const long long nodes = static_cast<long long>(b.nodes());
     long long declared = -1;
-    int number = 0;
-    const char* at = text.data();
-    const char* const stop = text.data() + text.size();
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        at += 3;
-    }
-    while (at < stop) {
-        const char* end =
-            static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(stop - at)));
-        if (end == nullptr) {
-            end = stop;
-        }
-        ++number;
-        const char* p = at;
-        at = end + 1;
-        while (p < end && blank(*p)) {
-            ++p;
-        }
-        if (p == end || *p == 'c') {
-            continue;
-        }
+    int lines = 0;
+    const bool read = each_line(text, lines, [&](int number, const char* p, const char* end) {
         const std::string_view line(p, static_cast<std::size_t>(end - p));
         if (*p == 'p') {
             const std::string_view head = "p aux sp co";
@@ -201,7 +198,7 @@ bool read_coordinates(const char* filename, std::FILE* diag, builder& b) {
                              filename, number, declared, nodes);
                 return false;
             }
-            continue;
+            return true;
         }
         long long id = 0;
         double x = 0.0;
@@ -222,9 +219,10 @@ bool read_coordinates(const char* filename, std::FILE* diag, builder& b) {
                          number, nodes);
             return false;
         }
-        if (!b.place(static_cast<int>(id - 1), {x, y}, number, filename)) {
-            return false;
-        }
+        return b.place(static_cast<int>(id - 1), {x, y}, number, filename);
+    });
+    if (!read) {
+        return false;
     }
     if (declared < 0) {
         std::fprintf(diag, "%s: no problem line \"p aux sp co NODES\"\n", filename);

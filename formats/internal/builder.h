@@ -82,6 +82,10 @@ struct self_description {
 // word (no hexadecimal form, no "inf" or "nan").
 bool finite_length(const std::string& word, double& out);
 
+// A file opened for reading, or null, with the reason in `error`, when it
+// cannot be opened or is a directory.
+std::FILE* open_file(const char* filename, int& error);
+
 // The graph file opened for reading ("-": standard input), or null when it
 // cannot be opened or is a directory: "SHOWN: cannot open: REASON" on `diag`.
 std::FILE* open_graph(const char* filename, const char* shown, std::FILE* diag);
