@@ -17,14 +17,9 @@ colony_outcome run_ant_system(run_state& state, const run_parameters& params,
     const double tau0 = std::max(1, params.colony_size) / greedy_length(net);
     std::fill(levels, levels + net.edge_count(), tau0);
     const edge_weight weight{levels, eta.data(), params.alpha};
-    // The iteration's deposits, summed as its walks come: tau <- (1 - rho) tau
-    // + sum over the ants of 1 / L on their edges, without holding the walks.
-    std::vector<double> deposits(net.edge_count(), 0.0);
+    summed_deposits deposits(net.edge_count());
     const auto deposit = [&](const std::vector<int>& slots, double length) {
-        for (const int s : slots) {
-            deposits[static_cast<std::size_t>(s)] += 1.0 / length;
-            state.mark_edge(s);
-        }
+        deposits.add(state, slots, 1.0 / length);
     };
     return iterate(
         state, params, progress, optimum, watch, proportional_choice(state, weight),
@@ -33,11 +28,7 @@ colony_outcome run_ant_system(run_state& state, const run_parameters& params,
             for (const complete_walk& w : best) {  // the iteration's best, shortened or not
                 deposit(w.slots, w.length);
             }
-            evaporate(levels, net.edge_count(), params.rate);
-            for (std::size_t s = 0; s < deposits.size(); ++s) {
-                levels[s] += deposits[s];
-                deposits[s] = 0.0;
-            }
+            deposits.apply(levels, params.rate);
         });
 }
 

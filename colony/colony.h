@@ -42,8 +42,9 @@ class random_source {
 
 // How the colony learns. classic: the program's own rule (ants one after
 // another, each successful walk updates its steps, no evaporation). as: Ant
-// System. mmas: MAX-MIN Ant System. acs: Ant Colony System.
-enum class method { classic, as, mmas, acs };
+// System. eas: elitist Ant System. ras: rank-based Ant System. mmas: MAX-MIN
+// Ant System. acs: Ant Colony System.
+enum class method { classic, as, eas, ras, mmas, acs };
 
 // The settings of the command line a method may use.
 enum method_setting : unsigned {
@@ -52,6 +53,9 @@ enum method_setting : unsigned {
     uses_colony_size = 4,
     uses_q0 = 8,
     uses_local_search = 16,
+    uses_elitist_weight = 32,
+    uses_ranks = 64,
+    uses_p_best = 128,
 };
 
 // What the program knows of a method outside its own file, one row each in
@@ -86,11 +90,14 @@ struct run_parameters {
     unsigned seed = 1;  // the generator's seed, as srand takes it
     method how = method::classic;
     // The variants' settings (classic ignores them).
-    double alpha = 1.0;         // the weight of the pheromone: tau^alpha
-    double beta = 2.0;          // the weight of the length: (1 / length)^beta
-    int colony_size = 10;       // ants per iteration
-    double q0 = 0.9;            // acs: the chance of taking the best edge outright
-    bool local_search = false;  // shorten every walk by its own shortcuts
+    double alpha = 1.0;                      // the weight of the pheromone: tau^alpha
+    double beta = 2.0;                       // the weight of the length: (1 / length)^beta
+    int colony_size = 10;                    // ants per iteration
+    double q0 = 0.9;                         // acs: the chance of taking the best edge outright
+    bool local_search = false;               // shorten every walk by its own shortcuts
+    std::optional<double> elitist_weight{};  // eas: the best walk's weight; none: colony_size
+    int ranks = 6;                   // ras: the walks that deposit, the best so far included
+    std::optional<double> p_best{};  // mmas: tau_min from this chance; none: tau_max / 2n
 };
 
 // One colony's state on a network: pheromone 1.0 on every pair until a

@@ -23,8 +23,7 @@ colony_outcome run_colony_system(run_state& state, const run_parameters& params,
     double* levels = state.levels();
     const double tau0 = 1.0 / (static_cast<double>(std::max(1, net.num())) * greedy_length(net));
     std::fill(levels, levels + net.edge_count(), tau0);
-    complete_walk best_so_far{{}, {}, 0.0};
-    bool have_best = false;
+    best_so_far best;
     const edge_weight weight{levels, eta.data(), params.alpha};
     return iterate(
         state, params, progress, optimum, watch,
@@ -41,15 +40,10 @@ colony_outcome run_colony_system(run_state& state, const run_parameters& params,
         [&](int, int slot) { levels[slot] = (1.0 - xi) * levels[slot] + xi * tau0; },
         [](const std::vector<int>&, double) {},
         [&](const std::vector<complete_walk>& walks, const best_walk&) {
-            for (const complete_walk& w : walks) {
-                if (!have_best || w.length < best_so_far.length) {
-                    best_so_far = w;
-                    have_best = true;
-                }
-            }
-            if (have_best && best_so_far.length > 0.0) {
-                for (const int s : best_so_far.slots) {
-                    levels[s] = (1.0 - params.rate) * levels[s] + params.rate / best_so_far.length;
+            best.offer(walks);
+            if (best.found && best.walk.length > 0.0) {
+                for (const int s : best.walk.slots) {
+                    levels[s] = (1.0 - params.rate) * levels[s] + params.rate / best.walk.length;
                     state.mark_edge(s);
                 }
             }

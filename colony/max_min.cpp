@@ -1,21 +1,57 @@
 // MAX-MIN Ant System (Stuetzle and Hoos): only one walk deposits after each
 // iteration, the iteration's best at first and the best so far more and more
 // often; every level is kept within [tau_min, tau_max]; the trails start at
-// tau_max and are set back to it when the best walk has not improved for a
-// while.
+// tau_max and are set back to it when they have converged on the best walk
+// and it has not improved for a while.
 //
 //   tau_max = 1 / (params.rate * L_best)
+//   tau_min = tau_max / (2 n)
+//
+// with n the node count (at least 2): a walk may make up to n - 1 choices,
+// each of which should keep a fair chance of leaving the trail. With p_best
+// given, Stuetzle and Hoos's own bound:
+//
 //   tau_min = tau_max * (1 - p^(1/n)) / ((avg - 1) * p^(1/n))
 //
-// with p = 0.05 (the chance of building the best walk once the trails have
-// converged), n the steps of the best walk (at least 2) and avg the mean out
-// degree (at least 2). Before any walk, L_best is the greedy walk's length.
+// p the chance of building the best walk once the trails have converged and
+// avg the mean out-degree (at least 2), kept below tau_max / 2. Taking the
+// walk's own steps for n instead would leave a short walk's tau_min at
+// tau_max, every trail equal. Before any walk, L_best is the greedy walk's length.
 #include <cmath>
+#include <limits>
 
 #include "colony/colony.h"
 #include "internal/walks.h"
 
 namespace colony {
+
+namespace {
+
+// Whether the trails have converged on a walk: at each of its nodes one edge
+// alone stands above the node's lowest level by 5 % of its span (the
+// lambda-branching factor 1, lambda = 0.05).
+bool converged(const network& net, const double* levels, const complete_walk& walk) {
+    for (std::size_t k = 0; k < walk.slots.size(); ++k) {
+        const int u = walk.nodes[k];
+        double low = std::numeric_limits<double>::infinity();
+        double high = -low;
+        for (int s = net.edge_first(u); s < net.edge_first(u + 1); ++s) {
+            low = std::min(low, levels[s]);
+            high = std::max(high, levels[s]);
+        }
+        const double cutoff = low + 0.05 * (high - low);
+        int above = 0;
+        for (int s = net.edge_first(u); s < net.edge_first(u + 1); ++s) {
+            above += levels[s] >= cutoff ? 1 : 0;
+        }
+        if (above > 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 colony_outcome run_max_min(run_state& state, const run_parameters& params,
                            const colony_progress& progress, std::optional<double> optimum,
@@ -26,41 +62,39 @@ colony_outcome run_max_min(run_state& state, const run_parameters& params,
     const std::size_t edges = net.edge_count();
     const double mean_degree =
         std::max(2.0, static_cast<double>(edges) / static_cast<double>(std::max(1, net.num())));
-    double tau_max = 1.0 / (params.rate * greedy_length(net));
+    const double n = std::max(2.0, static_cast<double>(net.num()));
+    // tau_min / tau_max, the same for every L_best.
+    const double spread = [&] {
+        if (!params.p_best) {
+            return 1.0 / (2.0 * n);
+        }
+        const double root = std::pow(*params.p_best, 1.0 / n);
+        return std::min(0.5, (1.0 - root) / ((mean_degree - 1.0) * root));
+    }();
+    double tau_max = 0.0;
     double tau_min = 0.0;
-    const auto bounds_for = [&](double length, std::size_t steps) {
+    const auto bounds_for = [&](double length) {
         tau_max = 1.0 / (params.rate * length);
-        const double n = static_cast<double>(std::max<std::size_t>(2, steps));
-        const double root = std::pow(0.05, 1.0 / n);
-        tau_min = std::min(tau_max, tau_max * (1.0 - root) / ((mean_degree - 1.0) * root));
+        tau_min = tau_max * spread;
     };
-    bounds_for(1.0 / (params.rate * tau_max), 2);
+    bounds_for(greedy_length(net));
     std::fill(levels, levels + edges, tau_max);
     const int m = std::max(1, params.colony_size);
     const long long iterations = (static_cast<long long>(params.ants) + m - 1) / m;
-    const long long stagnation = std::max<long long>(25, iterations / 10);
+    const long long stagnation = std::max<long long>(50, iterations / 10);
     long long iteration = 0;
     long long improved_at = 0;
-    complete_walk best_so_far{{}, {}, 0.0};
-    bool have_best = false;
+    best_so_far best;
     const edge_weight weight{levels, eta.data(), params.alpha};
     return iterate(
         state, params, progress, optimum, watch, proportional_choice(state, weight),
         [](int, int) {}, [](const std::vector<int>&, double) {},
         [&](const std::vector<complete_walk>& walks, const best_walk&) {
             ++iteration;
-            const complete_walk* iteration_best = nullptr;
-            for (const complete_walk& w : walks) {
-                if (iteration_best == nullptr || w.length < iteration_best->length) {
-                    iteration_best = &w;
-                }
-            }
-            if (iteration_best != nullptr &&
-                (!have_best || iteration_best->length < best_so_far.length)) {
-                best_so_far = *iteration_best;
-                have_best = true;
+            const complete_walk* iteration_best = walks.empty() ? nullptr : &walks.front();
+            if (best.offer(walks)) {
                 improved_at = iteration;
-                bounds_for(best_so_far.length, best_so_far.slots.size());
+                bounds_for(best.walk.length);
             }
             evaporate(levels, edges, params.rate);
             // Towards the best so far: every 5th iteration in the first
@@ -68,8 +102,9 @@ colony_outcome run_max_min(run_state& state, const run_parameters& params,
             const double share = static_cast<double>(iteration) / static_cast<double>(iterations);
             const long long every = share < 0.25 ? 5 : share < 0.5 ? 3 : share < 0.75 ? 2 : 1;
             const complete_walk* depositor =
-                have_best && (iteration % every == 0 || iteration_best == nullptr) ? &best_so_far
-                                                                                   : iteration_best;
+                best.found && (iteration % every == 0 || iteration_best == nullptr)
+                    ? &best.walk
+                    : iteration_best;
             if (depositor != nullptr && depositor->length > 0.0) {
                 for (const int s : depositor->slots) {
                     levels[s] += 1.0 / depositor->length;
@@ -79,7 +114,10 @@ colony_outcome run_max_min(run_state& state, const run_parameters& params,
             for (std::size_t s = 0; s < edges; ++s) {
                 levels[s] = std::min(tau_max, std::max(tau_min, levels[s]));
             }
-            if (iteration - improved_at >= stagnation) {  // stagnation: start the trails again
+            // Stagnation: the trails have converged on the best walk and it
+            // has not improved for a while; they start again.
+            if (iteration - improved_at >= stagnation && best.found &&
+                converged(net, levels, best.walk)) {
                 std::fill(levels, levels + edges, tau_max);
                 improved_at = iteration;
             }

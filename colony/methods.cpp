@@ -25,7 +25,8 @@ struct method_entry {
 constexpr unsigned variant_settings = uses_alpha | uses_beta | uses_colony_size | uses_local_search;
 
 // The rates are the literature's (Dorigo and Stützle, Ant Colony Optimization,
-// 2004): AS 0.5, MAX-MIN 0.02, ACS 0.1; classic asks for its rate and ants.
+// 2004): AS and elitist AS 0.5, rank-based AS 0.1, MAX-MIN 0.02, ACS 0.1;
+// classic asks for its rate and ants.
 const method_entry entries[] = {
     {{method::classic, "classic", std::nullopt, std::nullopt, 0},
      [](run_state& state, const run_parameters& params, const colony_progress& progress,
@@ -37,7 +38,17 @@ const method_entry entries[] = {
         const std::optional<double>& optimum, bool, const colony_watch* watch) {
          return run_ant_system(state, params, progress, optimum, watch);
      }},
-    {{method::mmas, "mmas", 0.02, 10000, variant_settings},
+    {{method::eas, "eas", 0.5, 10000, variant_settings | uses_elitist_weight},
+     [](run_state& state, const run_parameters& params, const colony_progress& progress,
+        const std::optional<double>& optimum, bool, const colony_watch* watch) {
+         return run_elitist(state, params, progress, optimum, watch);
+     }},
+    {{method::ras, "ras", 0.1, 10000, variant_settings | uses_ranks},
+     [](run_state& state, const run_parameters& params, const colony_progress& progress,
+        const std::optional<double>& optimum, bool, const colony_watch* watch) {
+         return run_rank_based(state, params, progress, optimum, watch);
+     }},
+    {{method::mmas, "mmas", 0.02, 10000, variant_settings | uses_p_best},
      [](run_state& state, const run_parameters& params, const colony_progress& progress,
         const std::optional<double>& optimum, bool, const colony_watch* watch) {
          return run_max_min(state, params, progress, optimum, watch);

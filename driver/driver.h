@@ -37,6 +37,9 @@ struct run_options {
     int colony_size = run_parameters{}.colony_size;
     double q0 = run_parameters{}.q0;
     bool local_search = run_parameters{}.local_search;
+    std::optional<double> elitist_weight;  // --elitist-weight; none: the colony size
+    int ranks = run_parameters{}.ranks;
+    std::optional<double> p_best;                 // --p-best; none: tau_min = tau_max / 2n
     std::optional<input_format> graph_format;     // --input-format; else from the extension
     std::optional<std::string> from;              // --from: the anthill, by name or number
     std::optional<std::string> to;                // --to: the food

@@ -97,7 +97,7 @@ const std::vector<option_row>& rows() {
          "R",
          "-r, --rate=R",
          "the evaporation rate, {range}\n"
-         "(default: asked; {rates})",
+         "(default: asked; {rates_short})",
          "`-r R`, `--rate=R`",
          "the evaporation rate, {range}; that question is not asked. The variants take the "
          "literature's rates when it is not given: {rates_md}",
@@ -214,8 +214,9 @@ const std::vector<option_row>& rows() {
          }},
         {"--method", 16, "NAME", "--method=NAME",
          "how the colony learns: classic (the default), as (Ant\n"
-         "System), mmas (MAX-MIN Ant System) or acs (Ant Colony\n"
-         "System); -n is the number of walks for every method",
+         "System), eas (elitist AS), ras (rank-based AS), mmas\n"
+         "(MAX-MIN Ant System) or acs (Ant Colony System); -n is\n"
+         "the number of walks for every method",
          "`--method=NAME`", "{methods_md} (see Methods)", no_range,
          [](const option_row&, const std::string& t, run_options& o) {
              if (!method_from_name(t, o.how)) {
@@ -269,6 +270,46 @@ const std::vector<option_row>& rows() {
          {0, 1, false},
          [](const option_row& r, const std::string& t, run_options& o) {
              o.q0 = decimal_value(r, t);
+         }},
+        {"--elitist-weight",
+         22,
+         "E",
+         "--elitist-weight=E",
+         "eas: the weight of the best walk so far's deposit,\n"
+         "{range} (default: the colony size)",
+         "`--elitist-weight=E`",
+         "`eas`: the weight of the best walk so far's deposit, {range} (default: the colony "
+         "size)",
+         {0, 1000000, false},
+         [](const option_row& r, const std::string& t, run_options& o) {
+             o.elitist_weight = decimal_value(r, t);
+         }},
+        {"--ranks",
+         23,
+         "W",
+         "--ranks=W",
+         "ras: the walks that deposit after each iteration, the\n"
+         "best so far included, {range} (default: {ranks})",
+         "`--ranks=W`",
+         "`ras`: the walks that deposit after each iteration, the best so far included, "
+         "{range} (default {ranks})",
+         {2, 1000000, false},
+         [](const option_row& r, const std::string& t, run_options& o) {
+             o.ranks = count_value(r, t);
+         }},
+        {"--p-best",
+         24,
+         "P",
+         "--p-best=P",
+         "mmas: tau_min from the chance P of building the best\n"
+         "walk once converged, {range}\n"
+         "(default: tau_max / 2n)",
+         "`--p-best=P`",
+         "`mmas`: tau_min from the chance of building the best walk once the trails have "
+         "converged, {range} (default: tau_min = tau_max / 2n, n the nodes)",
+         {0, 1, true},
+         [](const option_row& r, const std::string& t, run_options& o) {
+             o.p_best = decimal_value(r, t);
          }},
         {"--local-search", 0, nullptr, "--local-search",
          "the variants shorten every walk by its own shortcuts,\n"
@@ -352,12 +393,18 @@ std::string expand(const std::string& text, const range& bounds) {
     const std::pair<const char*, std::string> values[] = {
         {"{range}", range_text(bounds)},
         {"{walks}", default_walks()},
-        {"{rates}", default_rates("")},
+        {"{rates_short}",
+         [] {  // two lines when one is too long
+             std::string text = default_rates("");
+             const std::size_t cut = text.find(", ", text.size() / 2);
+             return cut == std::string::npos ? text : text.replace(cut, 2, ",\n");
+         }()},
         {"{rates_md}", default_rates("`")},
         {"{alpha}", number_text(params.alpha)},
         {"{beta}", number_text(params.beta)},
         {"{colony_size}", std::to_string(params.colony_size)},
         {"{q0}", number_text(params.q0)},
+        {"{ranks}", std::to_string(params.ranks)},
         {"{formats}", listed(picture_format_names())},
         {"{format}", picture_formats[0]},
         {"{formats_md}", "`" + std::string(picture_formats[0]) + "` (default) or " +

@@ -121,7 +121,10 @@ void settle(const CLI::App& app, run_options& options, std::FILE* err) {
                                         {"--beta", uses_beta},
                                         {"--colony-size", uses_colony_size},
                                         {"--q0", uses_q0},
-                                        {"--local-search", uses_local_search}}) {
+                                        {"--local-search", uses_local_search},
+                                        {"--elitist-weight", uses_elitist_weight},
+                                        {"--ranks", uses_ranks},
+                                        {"--p-best", uses_p_best}}) {
         if (app.count(setting) == 0 || (method_info(options.how).settings & flag) != 0) {
             continue;
         }

@@ -106,6 +106,9 @@ run_parameters parameters_of(const run_options& options, int ants, double rate, 
     params.colony_size = options.colony_size;
     params.q0 = options.q0;
     params.local_search = options.local_search;
+    params.elitist_weight = options.elitist_weight;
+    params.ranks = options.ranks;
+    params.p_best = options.p_best;
     return params;
 }
 

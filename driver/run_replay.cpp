@@ -206,6 +206,17 @@ std::vector<std::pair<std::string, std::string>> parameter_rows(const run_option
         if (params.how == method::acs) {
             rows.emplace_back("q0", number(params.q0));
         }
+        if (params.how == method::eas) {
+            rows.emplace_back("elitist weight",
+                              number(params.elitist_weight.value_or(params.colony_size)));
+        }
+        if (params.how == method::ras) {
+            rows.emplace_back("ranks", std::to_string(params.ranks));
+        }
+        if (params.how == method::mmas) {
+            rows.emplace_back("tau_min", params.p_best ? "from p_best " + number(*params.p_best)
+                                                       : std::string("tau_max / 2n"));
+        }
         rows.emplace_back("local search", params.local_search ? "yes" : "no");
     }
     return rows;

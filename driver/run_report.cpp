@@ -117,6 +117,15 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
         if (params.how == method::acs) {
             doc["q0"] = params.q0;
         }
+        if (params.how == method::eas) {
+            doc["elitist_weight"] = params.elitist_weight.value_or(params.colony_size);
+        }
+        if (params.how == method::ras) {
+            doc["ranks"] = params.ranks;
+        }
+        if (params.how == method::mmas) {
+            doc["p_best"] = params.p_best ? json(*params.p_best) : json(nullptr);
+        }
         doc["local_search"] = params.local_search;
     }
     const best_walk& w = outcome.walk;

@@ -54,7 +54,8 @@ TEST_F(CommandLine, UsageErrorsStopBeforeAnything) {
         {"-n -5", "colony: --ants: '-5' is not a count of ants (0 .. 2147483647)"},
         {"--rate 0x0.8p0", "colony: --rate: '0x0.8p0' is not a number"},
         {"''", "colony: the graph file's name is empty"},
-        {"--method aco", "colony: --method: 'aco' is not a method (classic, as, mmas or acs)"},
+        {"--method aco",
+         "colony: --method: 'aco' is not a method (classic, as, eas, ras, mmas or acs)"},
         {"--alpha -1", "colony: --alpha: '-1' is not a number from 0 to 100"},
         {"--q0 1.5", "colony: --q0: '1.5' is not a number from 0 to 1"},
         {"--colony-size 0", "colony: --colony-size: '0' is not a whole number from 1 to 1000000"},
@@ -181,7 +182,8 @@ TEST_F(CommandLine, TheManyOfAGnuTool) {
 // given; classic keeps its dialogue.
 TEST_F(CommandLine, TheVariantsHaveTheirDefaults) {
     graph_file(chain_graph);
-    for (const auto& [method, rate] : {std::pair{"as", 0.5}, {"mmas", 0.02}, {"acs", 0.1}}) {
+    for (const auto& [method, rate] :
+         {std::pair{"as", 0.5}, {"eas", 0.5}, {"ras", 0.1}, {"mmas", 0.02}, {"acs", 0.1}}) {
         SCOPED_TRACE(method);
         const program_run r = with(std::string("--json --no-draw -s 1 --method ") + method);
         EXPECT_EQ(r.status, 0) << r.err;
@@ -193,7 +195,7 @@ TEST_F(CommandLine, TheVariantsHaveTheirDefaults) {
     EXPECT_EQ(classic.status, 1);
     EXPECT_EQ(classic.err.rfind("number of ants : ", 0), 0u) << classic.err;
     const program_run help = with("--help");
-    EXPECT_NE(help.out.find("as 0.5, mmas 0.02, acs 0.1"), std::string::npos);
+    EXPECT_NE(help.out.find("as 0.5, eas 0.5, ras 0.1,\n"), std::string::npos);
 }
 
 // A variant reports its best walk as the path, in every output.

@@ -39,19 +39,22 @@ TEST(Methods, ClassicIsTheClassicRunToTheBitAndKeepsItsBestWalk) {
 }
 
 // A forced route 0 1 2 3 4 5 of unit lengths, and 0 -> 6 into a dead end that
-// no ant takes (the food cannot be reached from 6): one iteration each.
+// no ant takes (the food cannot be reached from 6): the rate 0.5 and one seed.
 struct MethodsByHand : ::testing::Test {
     const network net =
         network_of(7, 5, {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {0, 6, 1}});
     double level(const run_state& state, int from, int to) const {
         return state.levels()[net.find_edge(from, to)];
     }
-    run_state run(method how, int ants, int colony_size) const {
+    static run_parameters params(method how, int ants, int colony_size) {
+        run_parameters p{ants, 0.5, 1};
+        p.how = how;
+        p.colony_size = colony_size;
+        return p;
+    }
+    run_state run(const run_parameters& p) const {
         run_state state(net, 1);
-        run_parameters params{ants, 0.5, 1};
-        params.how = how;
-        params.colony_size = colony_size;
-        const colony_outcome outcome = run_method(state, params);
+        const colony_outcome outcome = run_method(state, p);
         EXPECT_EQ(outcome.lost, 0);
         EXPECT_EQ(outcome.walk.nodes, (std::vector<int>{0, 1, 2, 3, 4, 5}));
         return state;
@@ -60,29 +63,64 @@ struct MethodsByHand : ::testing::Test {
 
 TEST_F(MethodsByHand, AntSystemEvaporatesEverywhereAndEveryAntDeposits) {
     // tau0 = m / L = 2 / 5; then 0.5 * 0.4, plus 1/5 from each of the 2 ants.
-    const run_state state = run(method::as, 2, 2);
+    const run_state state = run(params(method::as, 2, 2));
     EXPECT_DOUBLE_EQ(level(state, 0, 1), 0.6);
     EXPECT_DOUBLE_EQ(level(state, 4, 5), 0.6);
     EXPECT_DOUBLE_EQ(level(state, 0, 6), 0.2);
 }
 
+TEST_F(MethodsByHand, ElitistAntSystemAddsTheBestWalksWeightedDeposit) {
+    // e = 3: tau0 = (e + m) / (rho L) = 5 / 2.5 = 2; after two iterations the
+    // route holds 0.5 tau + 2 (1/5) + 3/5 = tau (its fixed point: without the
+    // elitist deposit it would fall to 1.4 and then 1.1) and the dead end 0.5.
+    run_parameters p = params(method::eas, 4, 2);
+    p.elitist_weight = 3.0;
+    const run_state state = run(p);
+    EXPECT_DOUBLE_EQ(level(state, 0, 1), 2.0);
+    EXPECT_DOUBLE_EQ(level(state, 3, 4), 2.0);
+    EXPECT_DOUBLE_EQ(level(state, 0, 6), 0.5);
+    // The default weight is the colony size: tau0 = (2 + 2) / 2.5.
+    const run_state by_default = run(params(method::eas, 2, 2));
+    EXPECT_DOUBLE_EQ(level(by_default, 0, 6), 0.5 * 1.6);
+}
+
+TEST_F(MethodsByHand, RankBasedAntSystemLetsTheBestRanksDeposit) {
+    // w = 3, 3 ants: tau0 = w (w - 1) / (2 rho L) = 6 / 5; the iteration's
+    // ranks 1 and 2 deposit (3 - 1)/5 and (3 - 2)/5, the third nothing, the
+    // best so far 3/5: 0.6 + 0.4 + 0.2 + 0.6.
+    run_parameters p = params(method::ras, 3, 3);
+    p.ranks = 3;
+    const run_state state = run(p);
+    EXPECT_DOUBLE_EQ(level(state, 0, 1), 1.8);
+    EXPECT_DOUBLE_EQ(level(state, 4, 5), 1.8);
+    EXPECT_DOUBLE_EQ(level(state, 0, 6), 0.6);
+}
+
 TEST_F(MethodsByHand, MaxMinKeepsEveryLevelWithinItsBounds) {
-    // tau_max = 1 / (rho L) = 0.4; tau_min = tau_max (1 - 0.05^(1/5)) /
-    // ((2 - 1) 0.05^(1/5)); the route: 0.5 * 0.4 + 1/5 = 0.4; the dead end
-    // evaporates to 0.2 and is held at tau_min.
-    const run_state state = run(method::mmas, 1, 1);
-    const double root = std::pow(0.05, 1.0 / 5.0);
-    const double tau_min = 0.4 * (1.0 - root) / root;
-    EXPECT_DOUBLE_EQ(level(state, 0, 1), 0.4);
-    EXPECT_DOUBLE_EQ(level(state, 2, 3), 0.4);
-    EXPECT_DOUBLE_EQ(level(state, 0, 6), tau_min);
-    EXPECT_GT(tau_min, 0.2);
+    // tau_max = 1 / (rho L) = 0.4 and the route stays there, 0.5 * 0.4 + 1/5;
+    // the dead end halves 5 times, to 0.0125, below tau_min, where it is held.
+    // tau_min = tau_max / 2n by default, n = 7; from p_best = 0.5,
+    // tau_max (1 - 0.5^(1/7)) / ((2 - 1) 0.5^(1/7)), and 0.05 would give more
+    // than tau_max / 2, which is where it is kept.
+    const double root = std::pow(0.5, 1.0 / 7.0);
+    for (const auto& [p_best, tau_min] :
+         {std::pair<std::optional<double>, double>{std::nullopt, 0.4 / 14.0},
+          {0.5, 0.4 * (1.0 - root) / root},
+          {0.05, 0.2}}) {
+        SCOPED_TRACE(p_best.value_or(0.0));
+        run_parameters p = params(method::mmas, 5, 1);
+        p.p_best = p_best;
+        const run_state state = run(p);
+        EXPECT_DOUBLE_EQ(level(state, 0, 1), 0.4);
+        EXPECT_DOUBLE_EQ(level(state, 2, 3), 0.4);
+        EXPECT_DOUBLE_EQ(level(state, 0, 6), tau_min);
+    }
 }
 
 TEST_F(MethodsByHand, ColonySystemUpdatesLocallyThenByTheBestWalk) {
     // tau0 = 1 / (V L) = 1/35; a local update keeps tau0 there; the global
     // one gives (1 - rho) tau0 + rho / L on the best walk alone.
-    const run_state state = run(method::acs, 1, 1);
+    const run_state state = run(params(method::acs, 1, 1));
     const double tau0 = 1.0 / 35.0;
     EXPECT_DOUBLE_EQ(level(state, 0, 1), 0.5 * tau0 + 0.5 / 5.0);
     EXPECT_DOUBLE_EQ(level(state, 3, 4), 0.5 * tau0 + 0.5 / 5.0);
@@ -124,8 +162,10 @@ TEST(Methods, EveryVariantFindsTheShortestPath) {
                                         {5, 7, 6},
                                         {6, 3, 1},
                                         {6, 7, 2}});
-    for (const method how : {method::as, method::mmas, method::acs}) {
-        EXPECT_EQ(reaching(example, how, 11.0, 500), 10) << method_name(how);
+    for (const method_row& row : method_table()) {
+        if (row.id != method::classic) {
+            EXPECT_EQ(reaching(example, row.id, 11.0, 500), 10) << row.name;
+        }
     }
     // A trap for the length heuristic: the short first edge leads the long
     // way (0 1 3, 9), the long one the short way (0 2 3, 6). MAX-MIN's lower
@@ -165,10 +205,10 @@ TEST(Methods, ALocalSearchTakesTheWalksOwnShortcuts) {
 TEST(Methods, TheLargestColonyWhereNoAntWalks) {
     const network at_food = network_of(2, 0, {{0, 1, 1}, {1, 0, 1}});
     const network cut_off = network_of(3, 2, {{0, 1, 1}});
-    for (const method how : {method::classic, method::as, method::mmas, method::acs}) {
-        SCOPED_TRACE(method_name(how));
+    for (const method_row& row : method_table()) {
+        SCOPED_TRACE(row.name);
         run_parameters params{2147483647, 0.5, 1};
-        params.how = how;
+        params.how = row.id;
         run_state first(at_food, 1);
         const colony_outcome done = run_method(first, params, nullptr, 0.0);
         EXPECT_EQ(done.lost, 0);
@@ -198,10 +238,10 @@ TEST(Methods, ALocalSearchTakesTheShortestWayOfTheWalksCorridor) {
 }
 
 TEST(Methods, NamesAndBack) {
-    for (const method how : {method::classic, method::as, method::mmas, method::acs}) {
+    for (const method_row& row : method_table()) {
         method back = method::classic;
-        ASSERT_TRUE(method_from_name(method_name(how), back));
-        EXPECT_EQ(back, how);
+        ASSERT_TRUE(method_from_name(row.name, back));
+        EXPECT_EQ(back, row.id);
     }
     method unknown = method::as;
     EXPECT_FALSE(method_from_name("aco", unknown));

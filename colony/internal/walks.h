@@ -52,7 +52,11 @@ class walk_keeper {
 
     // A complete walk that visits no node twice.
     void offer_simple(const std::vector<int>& nodes) {
-        const double length = path_length(*net_, nodes);
+        offer_simple(nodes, path_length(*net_, nodes));
+    }
+
+    // The same with its length known (summed in path order, as path_length sums).
+    void offer_simple(const std::vector<int>& nodes, double length) {
         recent_ = std::min(length, recent_.value_or(length));
         if (!best_.found || length < best_.length) {
             best_.found = true;
@@ -251,6 +255,56 @@ struct complete_walk {
     double length;
 };
 
+// The length of a walk of ant edges by its slots, summed in path order: the
+// same bits as path_length over its nodes, without a search per step.
+inline double slots_length(const network& net, const std::vector<int>& slots) {
+    double sum = 0.0;
+    for (const int s : slots) {
+        sum = sum + net.edge_lengths()[s];
+    }
+    return sum;
+}
+
+// The best walk so far of the methods that deposit on it.
+struct best_so_far {
+    complete_walk walk{{}, {}, 0.0};
+    bool found = false;
+    // Takes the iteration's best walk when it is shorter; true when it was.
+    bool offer(const std::vector<complete_walk>& walks) {
+        bool improved = false;
+        for (const complete_walk& w : walks) {
+            if (!found || w.length < walk.length) {
+                walk = w;
+                found = true;
+                improved = true;
+            }
+        }
+        return improved;
+    }
+};
+
+// The deposits of an iteration, summed as its walks come and added once it
+// is over, after the evaporation: tau <- (1 - rho) tau + the sum.
+class summed_deposits {
+  public:
+    explicit summed_deposits(std::size_t edges) : sum_(edges, 0.0) {}
+    void add(run_state& state, const std::vector<int>& slots, double amount) {
+        for (const int s : slots) {
+            sum_[static_cast<std::size_t>(s)] += amount;
+            state.mark_edge(s);
+        }
+    }
+    void apply(double* levels, double rate) {
+        for (std::size_t s = 0; s < sum_.size(); ++s) {
+            levels[s] = (1.0 - rate) * levels[s] + sum_[s];
+            sum_[s] = 0.0;
+        }
+    }
+
+  private:
+    std::vector<double> sum_;
+};
+
 // Runs params.ants walks of simple_walker in iterations of params.colony_size
 // ants: choose(at, candidates) and step(from, slot) as simple_walker::walk
 // takes them. An iteration keeps its best complete walk alone (the first of
@@ -301,8 +355,8 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
                 if (params.local_search) {
                     shorten(net, nodes, slots, at);
                 }
-                keeper.offer_simple(nodes);
-                const double length = path_length(net, nodes);
+                const double length = slots_length(net, slots);
+                keeper.offer_simple(nodes, length);
                 if (walks.empty()) {
                     walks.push_back({nodes, slots, length});
                 } else if (length < walks.front().length) {
@@ -321,8 +375,8 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
             // The iteration's best walk also takes the shortest way of its corridor.
             complete_walk* best = &walks.front();
             corridor_shortest(net, best->nodes, best->slots, in_corridor);
-            best->length = path_length(net, best->nodes);
-            keeper.offer_simple(best->nodes);
+            best->length = slots_length(net, best->slots);
+            keeper.offer_simple(best->nodes, best->length);
         }
         end_iteration(walks, keeper.best());
         ++iteration;
@@ -367,8 +421,14 @@ inline void evaporate(double* levels, std::size_t count, double rate) {
 // when it finds no path.
 double greedy_length(const network& net);
 
-// The three variants, each in its own file.
+// The variants, each in its own file.
 colony_outcome run_ant_system(run_state& state, const run_parameters& params,
+                              const colony_progress& progress, std::optional<double> optimum,
+                              const colony_watch* watch);
+colony_outcome run_elitist(run_state& state, const run_parameters& params,
+                           const colony_progress& progress, std::optional<double> optimum,
+                           const colony_watch* watch);
+colony_outcome run_rank_based(run_state& state, const run_parameters& params,
                               const colony_progress& progress, std::optional<double> optimum,
                               const colony_watch* watch);
 colony_outcome run_max_min(run_state& state, const run_parameters& params,

@@ -1,0 +1,41 @@
+// Elitist Ant System (Dorigo): Ant System whose best walk so far deposits
+// e / L_best on its edges after every iteration besides the ants' own
+// 1 / L, e the elitist weight (the colony size m unless given). The trails
+// start at (e + m) / (rho L_greedy).
+#include "colony/colony.h"
+#include "internal/walks.h"
+
+namespace colony {
+
+colony_outcome run_elitist(run_state& state, const run_parameters& params,
+                           const colony_progress& progress, std::optional<double> optimum,
+                           const colony_watch* watch) {
+    const network& net = state.net();
+    const std::vector<double> eta = heuristic_weights(net, params.beta);
+    double* levels = state.levels();
+    const int m = std::max(1, params.colony_size);
+    const double e = params.elitist_weight.value_or(static_cast<double>(m));
+    const double tau0 = (e + m) / (params.rate * greedy_length(net));
+    std::fill(levels, levels + net.edge_count(), tau0);
+    const edge_weight weight{levels, eta.data(), params.alpha};
+    summed_deposits deposits(net.edge_count());
+    const auto deposit = [&](const std::vector<int>& slots, double length) {
+        deposits.add(state, slots, 1.0 / length);
+    };
+    best_so_far best;
+    return iterate(
+        state, params, progress, optimum, watch, proportional_choice(state, weight),
+        [](int, int) {}, deposit,
+        [&](const std::vector<complete_walk>& walks, const best_walk&) {
+            for (const complete_walk& w : walks) {
+                deposit(w.slots, w.length);
+            }
+            best.offer(walks);
+            if (best.found && best.walk.length > 0.0) {
+                deposits.add(state, best.walk.slots, e / best.walk.length);
+            }
+            deposits.apply(levels, params.rate);
+        });
+}
+
+}  // namespace colony

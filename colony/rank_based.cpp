@@ -1,0 +1,65 @@
+// Rank-based Ant System (Bullnheimer, Hartl and Strauss): after every
+// iteration only its w - 1 best walks deposit, the one of rank r (1 the
+// shortest) (w - r) / L_r, and the best walk so far w / L_best, w the ranks
+// (6 unless given). The trails start at w (w - 1) / (2 rho L_greedy).
+#include <algorithm>
+
+#include "colony/colony.h"
+#include "internal/walks.h"
+
+namespace colony {
+
+colony_outcome run_rank_based(run_state& state, const run_parameters& params,
+                              const colony_progress& progress, std::optional<double> optimum,
+                              const colony_watch* watch) {
+    const network& net = state.net();
+    const std::vector<double> eta = heuristic_weights(net, params.beta);
+    double* levels = state.levels();
+    const int w = std::max(2, params.ranks);
+    const double tau0 = 0.5 * w * (w - 1) / (params.rate * greedy_length(net));
+    std::fill(levels, levels + net.edge_count(), tau0);
+    const edge_weight weight{levels, eta.data(), params.alpha};
+    summed_deposits deposits(net.edge_count());
+    // The iteration's walks after its best that may still rank, shortest
+    // first (the first come first among equals): at most w - 2 of them.
+    const auto ranked = static_cast<std::size_t>(w - 2);
+    std::vector<complete_walk> runners_up;
+    const auto passed = [&](const std::vector<int>& slots, double length) {
+        if (ranked == 0) {
+            return;
+        }
+        const auto at =
+            std::upper_bound(runners_up.begin(), runners_up.end(), length,
+                             [](double l, const complete_walk& c) { return l < c.length; });
+        if (static_cast<std::size_t>(at - runners_up.begin()) >= ranked) {
+            return;
+        }
+        runners_up.insert(at, complete_walk{{}, slots, length});
+        if (runners_up.size() > ranked) {
+            runners_up.pop_back();
+        }
+    };
+    best_so_far best;
+    return iterate(
+        state, params, progress, optimum, watch, proportional_choice(state, weight),
+        [](int, int) {}, passed,
+        [&](const std::vector<complete_walk>& walks, const best_walk&) {
+            int rank = 1;
+            for (const complete_walk& c : walks) {  // the iteration's best: rank 1
+                deposits.add(state, c.slots, (w - rank) / c.length);
+                ++rank;
+            }
+            for (const complete_walk& c : runners_up) {
+                deposits.add(state, c.slots, (w - rank) / c.length);
+                ++rank;
+            }
+            runners_up.clear();
+            best.offer(walks);
+            if (best.found && best.walk.length > 0.0) {
+                deposits.add(state, best.walk.slots, w / best.walk.length);
+            }
+            deposits.apply(levels, params.rate);
+        });
+}
+
+}  // namespace colony
