@@ -98,10 +98,14 @@ struct run_result {
     colony_outcome outcome;  // ants lost, the best walk, when it reached the optimum, steps
     colony_path path;        // the scout's walk (classic) or the best walk (the variants)
     double seconds = 0.0;    // the colony run's wall time
+    // Why it ended: "walks" (all were made), "time" (params.time_limit),
+    // "optimum" (params.stop_at_optimum) or "stopped" (progress said so).
+    const char* stopped = "walks";
 };
 
 // Runs the colony on `state` by params' method (as run_method does, with its
-// progress, optimum, keep_walk and watch) and reads the colony's path.
+// progress, optimum, keep_walk and watch) and reads the colony's path. With
+// params.time_limit, the run stops at the first report of progress past it.
 run_result run_once(run_state& state, const run_parameters& params, const colony_progress& progress,
                     const std::optional<double>& optimum, bool keep_walk,
                     const colony_watch* watch);
@@ -123,6 +127,30 @@ struct exact_path {
     std::optional<double> optimum() const;
 };
 exact_path find_exact_path(const network& net);
+
+// ---- lower bounds on the distance to the food: bounds.cpp -------------------
+
+// A lower bound h(v) on every node's distance to the food along the ants'
+// edges (positive, finite lengths), consistent: h(u) <= length(u, v) + h(v)
+// on every such edge, and h(food) = 0. 0 where nothing bounds it.
+inline constexpr int default_landmarks = 8;
+
+struct goal_bounds {
+    std::vector<double> to_food;  // h, by node
+    double scale = 0.0;           // with positions: the smallest length / straight line
+    std::vector<int> landmarks;   // the landmarks chosen, in order
+    double seconds = 0.0;         // the wall time it took
+    std::size_t bytes = 0;        // the memory it took at most, beyond the network
+};
+
+// The largest of two consistent bounds, itself one: where the nodes have
+// positions, the straight line to the food times the smallest ratio of an
+// edge's length to its straight line; and with `landmarks` above 0, ALT's:
+// that many landmarks by farthest-point selection (the first the node
+// farthest from the food, each next the farthest from those before), one
+// Dijkstra from each forwards and one backwards, and the largest of
+// d(L, food) - d(L, v) and d(v, L) - d(food, L) over them.
+goal_bounds find_goal_bounds(const network& net, int landmarks);
 
 // ---- many colonies at once: trials.cpp -------------------------------------
 

@@ -10,10 +10,28 @@ run_result run_once(run_state& state, const run_parameters& params, const colony
                     const colony_watch* watch) {
     run_result result;
     result.seed = params.seed;
-    const auto start = std::chrono::steady_clock::now();
-    result.outcome = run_method(state, params, progress, optimum, keep_walk, watch);
-    result.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    const auto elapsed = [start] {
+        return std::chrono::duration<double>(clock::now() - start).count();
+    };
+    bool out_of_time = false;
+    bool told_to_stop = false;
+    const colony_progress limited = [&](long long done, long long total) {
+        if (progress && !progress(done, total)) {
+            told_to_stop = true;
+            return false;
+        }
+        out_of_time = params.time_limit && elapsed() > *params.time_limit;
+        return !out_of_time;
+    };
+    const bool checked = progress || params.time_limit;
+    result.outcome =
+        run_method(state, params, checked ? limited : colony_progress{}, optimum, keep_walk, watch);
+    result.seconds = elapsed();
+    if (result.outcome.walks < params.ants) {
+        result.stopped = out_of_time ? "time" : told_to_stop ? "stopped" : "optimum";
+    }
     // The classic report is the scout's trace; a variant reports its best walk.
     result.path = params.how == method::classic ? find_colony_path(state)
                                                 : walk_as_path(state.net(), result.outcome.walk);

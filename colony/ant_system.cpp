@@ -11,10 +11,10 @@ colony_outcome run_ant_system(run_state& state, const run_parameters& params,
                               const colony_progress& progress, std::optional<double> optimum,
                               const colony_watch* watch) {
     const network& net = state.net();
-    const std::vector<double> eta = heuristic_weights(net, params.beta);
+    const std::vector<double> eta = heuristic_weights(net, params);
     double* levels = state.levels();
     // The usual start: m / L for the length L of a greedy walk.
-    const double tau0 = std::max(1, params.colony_size) / greedy_length(net);
+    const double tau0 = std::max(1, params.colony_size) / greedy_length(net, params, eta);
     std::fill(levels, levels + net.edge_count(), tau0);
     const edge_weight weight{levels, eta.data(), params.alpha};
     summed_deposits deposits(net.edge_count());

@@ -132,9 +132,12 @@ namespace {
 // The ants one after another; with a keeper, each walk is counted and each
 // complete one offered to it.
 int classic_loop(run_state& state, const run_parameters& params, const colony_progress& progress,
-                 long long* steps, walk_keeper* keeper, const colony_watch* watch = nullptr) {
+                 colony_outcome& outcome, walk_keeper* keeper,
+                 const colony_watch* watch = nullptr) {
     const network& net = state.net();
     const int nb_fourmi = params.ants;
+    long long* steps = &outcome.steps;
+    outcome.walks = std::max(0, nb_fourmi);  // unless the run stops before its last ant
     if (nb_fourmi <= 0 || net.food() == 0) {
         if (keeper != nullptr && nb_fourmi > 0 && net.valid(0)) {
             keeper->count_walk();  // every ant is at the food at once: the first is the best
@@ -174,8 +177,13 @@ int classic_loop(run_state& state, const run_parameters& params, const colony_pr
         if (unreported >= 4096 && progress) {
             unreported = 0;
             if (!progress(i + 1, nb_fourmi)) {
+                outcome.walks = i + 1;
                 break;
             }
+        }
+        if (params.stop_at_optimum && keeper != nullptr && keeper->optimum_after() >= 0) {
+            outcome.walks = i + 1;
+            break;
         }
     }
     return nb_fourmi_perdue;
@@ -188,11 +196,11 @@ colony_outcome run_classic(run_state& state, const run_parameters& params,
                            bool keep_walk, const colony_watch* watch) {
     colony_outcome outcome;
     if (!keep_walk && watch == nullptr) {
-        outcome.lost = classic_loop(state, params, progress, &outcome.steps, nullptr);
+        outcome.lost = classic_loop(state, params, progress, outcome, nullptr);
         return outcome;
     }
     walk_keeper keeper(state.net(), optimum);
-    outcome.lost = classic_loop(state, params, progress, &outcome.steps, &keeper, watch);
+    outcome.lost = classic_loop(state, params, progress, outcome, &keeper, watch);
     outcome.walk = keeper.best();
     outcome.optimum_after = keeper.optimum_after();
     return outcome;

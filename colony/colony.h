@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@ enum method_setting : unsigned {
     uses_elitist_weight = 32,
     uses_ranks = 64,
     uses_p_best = 128,
+    uses_heuristic = 256,
 };
 
 // What the program knows of a method outside its own file, one row each in
@@ -82,6 +84,12 @@ bool method_from_name(const std::string& name, method& out);
 // whose dialogue asks for it.
 std::optional<double> default_rate(method m);
 
+// What a variant's ants weigh an edge by beside its pheromone. length: 1 /
+// length. goal: 1 / (the move's reduced cost + goal_share * length), the
+// reduced cost length(u, v) + h(v) - h(u) for a lower bound h on the distance
+// to the food, 0 along every shortest way to it.
+enum class heuristic_kind { length, goal };
+
 // What a colony run is asked to do, validated where it is read (the command
 // line or the dialogue): the rate lies strictly between 0 and 1.
 struct run_parameters {
@@ -98,6 +106,17 @@ struct run_parameters {
     std::optional<double> elitist_weight{};  // eas: the best walk's weight; none: colony_size
     int ranks = 6;                   // ras: the walks that deposit, the best so far included
     std::optional<double> p_best{};  // mmas: tau_min from this chance; none: tau_max / 2n
+    heuristic_kind heuristic = heuristic_kind::length;
+    // goal: h by node, one per node, held by the caller for the run.
+    std::span<const double> goal_bound{};
+    double goal_share = 0.15;  // goal: the share of the length added to the reduced cost
+    // Ends the run once its best walk has the optimum's length, when an
+    // optimum is given: after the iteration (the ant, for classic) that found it.
+    bool stop_at_optimum = false;
+    // The colony run's wall time at most, in seconds: run_once stops it at
+    // the first report of progress past it (after an iteration of a variant,
+    // every few thousand steps of classic). None: no limit.
+    std::optional<double> time_limit{};
 };
 
 // One colony's state on a network: pheromone 1.0 on every pair until a
@@ -252,6 +271,7 @@ struct colony_outcome {
     // (when one was given), or -1 when it never did.
     long long optimum_after = -1;
     long long steps = 0;  // the moves of all walks (a variant's backing up included)
+    long long walks = 0;  // the walks made: fewer than asked when the run was stopped
 };
 
 // A moment of a run, as a trace or a report that plays the run sees it: after

@@ -2,8 +2,11 @@
 // rule (with probability q0 the best edge by tau^alpha * eta^beta, otherwise
 // the roulette), a local update after every step, tau <- (1 - xi) tau +
 // xi tau0, and after each iteration a global update by the best walk so far
-// alone, tau <- (1 - rho) tau + rho / L_best. xi = 0.1 and tau0 = 1 / (V * L)
-// for the length L of a greedy walk and V nodes.
+// alone, tau <- (1 - rho) tau + rho / L_best. xi = 0.1 and tau0 = 1 / (n L)
+// for the length L of a greedy walk and its n steps: a tour's n cities in
+// the travelling salesman's ACS, a walk's steps here. Taking the node count
+// for n instead leaves tau0 thousands of times below the best walk's trail
+// on a large graph, and the colony follows that walk alone.
 #include "colony/colony.h"
 #include "internal/walks.h"
 
@@ -19,9 +22,10 @@ colony_outcome run_colony_system(run_state& state, const run_parameters& params,
                                  const colony_progress& progress, std::optional<double> optimum,
                                  const colony_watch* watch) {
     const network& net = state.net();
-    const std::vector<double> eta = heuristic_weights(net, params.beta);
+    const std::vector<double> eta = heuristic_weights(net, params);
     double* levels = state.levels();
-    const double tau0 = 1.0 / (static_cast<double>(std::max(1, net.num())) * greedy_length(net));
+    const greedy_result greedy = greedy_walk(net, params, eta);
+    const double tau0 = 1.0 / (static_cast<double>(greedy.steps) * greedy.length);
     std::fill(levels, levels + net.edge_count(), tau0);
     best_so_far best;
     const edge_weight weight{levels, eta.data(), params.alpha};

@@ -57,7 +57,7 @@ colony_outcome run_max_min(run_state& state, const run_parameters& params,
                            const colony_progress& progress, std::optional<double> optimum,
                            const colony_watch* watch) {
     const network& net = state.net();
-    const std::vector<double> eta = heuristic_weights(net, params.beta);
+    const std::vector<double> eta = heuristic_weights(net, params);
     double* levels = state.levels();
     const std::size_t edges = net.edge_count();
     const double mean_degree =
@@ -77,7 +77,7 @@ colony_outcome run_max_min(run_state& state, const run_parameters& params,
         tau_max = 1.0 / (params.rate * length);
         tau_min = tau_max * spread;
     };
-    bounds_for(greedy_length(net));
+    bounds_for(greedy_length(net, params, eta));
     std::fill(levels, levels + edges, tau_max);
     const int m = std::max(1, params.colony_size);
     const long long iterations = (static_cast<long long>(params.ants) + m - 1) / m;

@@ -22,7 +22,8 @@ struct method_entry {
     method_runner run;
 };
 
-constexpr unsigned variant_settings = uses_alpha | uses_beta | uses_colony_size | uses_local_search;
+constexpr unsigned variant_settings =
+    uses_alpha | uses_beta | uses_colony_size | uses_local_search | uses_heuristic;
 
 // The rates are the literature's (Dorigo and Stützle, Ant Colony Optimization,
 // 2004): AS and elitist AS 0.5, rank-based AS 0.1, MAX-MIN 0.02, ACS 0.1;
@@ -136,20 +137,30 @@ colony_outcome run_method(run_state& state, const run_parameters& params,
     return outcome;
 }
 
-double greedy_length(const network& net) {
+double greedy_length(const network& net, const run_parameters& params,
+                     const std::vector<double>& eta) {
+    return greedy_walk(net, params, eta).length;
+}
+
+greedy_result greedy_walk(const network& net, const run_parameters& params,
+                          const std::vector<double>& eta) {
     simple_walker walker(net);
+    const bool goal = params.heuristic == heuristic_kind::goal;
     const bool found = walker.walk(
         walk_budget(net),
         [&](int, const std::vector<int>& candidates) {
             int best = candidates.front();
             for (const int s : candidates) {
-                best = net.edge_lengths()[s] < net.edge_lengths()[best] ? s : best;
+                const bool better =
+                    goal ? eta[static_cast<std::size_t>(s)] > eta[static_cast<std::size_t>(best)]
+                         : net.edge_lengths()[s] < net.edge_lengths()[best];
+                best = better ? s : best;
             }
             return best;
         },
         [](int, int) {});
     if (found && walker.nodes().size() > 1) {
-        return path_length(net, walker.nodes());
+        return {path_length(net, walker.nodes()), static_cast<int>(walker.nodes().size()) - 1};
     }
     // No greedy path: the mean ant edge length times the node count.
     double sum = 0.0;
@@ -161,7 +172,8 @@ double greedy_length(const network& net) {
             ++count;
         }
     }
-    return count > 0 ? sum / static_cast<double>(count) * net.num() : 1.0;
+    return {count > 0 ? sum / static_cast<double>(count) * net.num() : 1.0,
+            std::max(1, net.num() - 1)};
 }
 
 }  // namespace colony

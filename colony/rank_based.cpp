@@ -13,10 +13,10 @@ colony_outcome run_rank_based(run_state& state, const run_parameters& params,
                               const colony_progress& progress, std::optional<double> optimum,
                               const colony_watch* watch) {
     const network& net = state.net();
-    const std::vector<double> eta = heuristic_weights(net, params.beta);
+    const std::vector<double> eta = heuristic_weights(net, params);
     double* levels = state.levels();
     const int w = std::max(2, params.ranks);
-    const double tau0 = 0.5 * w * (w - 1) / (params.rate * greedy_length(net));
+    const double tau0 = 0.5 * w * (w - 1) / (params.rate * greedy_length(net, params, eta));
     std::fill(levels, levels + net.edge_count(), tau0);
     const edge_weight weight{levels, eta.data(), params.alpha};
     summed_deposits deposits(net.edge_count());

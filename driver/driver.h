@@ -39,13 +39,17 @@ struct run_options {
     bool local_search = run_parameters{}.local_search;
     std::optional<double> elitist_weight;  // --elitist-weight; none: the colony size
     int ranks = run_parameters{}.ranks;
-    std::optional<double> p_best;                 // --p-best; none: tau_min = tau_max / 2n
-    std::optional<input_format> graph_format;     // --input-format; else from the extension
-    std::optional<std::string> from;              // --from: the anthill, by name or number
-    std::optional<std::string> to;                // --to: the food
-    bool matrices_asked = false;                  // --matrices: for the formats that print none
-    bool undirected = false;                      // --undirected: edges usable both ways
-    std::string length_attribute = "weight";      // --length-attribute
+    std::optional<double> p_best;                       // --p-best; none: tau_min = tau_max / 2n
+    heuristic_kind heuristic = heuristic_kind::length;  // --heuristic
+    int landmarks = default_landmarks;         // --landmarks: ALT's, 0 for the straight line alone
+    std::optional<double> time_limit;          // --time-limit: seconds of each colony run
+    bool stop_at_optimum = false;              // --stop-at-optimum (implies --exact)
+    std::optional<input_format> graph_format;  // --input-format; else from the extension
+    std::optional<std::string> from;           // --from: the anthill, by name or number
+    std::optional<std::string> to;             // --to: the food
+    bool matrices_asked = false;               // --matrices: for the formats that print none
+    bool undirected = false;                   // --undirected: edges usable both ways
+    std::string length_attribute = "weight";   // --length-attribute
     std::optional<std::string> coordinates_file;  // --coordinates: a DIMACS graph's positions
     int jobs = 0;                                 // threads for the trials; 0: one per core
     std::optional<std::string> trace_file;        // --trace: one JSON line per moment

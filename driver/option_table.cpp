@@ -311,6 +311,39 @@ const std::vector<option_row>& rows() {
          [](const option_row& r, const std::string& t, run_options& o) {
              o.p_best = decimal_value(r, t);
          }},
+        {"--heuristic", 25, "H", "--heuristic=H",
+         "the variants' weight of an edge beside its pheromone:\n"
+         "length (1 / length, the default) or goal (1 / its\n"
+         "reduced cost towards the food, by a lower bound from\n"
+         "landmarks and, where there are positions, the\n"
+         "straight line)",
+         "`--heuristic=H`",
+         "`length` (default): 1 / length; `goal`: 1 / the move's reduced cost towards the food "
+         "under a lower bound on the distance left, from landmarks and, where the nodes have "
+         "positions, the straight line (see Methods)",
+         no_range,
+         [](const option_row&, const std::string& t, run_options& o) {
+             if (t == "length") {
+                 o.heuristic = heuristic_kind::length;
+             } else if (t == "goal") {
+                 o.heuristic = heuristic_kind::goal;
+             } else {
+                 throw usage_error{"--heuristic: '" + t + "' is not a heuristic (length or goal)"};
+             }
+         }},
+        {"--landmarks",
+         26,
+         "K",
+         "--landmarks=K",
+         "goal: the bound's landmarks, {range} (default:\n"
+         "{landmarks}; 0: the straight line alone)",
+         "`--landmarks=K`",
+         "`--heuristic=goal`: the landmarks of the bound, {range} (default {landmarks}); with 0 "
+         "the straight line alone bounds, where the nodes have positions",
+         {0, 64, false},
+         [](const option_row& r, const std::string& t, run_options& o) {
+             o.landmarks = count_value(r, t);
+         }},
         {"--local-search", 0, nullptr, "--local-search",
          "the variants shorten every walk by its own shortcuts,\n"
          "and each iteration's best through its corridor",
@@ -319,6 +352,31 @@ const std::vector<option_row>& rows() {
          "through its corridor",
          no_range,
          [](const option_row&, const std::string&, run_options& o) { o.local_search = true; }},
+        {"--time-limit",
+         27,
+         "SECONDS",
+         "--time-limit=SECONDS",
+         "end each colony run at the first iteration past\n"
+         "SECONDS, with its best walk so far; SECONDS lies\n"
+         "{range}",
+         "`--time-limit=SECONDS`",
+         "end each colony run (each trial's) at the first iteration boundary past SECONDS "
+         "({range}) with its best walk so far; JSON then says `walks` and `stopped`",
+         {0, 1e6, true},
+         [](const option_row& r, const std::string& t, run_options& o) {
+             o.time_limit = decimal_value(r, t);
+         }},
+        {"--stop-at-optimum", 0, nullptr, "--stop-at-optimum",
+         "end each colony run once its best walk is optimal\n"
+         "(computes the exact path, as --exact)",
+         "`--stop-at-optimum`",
+         "end each colony run once its best walk has the exact optimum's length (implies "
+         "`--exact`); with `--trials` the summary gives the seconds to the optimum",
+         no_range,
+         [](const option_row&, const std::string&, run_options& o) {
+             o.stop_at_optimum = true;
+             o.exact = true;
+         }},
         {"--input-format", 13, "FMT", "--input-format=FMT",
          "the graph file's format: classic, dimacs (.gr),\n"
          "edgelist (.txt, .edges, .edgelist, .tsv), dot (.gv,\n"
@@ -405,6 +463,7 @@ std::string expand(const std::string& text, const range& bounds) {
         {"{colony_size}", std::to_string(params.colony_size)},
         {"{q0}", number_text(params.q0)},
         {"{ranks}", std::to_string(params.ranks)},
+        {"{landmarks}", std::to_string(default_landmarks)},
         {"{formats}", listed(picture_format_names())},
         {"{format}", picture_formats[0]},
         {"{formats_md}", "`" + std::string(picture_formats[0]) + "` (default) or " +

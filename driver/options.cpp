@@ -124,7 +124,9 @@ void settle(const CLI::App& app, run_options& options, std::FILE* err) {
                                         {"--local-search", uses_local_search},
                                         {"--elitist-weight", uses_elitist_weight},
                                         {"--ranks", uses_ranks},
-                                        {"--p-best", uses_p_best}}) {
+                                        {"--p-best", uses_p_best},
+                                        {"--heuristic", uses_heuristic},
+                                        {"--landmarks", uses_heuristic}}) {
         if (app.count(setting) == 0 || (method_info(options.how).settings & flag) != 0) {
             continue;
         }

@@ -109,6 +109,9 @@ run_parameters parameters_of(const run_options& options, int ants, double rate, 
     params.elitist_weight = options.elitist_weight;
     params.ranks = options.ranks;
     params.p_best = options.p_best;
+    params.heuristic = options.heuristic;
+    params.time_limit = options.time_limit;
+    params.stop_at_optimum = options.stop_at_optimum;
     return params;
 }
 
@@ -294,14 +297,25 @@ int run_program(const run_options& options, bool input_closed) {
                      input_closed ? EBADF : 0)) {
         return 1;
     }
-    const run_parameters params = parameters_of(options, ants, rate, seed);
+    run_parameters params = parameters_of(options, ants, rate, seed);
     warn_about_method(*net, params);
+    std::optional<goal_bounds> bounds;
+    if (params.how != method::classic && params.heuristic == heuristic_kind::goal) {
+        try {
+            bounds = find_goal_bounds(*net, options.landmarks);
+        } catch (const std::bad_alloc&) {
+            std::fputs("colony: not enough memory for the goal's bounds\n", stderr);
+            return 1;
+        }
+        params.goal_bound = bounds->to_food;
+    }
+    const goal_bounds* asked_bounds = bounds ? &*bounds : nullptr;
     run_replay replay(options, *net, params);
     if (!replay.ok()) {
         return 1;
     }
     if (options.trials) {
-        return checked_output(report_trials(*net, options, params, replay));
+        return checked_output(report_trials(*net, options, params, asked_bounds, replay));
     }
     // The exact path comes first: the colony's best walk is measured against it.
     const exact_path exact = options.exact ? find_exact_path(*net) : exact_path{};
@@ -337,7 +351,8 @@ int run_program(const run_options& options, bool input_closed) {
             finish_replay(replay, options, *net, params, result, asked_exact, files) && written;
     }
     if (options.json) {
-        const run_record record{&options, &*net, &params, &result, asked_exact, files};
+        const run_record record{&options,    &*net, &params,     &result,
+                                asked_exact, files, asked_bounds};
         std::puts(json_text(run_json(record)).c_str());
     }
     return checked_output(written ? 0 : 1);

@@ -127,6 +127,17 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
             doc["p_best"] = params.p_best ? json(*params.p_best) : json(nullptr);
         }
         doc["local_search"] = params.local_search;
+        doc["heuristic"] = params.heuristic == heuristic_kind::goal ? "goal" : "length";
+        if (run.bounds != nullptr) {
+            // The bounds' cost, apart from the colony's seconds.
+            json bounds = {{"landmarks", run.bounds->landmarks},
+                           {"seconds", run.bounds->seconds},
+                           {"bytes", run.bounds->bytes}};
+            if (run.net->placed()) {
+                bounds["scale"] = run.bounds->scale;
+            }
+            doc["goal_bounds"] = bounds;
+        }
     }
     const best_walk& w = outcome.walk;
     doc["best_walk"] = {{"found", w.found},
@@ -137,6 +148,10 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
     if (run.exact != nullptr) {
         doc["optimum_after"] =
             outcome.optimum_after >= 0 ? json(outcome.optimum_after) : json(nullptr);
+    }
+    if (params.time_limit || params.stop_at_optimum) {
+        doc["walks"] = outcome.walks;
+        doc["stopped"] = run.result->stopped;
     }
     if (with_files) {
         doc["files"] = run.files;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <new>
+#include <string>
 #include <thread>
 
 #include "driver/driver.h"
@@ -41,7 +42,9 @@ class summary {
         if (r.outcome.optimum_after >= 0) {
             ++optimum_walks_[r.outcome.optimum_after];
             ++reached_;
+            ++optimum_seconds_[r.seconds];
         }
+        ++stopped_[r.stopped];
         if (!r.path.found) {
             return;
         }
@@ -62,6 +65,11 @@ class summary {
     long long reached() const { return reached_; }
     // The median of the walks after which the trials that reached the optimum did.
     double median_optimum_after() const { return median_of(optimum_walks_, reached_); }
+    // The median of their runs' seconds: the seconds to the optimum where
+    // each run stopped there.
+    double median_optimum_seconds() const { return median_of(optimum_seconds_, reached_); }
+    // Why the runs ended: "walks", "time", ... -> trials.
+    const std::map<std::string, long long>& stopped() const { return stopped_; }
     long long found() const { return found_; }
     long long optimal() const { return optimal_; }
     double best() const { return lengths_.begin()->first; }
@@ -104,6 +112,8 @@ class summary {
     long long walked_ = 0;   // trials in which an ant walked a path to the food
     long long reached_ = 0;  // trials whose best walk reached the optimum
     std::map<long long, long long> optimum_walks_;  // walks to the optimum -> trials
+    std::map<double, long long> optimum_seconds_;   // those trials' seconds -> trials
+    std::map<std::string, long long> stopped_;
 };
 
 void print_trial(int i, const run_result& r, const network& net) {
@@ -116,7 +126,7 @@ void print_trial(int i, const run_result& r, const network& net) {
     }
 }
 
-void print_summary(const summary& s, const exact_path* exact) {
+void print_summary(const summary& s, const exact_path* exact, const run_parameters& params) {
     std::printf("found in %lld of %lld trials", s.found(), s.trials());
     if (s.found() > 0) {
         std::printf("; length best %.10g, median %.10g, worst %.10g", s.best(), s.median(),
@@ -126,6 +136,10 @@ void print_summary(const summary& s, const exact_path* exact) {
         }
     }
     std::putchar('\n');
+    if (params.time_limit && s.stopped().count("time") > 0) {
+        std::printf("the time limit ended %lld of %lld trials\n", s.stopped().at("time"),
+                    s.trials());
+    }
     if (exact == nullptr) {
         return;
     }
@@ -150,11 +164,15 @@ void print_summary(const summary& s, const exact_path* exact) {
                 s.trials(), s.reached());
     if (s.reached() > 0) {
         std::printf(", after a median of %.10g walks", s.median_optimum_after());
+        if (params.stop_at_optimum) {
+            std::printf(" and %.3g seconds", s.median_optimum_seconds());
+        }
     }
     std::putchar('\n');
 }
 
-nlohmann::json summary_json(const summary& s, const exact_path* exact) {
+nlohmann::json summary_json(const summary& s, const exact_path* exact,
+                            const run_parameters& params) {
     nlohmann::json j = {{"trials", s.trials()}, {"found", s.found()}};
     if (s.found() > 0) {
         j["best"] = s.best();
@@ -171,9 +189,17 @@ nlohmann::json summary_json(const summary& s, const exact_path* exact) {
         j["optimum_walked"] = s.reached();
         j["median_optimum_after"] =
             s.reached() > 0 ? nlohmann::json(s.median_optimum_after()) : nlohmann::json(nullptr);
+        if (params.stop_at_optimum) {
+            j["median_optimum_seconds"] = s.reached() > 0
+                                              ? nlohmann::json(s.median_optimum_seconds())
+                                              : nlohmann::json(nullptr);
+        }
         j["optimal"] = s.optimal();
         j["mean_gap_percent"] = s.found() > 0 && exact->cost > 0.0 ? nlohmann::json(s.mean_gap())
                                                                    : nlohmann::json(nullptr);
+    }
+    if (params.time_limit || params.stop_at_optimum) {
+        j["stopped"] = s.stopped();
     }
     return j;
 }
@@ -218,7 +244,7 @@ bool finish_replay(run_replay& replay, const run_options& options, const network
 }  // namespace
 
 int report_trials(const network& net, const run_options& options, const run_parameters& params,
-                  run_replay& replay) {
+                  const goal_bounds* bounds, run_replay& replay) {
     const exact_path exact = options.exact ? find_exact_path(net) : exact_path{};
     const exact_path* exact_ptr = options.exact ? &exact : nullptr;
     summary totals(net, exact_ptr);
@@ -230,7 +256,7 @@ int report_trials(const network& net, const run_options& options, const run_para
     }
     plan.result = [&](int i, const trial_result& r) {
         if (options.json) {
-            const run_record record{&options, &net, &params, &r.run, exact_ptr, {}};
+            const run_record record{&options, &net, &params, &r.run, exact_ptr, {}, bounds};
             std::fputs(i > 0 ? "," : "", stdout);
             std::fputs(json_text(run_json(record, false)).c_str(), stdout);
         } else {
@@ -248,14 +274,14 @@ int report_trials(const network& net, const run_options& options, const run_para
     progress.finish();
     // The report closes over the trials that completed, whatever stopped the rest.
     if (options.json) {
-        nlohmann::json rest = {{"summary", summary_json(totals, exact_ptr)}};
+        nlohmann::json rest = {{"summary", summary_json(totals, exact_ptr, params)}};
         if (!complete) {
             rest["complete"] = false;
         }
         const std::string text = json_text(rest);
         std::printf("],%s\n", text.c_str() + 1);  // the object's members after the list
     } else {
-        print_summary(totals, exact_ptr);
+        print_summary(totals, exact_ptr, params);
     }
     const bool written =
         !replay.watching() || finish_replay(replay, options, net, params, totals, exact_ptr);

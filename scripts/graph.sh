@@ -21,6 +21,11 @@
 #   geometric N R SEED            N points in the unit square, both ways between
 #                                 any two closer than R, lengths 1 + 100 * distance
 #                                 rounded; from point 0 to the point farthest from it
+#   points N K SEED CO_FILE       DIMACS: N points at random in a square of side
+#                                 100 * sqrt(N) (metres), each joined both ways to
+#                                 its K nearest (among those of its 5 x 5 cells of
+#                                 side 100), lengths the distances rounded up; the
+#                                 points' positions as a coordinate file at CO_FILE
 #   grid W SEED                   W x W grid, both ways between neighbours, lengths
 #                                 1 to 9; corner to corner
 #   layered L W SEED              L layers of W nodes, every node of a layer to every
@@ -99,6 +104,67 @@ geometric)
         }
     }'
     ;;
+points)
+    awk -v n="$1" -v k="$2" -v seed="$3" -v co="$4" 'BEGIN {
+        srand(seed)
+        side = int(sqrt(n) + 0.999999)
+        for (v = 0; v < n; v++) {
+            x[v] = rand() * side * 100
+            y[v] = rand() * side * 100
+            cell = int(x[v] / 100) * side + int(y[v] / 100)
+            members[cell] = members[cell] " " v
+        }
+        # Each point s K nearest, as " a b c ", nearest first.
+        for (v = 0; v < n; v++) {
+            cx = int(x[v] / 100)
+            cy = int(y[v] / 100)
+            found = 0
+            for (i = cx - 2; i <= cx + 2; i++) for (j = cy - 2; j <= cy + 2; j++) {
+                if (i < 0 || j < 0 || i >= side || j >= side) continue
+                count = split(members[i * side + j], list, " ")
+                for (t = 1; t <= count; t++) {
+                    w = list[t] + 0
+                    if (w == v) continue
+                    d = (x[v] - x[w]) ^ 2 + (y[v] - y[w]) ^ 2
+                    # Insertion into the K nearest so far.
+                    if (found < k) found++
+                    else if (d >= best_d[found]) continue
+                    p = found
+                    while (p > 1 && best_d[p - 1] > d) { best_d[p] = best_d[p - 1]; best_w[p] = best_w[p - 1]; p-- }
+                    best_d[p] = d
+                    best_w[p] = w
+                }
+            }
+            text = " "
+            for (t = 1; t <= found; t++) text = text best_w[t] " "
+            near[v] = text
+        }
+        # An edge once for each pair, both ways.
+        edges = 0
+        for (v = 0; v < n; v++) {
+            count = split(near[v], list, " ")
+            for (t = 1; t <= count; t++) {
+                w = list[t] + 0
+                if (index(near[w], " " v " ") > 0 && w < v) continue
+                from[edges] = v
+                to[edges] = w
+                edges++
+            }
+        }
+        printf "c random geometric graph: %d points, %d nearest, seed %d\n", n, k, seed
+        printf "p sp %d %d\n", n, 2 * edges
+        for (e = 0; e < edges; e++) {
+            a = from[e]
+            b = to[e]
+            d = sqrt((x[a] - x[b]) ^ 2 + (y[a] - y[b]) ^ 2)
+            d = d == int(d) ? d : int(d) + 1
+            if (d < 1) d = 1
+            printf "a %d %d %d\na %d %d %d\n", a + 1, b + 1, d, b + 1, a + 1, d
+        }
+        printf "c positions of the random geometric graph, metres\np aux sp co %d\n", n > co
+        for (v = 0; v < n; v++) printf "v %d %.0f %.0f\n", v + 1, x[v], y[v] > co
+    }'
+    ;;
 grid)
     awk -v w="$1" -v seed="$2" 'BEGIN {
         srand(seed)
@@ -135,7 +201,7 @@ planted)
     }'
     ;;
 *)
-    echo "usage: scripts/graph.sh sparse|complete|road|geometric|grid|layered|planted ARGS..." >&2
+    echo "usage: scripts/graph.sh sparse|complete|road|geometric|points|grid|layered|planted ARGS..." >&2
     exit 2
     ;;
 esac

@@ -118,13 +118,37 @@ TEST_F(MethodsByHand, MaxMinKeepsEveryLevelWithinItsBounds) {
 }
 
 TEST_F(MethodsByHand, ColonySystemUpdatesLocallyThenByTheBestWalk) {
-    // tau0 = 1 / (V L) = 1/35; a local update keeps tau0 there; the global
-    // one gives (1 - rho) tau0 + rho / L on the best walk alone.
+    // tau0 = 1 / (n L) = 1/25 for the greedy walk's n = 5 steps and L = 5;
+    // a local update keeps tau0 there; the global one gives
+    // (1 - rho) tau0 + rho / L on the best walk alone.
     const run_state state = run(params(method::acs, 1, 1));
-    const double tau0 = 1.0 / 35.0;
+    const double tau0 = 1.0 / 25.0;
     EXPECT_DOUBLE_EQ(level(state, 0, 1), 0.5 * tau0 + 0.5 / 5.0);
     EXPECT_DOUBLE_EQ(level(state, 3, 4), 0.5 * tau0 + 0.5 / 5.0);
     EXPECT_DOUBLE_EQ(level(state, 0, 6), tau0);
+}
+
+TEST(Methods, TheGoalWeighsEachEdgeByItsReducedCost) {
+    // 0 -> 1 -> 3 is 1 + 5, 0 -> 2 -> 3 is 2 + 1: by length the greedy walk
+    // takes the first step of the long way, by the goal the short way, whose
+    // reduced costs are 0. h is the exact distance left.
+    const network net = network_of(4, 3, {{0, 1, 1}, {1, 3, 5}, {0, 2, 2}, {2, 3, 1}});
+    const std::vector<double> h{3, 5, 1, 0};
+    run_parameters params{10, 0.1, 1};
+    params.how = method::mmas;
+    EXPECT_EQ(greedy_walk(net, params, heuristic_weights(net, params)).length, 6.0);
+    params.heuristic = heuristic_kind::goal;
+    params.goal_bound = h;
+    const std::vector<double> eta = heuristic_weights(net, params);
+    const auto weight = [&](int from, int to) { return eta[net.find_edge(from, to)]; };
+    const double share = params.goal_share;
+    EXPECT_DOUBLE_EQ(weight(0, 1), 1.0 / ((3 + share) * (3 + share)));  // 1 + 5 - 3
+    EXPECT_DOUBLE_EQ(weight(0, 2), 1.0 / ((2 * share) * (2 * share)));  // 2 + 1 - 3
+    EXPECT_DOUBLE_EQ(weight(1, 3), 1.0 / ((5 * share) * (5 * share)));
+    EXPECT_DOUBLE_EQ(weight(2, 3), 1.0 / (share * share));
+    const greedy_result greedy = greedy_walk(net, params, eta);
+    EXPECT_EQ(greedy.length, 3.0);
+    EXPECT_EQ(greedy.steps, 2);
 }
 
 // The seeds 1 to 10 that reach the optimum within `walks` walks.

@@ -126,3 +126,96 @@ TEST_F(TrialsCommand, AnInterruptStopsTheTrialsCleanly) {
 
 }  // namespace
 }  // namespace colony
+
+namespace colony {
+namespace {
+
+// --stop-at-optimum ends a run in the iteration (classic: the ant) that
+// found the optimum, --time-limit at the first iteration past it; JSON says
+// why and after how many walks, and the trials' summary counts them.
+TEST_F(TrialsCommand, RunsEndAtTheOptimumOrOnTime) {
+    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
+    const struct {
+        const char* args;
+        const char* stopped;
+    } cases[] = {
+        {"--method mmas --stop-at-optimum", "optimum"},
+        {"--method acs --heuristic goal --stop-at-optimum", "optimum"},
+        {"-r 0.2 --stop-at-optimum", "optimum"},
+        {"--method mmas --time-limit 0.000001", "time"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const program_run run = with(std::string(c.args) + " -n 1000000 -s 3 --json --no-draw");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const nlohmann::json doc = nlohmann::json::parse(run.out);
+        EXPECT_EQ(doc["stopped"], c.stopped);
+        const long long walks = doc["walks"];
+        EXPECT_LT(walks, 1000000);
+        if (std::string(c.stopped) == "optimum") {
+            EXPECT_EQ(doc["best_walk"]["length"], doc["exact"]["cost"]);
+            const long long after = doc["optimum_after"];
+            const long long iteration = doc["method"] == "classic" ? 1 : 10;
+            EXPECT_LE(after, walks);
+            EXPECT_GT(after, walks - iteration);
+        } else {
+            EXPECT_EQ(walks, 10);  // one iteration of the colony's 10 ants
+        }
+    }
+    const nlohmann::json trials = nlohmann::json::parse(
+        with("--method mmas --stop-at-optimum -n 1000000 --trials 3 --json").out);
+    EXPECT_EQ(trials["summary"]["stopped"], nlohmann::json({{"optimum", 3}}));
+    EXPECT_TRUE(trials["summary"]["median_optimum_seconds"].is_number());
+    const program_run console = with("--method mmas --stop-at-optimum -n 1000000 --trials 3");
+    EXPECT_NE(console.out.find("the optimum in 3, after a median of "), std::string::npos)
+        << console.out;
+    EXPECT_NE(console.out.find(" seconds\n"), std::string::npos) << console.out;
+    const program_run timed = with("--method mmas --time-limit 0.000001 -n 1000000 --trials 2");
+    EXPECT_NE(timed.out.find("the time limit ended 2 of 2 trials\n"), std::string::npos)
+        << timed.out;
+}
+
+// --heuristic goal: the bounds' cost in JSON beside the colony's, from the
+// landmarks (and the straight line where the nodes have positions).
+TEST_F(TrialsCommand, TheGoalsBoundsAreReportedApart) {
+    write_file(work("roads.gr"), read_file(COLONY_EXAMPLES "/roads.gr"));
+    std::string co = "p aux sp co 16\n";
+    for (int v = 0; v < 16; ++v) {
+        co += "v " + std::to_string(v + 1) + " " + std::to_string(100 * (v % 4)) + " " +
+              std::to_string(100 * (v / 4)) + "\n";
+    }
+    write_file(work("roads.co"), co);
+    const struct {
+        const char* args;
+        std::size_t landmarks;
+        bool scale;
+    } cases[] = {
+        {"", 8, false},
+        {"--landmarks 3", 3, false},
+        {"--coordinates roads.co", 8, true},
+        {"--coordinates roads.co --landmarks 0", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const program_run run = with(
+            "roads.gr --from 1 --to 16 --method mmas --heuristic goal -n 200 "
+            "-s 1 --exact --json --no-draw " +
+            std::string(c.args));
+        ASSERT_EQ(run.status, 0) << run.err;
+        const nlohmann::json doc = nlohmann::json::parse(run.out);
+        EXPECT_EQ(doc["heuristic"], "goal");
+        EXPECT_EQ(doc["goal_bounds"]["landmarks"].size(), c.landmarks);
+        EXPECT_EQ(doc["goal_bounds"].contains("scale"), c.scale);
+        EXPECT_TRUE(doc["goal_bounds"]["seconds"].is_number());
+        EXPECT_GT(doc["goal_bounds"]["bytes"], 0);
+        EXPECT_EQ(doc["best_walk"]["length"], doc["exact"]["cost"]);
+    }
+    const program_run bad = with("roads.gr --from 1 --to 16 --method mmas --heuristic far");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--heuristic: 'far' is not a heuristic (length or goal)"),
+              std::string::npos)
+        << bad.err;
+}
+
+}  // namespace
+}  // namespace colony

@@ -102,13 +102,31 @@ inline void tell_moment(const colony_watch& watch, long long walks, int lost, wa
 }
 
 // The variants' view of the graph for one run: for every ant edge of positive
-// length, (1 / length)^beta; 0 for the others, which their ants never take.
-inline std::vector<double> heuristic_weights(const network& net, double beta) {
+// length, its heuristic weight to the power beta, (1 / length)^beta by
+// default; 0 for the others, which their ants never take.
+inline std::vector<double> heuristic_weights(const network& net, const run_parameters& params) {
+    const double beta = params.beta;
+    const auto power = [beta](double inverse) {
+        return beta == 1.0 ? inverse : std::pow(inverse, beta);
+    };
     std::vector<double> eta(net.edge_count(), 0.0);
-    for (std::size_t s = 0; s < eta.size(); ++s) {
-        const double length = net.edge_lengths()[s];
-        if (length > 0.0 && std::isfinite(length)) {
-            eta[s] = beta == 1.0 ? 1.0 / length : std::pow(1.0 / length, beta);
+    const bool goal = params.heuristic == heuristic_kind::goal &&
+                      params.goal_bound.size() == static_cast<std::size_t>(net.num());
+    for (int u = 0; u < net.num(); ++u) {
+        for (int s = net.edge_first(u); s < net.edge_first(u + 1); ++s) {
+            const double length = net.edge_lengths()[s];
+            if (!(length > 0.0 && std::isfinite(length))) {
+                continue;
+            }
+            if (!goal) {
+                eta[static_cast<std::size_t>(s)] = power(1.0 / length);
+                continue;
+            }
+            const auto v = static_cast<std::size_t>(net.edge_targets()[s]);
+            const double reduced =
+                std::max(0.0, length + params.goal_bound[v] -
+                                  params.goal_bound[static_cast<std::size_t>(u)]);
+            eta[static_cast<std::size_t>(s)] = power(1.0 / (reduced + params.goal_share * length));
         }
     }
     return eta;
@@ -327,12 +345,14 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
     if (net.food() == 0) {  // every ant is at the food at once: the first is the best
         keeper.count_walk();
         keeper.offer_simple({0});
+        outcome.walks = params.ants;
         outcome.walk = keeper.best();
         outcome.optimum_after = keeper.optimum_after();
         return outcome;
     }
     if (!net.reaches_food(0)) {  // every ant is lost at once
         outcome.lost = params.ants;
+        outcome.walks = params.ants;
         return outcome;
     }
     simple_walker walker(net);
@@ -387,7 +407,11 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
         if (progress && !progress(done, params.ants)) {
             break;
         }
+        if (params.stop_at_optimum && keeper.optimum_after() >= 0) {
+            break;
+        }
     }
+    outcome.walks = keeper.walks();
     outcome.walk = keeper.best();
     outcome.optimum_after = keeper.optimum_after();
     return outcome;
@@ -417,9 +441,20 @@ inline void evaporate(double* levels, std::size_t count, double rate) {
 }
 
 // The length of a greedy walk (always the shortest allowed edge, with the
-// same backing up), for the methods' initial pheromone; a rough stand-in
-// when it finds no path.
-double greedy_length(const network& net);
+// same backing up; under the goal heuristic the edge of the largest weight
+// eta), for the methods' initial pheromone; a rough stand-in when it finds no
+// path.
+double greedy_length(const network& net, const run_parameters& params,
+                     const std::vector<double>& eta);
+
+// The greedy walk's length and its steps (the node count less one where it
+// finds no path).
+struct greedy_result {
+    double length;
+    int steps;
+};
+greedy_result greedy_walk(const network& net, const run_parameters& params,
+                          const std::vector<double>& eta);
 
 // The variants, each in its own file.
 colony_outcome run_ant_system(run_state& state, const run_parameters& params,

@@ -26,6 +26,7 @@ struct run_record {
     const run_result* result;
     const exact_path* exact;  // null unless asked
     std::vector<std::string> files;
+    const goal_bounds* bounds = nullptr;  // --heuristic=goal's
 };
 
 // The JSON document of a run: graph, nodes, edges, food, ants, rate, seed,
@@ -40,6 +41,6 @@ std::string json_text(const nlohmann::json& doc);
 // The trials of --trials on the graph and answers of a run, reported on
 // standard output; returns the exit status (130 when interrupted).
 int report_trials(const network& net, const run_options& options, const run_parameters& params,
-                  run_replay& replay);
+                  const goal_bounds* bounds, run_replay& replay);
 
 }  // namespace colony

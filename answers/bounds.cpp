@@ -1,0 +1,174 @@
+// Lower bounds on every node's distance to the food, for a goal-directed
+// colony: the straight line where the nodes have positions, and landmarks
+// (ALT: Goldberg and Harrelson), the larger of the two. Boost.Graph's
+// Dijkstra on compressed sparse row copies of the ants' edges.
+#include <boost/graph/compressed_sparse_row_graph.hpp>
+#include <boost/graph/dijkstra_shortest_paths_no_color_map.hpp>
+#include <boost/property_map/property_map.hpp>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "answers/answers.h"
+
+namespace colony {
+
+namespace {
+
+struct arc {
+    double length;
+};
+
+using csr_graph =
+    boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, arc,
+                                       boost::no_property, std::uint32_t, std::uint32_t>;
+
+// The edges an ant may take: the ant edges of positive, finite length.
+bool walkable(double length) {
+    return length > 0.0 && std::isfinite(length);
+}
+
+// The ants' edges, forwards or reversed, as one compressed graph.
+csr_graph ant_graph(const network& net, bool reversed) {
+    std::vector<std::uint32_t> sources;
+    std::vector<std::uint32_t> targets;
+    std::vector<arc> lengths;
+    for (int u = 0; u < net.num(); ++u) {
+        for (int s = net.edge_first(u); s < net.edge_first(u + 1); ++s) {
+            const double length = net.edge_lengths()[s];
+            if (walkable(length)) {
+                const auto a = static_cast<std::uint32_t>(u);
+                const auto b = static_cast<std::uint32_t>(net.edge_targets()[s]);
+                sources.push_back(reversed ? b : a);
+                targets.push_back(reversed ? a : b);
+                lengths.push_back({length});
+            }
+        }
+    }
+    return csr_graph(boost::construct_inplace_from_sources_and_targets, sources, targets, lengths,
+                     static_cast<std::uint32_t>(net.num()));
+}
+
+// Every node's distance from `source` in g (infinity where it is not reached).
+void distances_from(const csr_graph& g, int source, std::vector<double>& distance) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    distance.assign(boost::num_vertices(g), infinity);
+    boost::dijkstra_shortest_paths_no_color_map(
+        g, static_cast<std::uint32_t>(source),
+        boost::weight_map(boost::get(&arc::length, g))
+            .distance_map(boost::make_iterator_property_map(distance.begin(),
+                                                            boost::get(boost::vertex_index, g)))
+            .distance_inf(infinity));
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A bound that is no number (a node no landmark tells of) bounds nothing.
+void keep_finite(std::vector<double>& to_food) {
+    for (double& h : to_food) {
+        h = std::isfinite(h) && h > 0.0 ? h : 0.0;
+    }
+}
+
+// The straight line to the food times the smallest ratio of an edge's length
+// to its straight line, into `result` (every bound 0 there).
+void straight_line(const network& net, goal_bounds& result) {
+    const auto line = [&net](int a, int b) {
+        return std::hypot(net.place(a).x - net.place(b).x, net.place(a).y - net.place(b).y);
+    };
+    // The smallest ratio of an edge's length to the straight line it spans:
+    // no way is shorter than the line times it.
+    double scale = std::numeric_limits<double>::infinity();
+    for (int u = 0; u < net.num(); ++u) {
+        for (int s = net.edge_first(u); s < net.edge_first(u + 1); ++s) {
+            const double length = net.edge_lengths()[s];
+            const double straight = line(u, net.edge_targets()[s]);
+            if (walkable(length) && straight > 0.0) {
+                scale = std::min(scale, length / straight);
+            }
+        }
+    }
+    result.scale = std::isfinite(scale) ? scale : 0.0;
+    for (int v = 0; v < net.num(); ++v) {
+        result.to_food[static_cast<std::size_t>(v)] = result.scale * line(v, net.food());
+    }
+    keep_finite(result.to_food);
+}
+
+// ALT's bounds, raising those `result` holds where they are larger.
+void landmark_bounds(const network& net, int count, goal_bounds& result) {
+    const auto n = static_cast<std::size_t>(net.num());
+    const double infinity = std::numeric_limits<double>::infinity();
+    const csr_graph forward = ant_graph(net, false);
+    const csr_graph backward = ant_graph(net, true);
+    std::vector<double> from_landmark;  // d(L, v)
+    std::vector<double> to_landmark;    // d(v, L)
+    // Farthest-point selection: each landmark is the node farthest from
+    // those chosen before (by the smallest of its distances from them),
+    // among the nodes they reach; the first is the farthest from the food.
+    std::vector<double> nearest(n, infinity);
+    distances_from(forward, net.food(), from_landmark);
+    const auto farthest = [&](const std::vector<double>& by) {
+        int pick = -1;
+        for (std::size_t v = 0; v < n; ++v) {
+            if (std::isfinite(by[v]) && by[v] > 0.0 &&
+                (pick < 0 || by[v] > by[static_cast<std::size_t>(pick)])) {
+                pick = static_cast<int>(v);
+            }
+        }
+        return pick;
+    };
+    int landmark = farthest(from_landmark);
+    std::vector<double>& h = result.to_food;
+    for (int k = 0; k < count && landmark >= 0; ++k) {
+        result.landmarks.push_back(landmark);
+        distances_from(forward, landmark, from_landmark);
+        distances_from(backward, landmark, to_landmark);
+        const auto food = static_cast<std::size_t>(net.food());
+        const double landmark_to_food = from_landmark[food];
+        const double food_to_landmark = to_landmark[food];
+        for (std::size_t v = 0; v < n; ++v) {
+            // d(v, food) >= d(L, food) - d(L, v) and >= d(v, L) - d(food, L).
+            const double a = landmark_to_food - from_landmark[v];
+            const double b = to_landmark[v] - food_to_landmark;
+            if (!std::isnan(a)) {
+                h[v] = std::max(h[v], a);
+            }
+            if (!std::isnan(b)) {
+                h[v] = std::max(h[v], b);
+            }
+            nearest[v] = std::min(nearest[v], from_landmark[v]);
+        }
+        landmark = farthest(nearest);
+    }
+    keep_finite(h);
+    // Two distance arrays, the farthest-point array and the two graphs.
+    result.bytes += 3 * n * sizeof(double) +
+                    2 * (boost::num_edges(forward) * (sizeof(arc) + sizeof(std::uint32_t)) +
+                         (n + 1) * sizeof(std::uint32_t));
+}
+
+}  // namespace
+
+goal_bounds find_goal_bounds(const network& net, int landmarks) {
+    const auto start = std::chrono::steady_clock::now();
+    goal_bounds result;
+    result.to_food.assign(static_cast<std::size_t>(net.num()), 0.0);
+    result.bytes = result.to_food.size() * sizeof(double);
+    if (net.valid(net.food())) {
+        if (net.placed()) {
+            straight_line(net, result);
+        }
+        if (landmarks > 0) {
+            landmark_bounds(net, landmarks, result);
+        }
+    }
+    result.seconds = seconds_since(start);
+    return result;
+}
+
+}  // namespace colony

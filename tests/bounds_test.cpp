@@ -1,0 +1,123 @@
+// The goal's lower bounds: consistent and below the true distance on random
+// graphs, with positions, landmarks or both; exact where a landmark lies
+// behind the anthill; the straight line scaled by the fastest edge.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "graphe/graphe.h"
+#include "support.h"
+
+namespace colony {
+namespace {
+
+// Every node's distance to the food along the ant edges of positive length,
+// by plain relaxation.
+std::vector<double> distances_to_food(const network& net) {
+    std::vector<double> d(static_cast<std::size_t>(net.num()),
+                          std::numeric_limits<double>::infinity());
+    d[static_cast<std::size_t>(net.food())] = 0.0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int u = 0; u < net.num(); ++u) {
+            for (int s = net.edge_first(u); s < net.edge_first(u + 1); ++s) {
+                const double via = net.edge_lengths()[s] +
+                                   d[static_cast<std::size_t>(net.edge_targets()[s])];
+                if (net.edge_lengths()[s] > 0.0 && via < d[static_cast<std::size_t>(u)]) {
+                    d[static_cast<std::size_t>(u)] = via;
+                    changed = true;
+                }
+            }
+        }
+    }
+    return d;
+}
+
+TEST(GoalBounds, AreConsistentLowerBoundsOnRandomGraphs) {
+    std::mt19937 rng(5);
+    const struct {
+        const char* what;
+        bool positions;
+        int landmarks;
+    } kinds[] = {{"the straight line", true, 0},
+                 {"landmarks", false, 4},
+                 {"both", true, 4},
+                 {"more landmarks than nodes reach", false, 64}};
+    for (int trial = 0; trial < 40; ++trial) {
+        const int n = 2 + static_cast<int>(rng() % 30);
+        std::vector<position> places;
+        for (int v = 0; v < n; ++v) {
+            places.push_back({static_cast<double>(rng() % 1000), static_cast<double>(rng() % 1000)});
+        }
+        // Lengths from 0.6 to 2 times the straight line, some edges one way only.
+        std::vector<fixture::edge_spec> edges;
+        for (int e = 0; e < 3 * n; ++e) {
+            const int a = static_cast<int>(rng() % n);
+            const int b = static_cast<int>(rng() % n);
+            const double line = std::hypot(places[a].x - places[b].x, places[a].y - places[b].y);
+            if (a != b) {
+                edges.push_back({a, b, std::ceil(line * (0.6 + (rng() % 15) / 10.0)) + 1});
+            }
+        }
+        const int food = static_cast<int>(rng() % n);
+        fixture::graph_handle g = fixture::make_graph(n, food, edges);
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(std::string(kind.what) + ", trial " + std::to_string(trial));
+            network net = network_from_graph(g);
+            if (kind.positions) {
+                net.set_positions(places);
+            }
+            const goal_bounds bounds = find_goal_bounds(net, kind.landmarks);
+            const std::vector<double> d = distances_to_food(net);
+            const std::vector<double>& h = bounds.to_food;
+            ASSERT_EQ(h.size(), static_cast<std::size_t>(n));
+            EXPECT_EQ(h[static_cast<std::size_t>(food)], 0.0);
+            for (int v = 0; v < n; ++v) {
+                EXPECT_GE(h[static_cast<std::size_t>(v)], 0.0);
+                if (std::isfinite(d[static_cast<std::size_t>(v)])) {
+                    EXPECT_LE(h[static_cast<std::size_t>(v)], d[static_cast<std::size_t>(v)] + 1e-9)
+                        << "node " << v;
+                }
+                for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
+                    const auto to = static_cast<std::size_t>(net.edge_targets()[s]);
+                    if (std::isfinite(d[to])) {  // where the food is reached from the edge's end
+                        EXPECT_LE(h[static_cast<std::size_t>(v)],
+                                  net.edge_lengths()[s] + h[to] + 1e-9)
+                            << v << " -> " << to;
+                    }
+                }
+            }
+            EXPECT_LE(bounds.landmarks.size(), static_cast<std::size_t>(kind.landmarks));
+        }
+    }
+}
+
+TEST(GoalBounds, ALandmarkBehindTheAnthillMakesThemExactAlongAChain) {
+    // 0 - 1 - 2 - 3 - 4 both ways, lengths 1 to 4; the food at 4. The node
+    // farthest from the food, 0, is the first landmark: d(0, 4) - d(0, v) is
+    // the distance left.
+    const network net = network_from_graph(fixture::make_graph(
+        5, 4,
+        {{0, 1, 1}, {1, 0, 1}, {1, 2, 2}, {2, 1, 2}, {2, 3, 3}, {3, 2, 3}, {3, 4, 4}, {4, 3, 4}}));
+    const goal_bounds bounds = find_goal_bounds(net, 1);
+    EXPECT_EQ(bounds.landmarks, std::vector<int>{0});
+    EXPECT_EQ(bounds.to_food, (std::vector<double>{10, 9, 7, 4, 0}));
+}
+
+TEST(GoalBounds, TheStraightLineIsScaledByTheFastestEdge) {
+    // 0 (0, 0) -> 1 (3, 4) of length 10, 1 -> 2 (6, 8) of length 2.5: the
+    // second edge covers 5 for 2.5, so every line counts half.
+    network net =
+        network_from_graph(fixture::make_graph(3, 2, {{0, 1, 10}, {1, 2, 2.5}, {0, 2, 50}}));
+    net.set_positions({{0, 0}, {3, 4}, {6, 8}});
+    const goal_bounds bounds = find_goal_bounds(net, 0);
+    EXPECT_EQ(bounds.scale, 0.5);
+    EXPECT_EQ(bounds.to_food, (std::vector<double>{5, 2.5, 0}));
+    EXPECT_TRUE(bounds.landmarks.empty());
+}
+
+}  // namespace
+}  // namespace colony
