@@ -1,7 +1,8 @@
 // Costs of the colony's inner loop, of the trials and of the matrix printer:
 //   ns per rand() call and per draw of the colony's own generator, ns per
 //   colony step with the edge lists and with the full-row rule (a sparse
-//   500-node graph and a complete 30-node graph), the wall time of one trial
+//   500-node graph and a complete 30-node graph; the variants' moves are
+//   kernel.cpp's), the wall time of one trial
 //   and of one per core, and ns per printed cell (random short values, and a
 //   real run's pheromone) against one printf call per cell.
 #include <benchmark/benchmark.h>
@@ -90,28 +91,6 @@ void BM_colony_step(benchmark::State& state) {
 }
 BENCHMARK_TEMPLATE(BM_colony_step, sparse_graph)->Name("colony_step/sparse500")->Arg(100000);
 
-// A variant's step on the same graph: the walks' moves over the wall time, the
-// setup and the iterations' updates included.
-template <method How>
-void BM_variant_step(benchmark::State& state) {
-    graph_handle g{sparse_graph()};
-    const network net = network_from_graph(g);
-    run_state run(net, 1);
-    run_parameters params{20000, 0.1, 1};
-    params.how = How;
-    long long steps = 0;
-    for (auto _ : state) {
-        run.reset(1);
-        const colony_outcome outcome = run_method(run, params);
-        steps += outcome.steps;
-        benchmark::DoNotOptimize(outcome.lost);
-    }
-    state.counters["ns_per_step"] = benchmark::Counter(
-        static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-BENCHMARK_TEMPLATE(BM_variant_step, method::as)->Name("variant_walk/sparse500/as");
-BENCHMARK_TEMPLATE(BM_variant_step, method::mmas)->Name("variant_walk/sparse500/mmas");
-BENCHMARK_TEMPLATE(BM_variant_step, method::acs)->Name("variant_walk/sparse500/acs");
 BENCHMARK_TEMPLATE(BM_colony_step, complete_graph)->Name("colony_step/complete30")->Arg(100000);
 
 // A run watched as --trace and --html watch it (0: not watched, 1: the

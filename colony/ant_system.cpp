@@ -16,19 +16,19 @@ colony_outcome run_ant_system(run_state& state, const run_parameters& params,
     // The usual start: m / L for the length L of a greedy walk.
     const double tau0 = std::max(1, params.colony_size) / greedy_length(net, params, eta);
     std::fill(levels, levels + net.edge_count(), tau0);
-    const edge_weight weight{levels, eta.data(), params.alpha};
+    choice_weights weight(levels, eta, params.alpha);
     summed_deposits deposits(net.edge_count());
     const auto deposit = [&](const std::vector<int>& slots, double length) {
         deposits.add(state, slots, 1.0 / length);
     };
     return iterate(
-        state, params, progress, optimum, watch, proportional_choice(state, weight),
+        state, params, progress, optimum, watch, weight, proportional_choice(state),
         [](int, int) {}, deposit,
         [&](const std::vector<complete_walk>& best, const best_walk&) {
             for (const complete_walk& w : best) {  // the iteration's best, shortened or not
                 deposit(w.slots, w.length);
             }
-            deposits.apply(levels, params.rate);
+            deposits.apply(levels, params.rate, weight);
         });
 }
 

@@ -28,10 +28,10 @@ colony_outcome run_colony_system(run_state& state, const run_parameters& params,
     const double tau0 = 1.0 / (static_cast<double>(greedy.steps) * greedy.length);
     std::fill(levels, levels + net.edge_count(), tau0);
     best_so_far best;
-    const edge_weight weight{levels, eta.data(), params.alpha};
+    choice_weights weight(levels, eta, params.alpha);
     return iterate(
-        state, params, progress, optimum, watch,
-        [&](int, const std::vector<int>& candidates) {
+        state, params, progress, optimum, watch, weight,
+        [&](int, std::span<const int> candidates, std::span<const double> prefix) {
             if (unit_draw(state) < params.q0) {  // exploitation: the best edge
                 int best = candidates.front();
                 for (const int s : candidates) {
@@ -39,9 +39,12 @@ colony_outcome run_colony_system(run_state& state, const run_parameters& params,
                 }
                 return best;
             }
-            return roulette_pick(candidates, weight, unit_draw(state));
+            return prefix_pick(candidates, prefix, unit_draw(state));
         },
-        [&](int, int slot) { levels[slot] = (1.0 - xi) * levels[slot] + xi * tau0; },
+        [&](int, int slot) {
+            levels[slot] = (1.0 - xi) * levels[slot] + xi * tau0;
+            weight.refresh(slot);
+        },
         [](const std::vector<int>&, double) {},
         [&](const std::vector<complete_walk>& walks, const best_walk&) {
             best.offer(walks);
@@ -49,6 +52,7 @@ colony_outcome run_colony_system(run_state& state, const run_parameters& params,
                 for (const int s : best.walk.slots) {
                     levels[s] = (1.0 - params.rate) * levels[s] + params.rate / best.walk.length;
                     state.mark_edge(s);
+                    weight.refresh(s);
                 }
             }
         });

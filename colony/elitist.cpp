@@ -17,14 +17,14 @@ colony_outcome run_elitist(run_state& state, const run_parameters& params,
     const double e = params.elitist_weight.value_or(static_cast<double>(m));
     const double tau0 = (e + m) / (params.rate * greedy_length(net, params, eta));
     std::fill(levels, levels + net.edge_count(), tau0);
-    const edge_weight weight{levels, eta.data(), params.alpha};
+    choice_weights weight(levels, eta, params.alpha);
     summed_deposits deposits(net.edge_count());
     const auto deposit = [&](const std::vector<int>& slots, double length) {
         deposits.add(state, slots, 1.0 / length);
     };
     best_so_far best;
     return iterate(
-        state, params, progress, optimum, watch, proportional_choice(state, weight),
+        state, params, progress, optimum, watch, weight, proportional_choice(state),
         [](int, int) {}, deposit,
         [&](const std::vector<complete_walk>& walks, const best_walk&) {
             for (const complete_walk& w : walks) {
@@ -34,7 +34,7 @@ colony_outcome run_elitist(run_state& state, const run_parameters& params,
             if (best.found && best.walk.length > 0.0) {
                 deposits.add(state, best.walk.slots, e / best.walk.length);
             }
-            deposits.apply(levels, params.rate);
+            deposits.apply(levels, params.rate, weight);
         });
 }
 

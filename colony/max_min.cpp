@@ -85,9 +85,9 @@ colony_outcome run_max_min(run_state& state, const run_parameters& params,
     long long iteration = 0;
     long long improved_at = 0;
     best_so_far best;
-    const edge_weight weight{levels, eta.data(), params.alpha};
+    choice_weights weight(levels, eta, params.alpha);
     return iterate(
-        state, params, progress, optimum, watch, proportional_choice(state, weight),
+        state, params, progress, optimum, watch, weight, proportional_choice(state),
         [](int, int) {}, [](const std::vector<int>&, double) {},
         [&](const std::vector<complete_walk>& walks, const best_walk&) {
             ++iteration;
@@ -113,12 +113,14 @@ colony_outcome run_max_min(run_state& state, const run_parameters& params,
             }
             for (std::size_t s = 0; s < edges; ++s) {
                 levels[s] = std::min(tau_max, std::max(tau_min, levels[s]));
+                weight.refresh(static_cast<int>(s));
             }
             // Stagnation: the trails have converged on the best walk and it
             // has not improved for a while; they start again.
             if (iteration - improved_at >= stagnation && best.found &&
                 converged(net, levels, best.walk)) {
                 std::fill(levels, levels + edges, tau_max);
+                weight.refresh();
                 improved_at = iteration;
             }
         });

@@ -147,8 +147,8 @@ greedy_result greedy_walk(const network& net, const run_parameters& params,
     simple_walker walker(net);
     const bool goal = params.heuristic == heuristic_kind::goal;
     const bool found = walker.walk(
-        walk_budget(net),
-        [&](int, const std::vector<int>& candidates) {
+        walk_budget(net), eta.data(),
+        [&](int, std::span<const int> candidates, std::span<const double>) {
             int best = candidates.front();
             for (const int s : candidates) {
                 const bool better =

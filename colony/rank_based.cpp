@@ -18,30 +18,32 @@ colony_outcome run_rank_based(run_state& state, const run_parameters& params,
     const int w = std::max(2, params.ranks);
     const double tau0 = 0.5 * w * (w - 1) / (params.rate * greedy_length(net, params, eta));
     std::fill(levels, levels + net.edge_count(), tau0);
-    const edge_weight weight{levels, eta.data(), params.alpha};
+    choice_weights weight(levels, eta, params.alpha);
     summed_deposits deposits(net.edge_count());
     // The iteration's walks after its best that may still rank, shortest
-    // first (the first come first among equals): at most w - 2 of them.
+    // first (the first come first among equals): the first `held` of at most
+    // w - 2, whose storage the next walks reuse.
     const auto ranked = static_cast<std::size_t>(w - 2);
-    std::vector<complete_walk> runners_up;
+    std::vector<complete_walk> runners_up(ranked, complete_walk{{}, {}, 0.0});
+    std::size_t held = 0;
     const auto passed = [&](const std::vector<int>& slots, double length) {
-        if (ranked == 0) {
-            return;
-        }
+        const auto first = runners_up.begin();
         const auto at =
-            std::upper_bound(runners_up.begin(), runners_up.end(), length,
+            std::upper_bound(first, first + static_cast<std::ptrdiff_t>(held), length,
                              [](double l, const complete_walk& c) { return l < c.length; });
-        if (static_cast<std::size_t>(at - runners_up.begin()) >= ranked) {
+        if (static_cast<std::size_t>(at - first) >= ranked) {
             return;
         }
-        runners_up.insert(at, complete_walk{{}, slots, length});
-        if (runners_up.size() > ranked) {
-            runners_up.pop_back();
-        }
+        held = std::min(ranked, held + 1);
+        // The last held (or a free one) moves to the walk's place and takes it.
+        std::rotate(at, first + static_cast<std::ptrdiff_t>(held) - 1,
+                    first + static_cast<std::ptrdiff_t>(held));
+        at->slots.assign(slots.begin(), slots.end());
+        at->length = length;
     };
     best_so_far best;
     return iterate(
-        state, params, progress, optimum, watch, proportional_choice(state, weight),
+        state, params, progress, optimum, watch, weight, proportional_choice(state),
         [](int, int) {}, passed,
         [&](const std::vector<complete_walk>& walks, const best_walk&) {
             int rank = 1;
@@ -49,16 +51,16 @@ colony_outcome run_rank_based(run_state& state, const run_parameters& params,
                 deposits.add(state, c.slots, (w - rank) / c.length);
                 ++rank;
             }
-            for (const complete_walk& c : runners_up) {
-                deposits.add(state, c.slots, (w - rank) / c.length);
+            for (std::size_t k = 0; k < held; ++k) {
+                deposits.add(state, runners_up[k].slots, (w - rank) / runners_up[k].length);
                 ++rank;
             }
-            runners_up.clear();
+            held = 0;
             best.offer(walks);
             if (best.found && best.walk.length > 0.0) {
                 deposits.add(state, best.walk.slots, w / best.walk.length);
             }
-            deposits.apply(levels, params.rate);
+            deposits.apply(levels, params.rate, weight);
         });
 }
 

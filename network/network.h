@@ -94,6 +94,8 @@ class network {
     int edge_first(int v) const {
         return (shared_ ? pair_first_ : edge_first_)[static_cast<std::size_t>(v)];
     }
+    // Every node's edge_first, num() + 1 of them.
+    const int* edge_firsts() const { return (shared_ ? pair_first_ : edge_first_).data(); }
     const int* edge_targets() const { return shared_ ? pair_to_.data() : edge_to_.data(); }
     const double* edge_lengths() const {
         return shared_ ? pair_length_.data() : edge_length_.data();

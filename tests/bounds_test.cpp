@@ -24,8 +24,8 @@ std::vector<double> distances_to_food(const network& net) {
         changed = false;
         for (int u = 0; u < net.num(); ++u) {
             for (int s = net.edge_first(u); s < net.edge_first(u + 1); ++s) {
-                const double via = net.edge_lengths()[s] +
-                                   d[static_cast<std::size_t>(net.edge_targets()[s])];
+                const double via =
+                    net.edge_lengths()[s] + d[static_cast<std::size_t>(net.edge_targets()[s])];
                 if (net.edge_lengths()[s] > 0.0 && via < d[static_cast<std::size_t>(u)]) {
                     d[static_cast<std::size_t>(u)] = via;
                     changed = true;
@@ -50,7 +50,8 @@ TEST(GoalBounds, AreConsistentLowerBoundsOnRandomGraphs) {
         const int n = 2 + static_cast<int>(rng() % 30);
         std::vector<position> places;
         for (int v = 0; v < n; ++v) {
-            places.push_back({static_cast<double>(rng() % 1000), static_cast<double>(rng() % 1000)});
+            places.push_back(
+                {static_cast<double>(rng() % 1000), static_cast<double>(rng() % 1000)});
         }
         // Lengths from 0.6 to 2 times the straight line, some edges one way only.
         std::vector<fixture::edge_spec> edges;

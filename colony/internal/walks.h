@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <queue>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -141,36 +142,53 @@ class simple_walker {
   public:
     explicit simple_walker(const network& net)
         : net_(&net),
-          on_path_(static_cast<std::size_t>(net.num()), 0),
-          dead_(static_cast<std::size_t>(net.num()), 0) {}
+          blocked_(static_cast<std::size_t>(net.num()), 0),
+          target_(net.edge_count(), -1) {
+        int degree = 1;
+        for (int v = 0; v < net.num(); ++v) {
+            degree = std::max(degree, net.edge_first(v + 1) - net.edge_first(v));
+            for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
+                const int to = net.edge_targets()[s];
+                const double length = net.edge_lengths()[s];
+                if (length > 0.0 && std::isfinite(length) && net.reaches_food(to)) {
+                    target_[static_cast<std::size_t>(s)] = to;
+                }
+            }
+        }
+        candidates_.resize(static_cast<std::size_t>(degree));
+        prefix_.resize(static_cast<std::size_t>(degree));
+    }
 
-    // Walks with choose(at, candidates) naming the slot to take among the
-    // candidate slots; `step(from, slot)` is told of every step forward.
-    // Returns true when the food was reached; nodes() is then the path.
+    // Walks with choose(at, candidates, prefix) naming the slot to take
+    // among the candidate slots, prefix[k] the sum of weights[] over the
+    // first k + 1 of them, in order; `step(from, slot)` is told of every step
+    // forward. Returns true when the food was reached; nodes() is then the path.
     template <class Choose, class Step>
-    bool walk(long long budget, Choose&& choose, Step&& step) {
+    bool walk(long long budget, const double* weights, Choose&& choose, Step&& step) {
         ++stamp_;
         path_.assign(1, 0);
         slots_.clear();
-        mark(on_path_, 0);
+        block(0);
         const int food = net_->food();
+        const int* first = net_->edge_firsts();
         moves_ = 0;
         for (; path_.back() != food; ++moves_) {
             if (moves_ >= budget) {
                 return false;
             }
             const int at = path_.back();
-            candidates_.clear();
-            for (int s = net_->edge_first(at); s < net_->edge_first(at + 1); ++s) {
-                const int to = net_->edge_targets()[s];
-                const double length = net_->edge_lengths()[s];
-                if (length > 0.0 && std::isfinite(length) && !marked(on_path_, to) &&
-                    !marked(dead_, to) && net_->reaches_food(to)) {
-                    candidates_.push_back(s);
+            std::size_t count = 0;
+            double total = 0.0;
+            for (int s = first[at]; s < first[at + 1]; ++s) {
+                const int to = target_[static_cast<std::size_t>(s)];
+                if (to >= 0 && blocked_[static_cast<std::size_t>(to)] != stamp_) {
+                    total += weights[s];
+                    candidates_[count] = s;
+                    prefix_[count] = total;
+                    ++count;
                 }
             }
-            if (candidates_.empty()) {  // a dead end: back up
-                mark(dead_, at);
+            if (count == 0) {  // a dead end: back up; the node stays blocked
                 path_.pop_back();
                 if (path_.empty()) {
                     return false;
@@ -178,10 +196,11 @@ class simple_walker {
                 slots_.pop_back();
                 continue;
             }
-            const int slot = choose(at, candidates_);
+            const int slot = choose(at, std::span<const int>(candidates_.data(), count),
+                                    std::span<const double>(prefix_.data(), count));
             step(at, slot);
-            const int to = net_->edge_targets()[slot];
-            mark(on_path_, to);
+            const int to = target_[static_cast<std::size_t>(slot)];
+            block(to);
             path_.push_back(to);
             slots_.push_back(slot);
         }
@@ -193,20 +212,19 @@ class simple_walker {
     long long moves() const { return moves_; }  // of the last walk, forward and back
 
   private:
-    // Marks hold the walk's stamp, so that a new walk starts with none set.
-    bool marked(const std::vector<unsigned>& marks, int v) const {
-        return marks[static_cast<std::size_t>(v)] == stamp_;
-    }
-    void mark(std::vector<unsigned>& marks, int v) { marks[static_cast<std::size_t>(v)] = stamp_; }
+    // A node on the walk's path or found a dead end holds the walk's stamp,
+    // so that a new walk starts with none blocked.
+    void block(int v) { blocked_[static_cast<std::size_t>(v)] = stamp_; }
 
     const network* net_;
-    std::vector<unsigned> on_path_;
-    std::vector<unsigned> dead_;
+    std::vector<unsigned> blocked_;
+    std::vector<int> target_;  // by slot: the edge's target where an ant may take it, else -1
     unsigned stamp_ = 0;
     long long moves_ = 0;
     std::vector<int> path_;
     std::vector<int> slots_;
-    std::vector<int> candidates_;
+    std::vector<int> candidates_;  // the node's candidates, as many as its out-degree at most
+    std::vector<double> prefix_;
 };
 
 // The moves a variant's ant may make before it is lost: enough to back out of
@@ -220,25 +238,20 @@ inline double unit_draw(run_state& state) {
     return draw_value(state.random()());
 }
 
-// The roulette over `candidates` with the given weight of each slot: the
-// slot whose stretch of the wheel the draw falls in (the first candidate
-// when the weights sum to nothing usable).
-template <class Weight>
-int roulette_pick(const std::vector<int>& candidates, const Weight& weight, double draw) {
-    double total = 0.0;
-    for (const int s : candidates) {
-        total += weight(s);
-    }
+// The roulette over `candidates` by the prefix sums of their weights: the
+// slot whose stretch of the wheel the draw falls in (a slot drawn evenly when
+// the weights sum to nothing usable).
+inline int prefix_pick(std::span<const int> candidates, std::span<const double> prefix,
+                       double draw) {
+    const double total = prefix.back();
     if (!(total > 0.0) || !std::isfinite(total)) {
         const auto k = static_cast<std::size_t>(draw * static_cast<double>(candidates.size()));
         return candidates[std::min(k, candidates.size() - 1)];
     }
     const double target = draw * total;
-    double cumul = 0.0;
-    for (const int s : candidates) {
-        cumul += weight(s);
-        if (cumul >= target) {
-            return s;
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        if (prefix[k] >= target) {
+            return candidates[k];
         }
     }
     return candidates.back();
@@ -312,10 +325,13 @@ class summed_deposits {
             state.mark_edge(s);
         }
     }
-    void apply(double* levels, double rate) {
+    // Refreshes the choice weights of every edge on the way.
+    template <class Weights>
+    void apply(double* levels, double rate, Weights& weights) {
         for (std::size_t s = 0; s < sum_.size(); ++s) {
             levels[s] = (1.0 - rate) * levels[s] + sum_[s];
             sum_[s] = 0.0;
+            weights.refresh(static_cast<int>(s));
         }
     }
 
@@ -323,9 +339,45 @@ class summed_deposits {
     std::vector<double> sum_;
 };
 
+// The variants' weight of every ant edge, tau^alpha * eta^beta, kept by the
+// method as its levels change: refreshed everywhere after an iteration's
+// update, or on the slots it changed.
+class choice_weights {
+  public:
+    choice_weights(const double* levels, const std::vector<double>& eta, double alpha)
+        : levels_(levels), eta_(&eta), alpha_(alpha), weight_(eta) {
+        refresh();
+    }
+    void refresh() {
+        for (std::size_t s = 0; s < weight_.size(); ++s) {
+            weight_[s] = pheromone_weight(levels_[s], alpha_) * (*eta_)[s];
+        }
+    }
+    void refresh(int s) {
+        weight_[static_cast<std::size_t>(s)] =
+            pheromone_weight(levels_[s], alpha_) * (*eta_)[static_cast<std::size_t>(s)];
+    }
+    const double* data() const { return weight_.data(); }
+    double operator()(int s) const { return weight_[static_cast<std::size_t>(s)]; }
+
+  private:
+    const double* levels_;
+    const std::vector<double>* eta_;
+    double alpha_;
+    std::vector<double> weight_;
+};
+
+// The proportional rule: the roulette over the candidates by their weights,
+// one draw of the run's generator.
+inline auto proportional_choice(run_state& state) {
+    return [&state](int, std::span<const int> candidates, std::span<const double> prefix) {
+        return prefix_pick(candidates, prefix, unit_draw(state));
+    };
+}
+
 // Runs params.ants walks of simple_walker in iterations of params.colony_size
-// ants: choose(at, candidates) and step(from, slot) as simple_walker::walk
-// takes them. An iteration keeps its best complete walk alone (the first of
+// ants: the weights, choose(at, candidates, prefix) and step(from, slot) as
+// simple_walker::walk takes them. An iteration keeps its best complete walk alone (the first of
 // the shortest): every other one is handed to passed(walk) as soon as it is
 // known not to be the best, as passed(slots, length), so that an iteration of many ants on a large
 // graph holds two walks, not all of them. After each iteration,
@@ -334,8 +386,8 @@ class summed_deposits {
 template <class Choose, class Step, class Passed, class EndIteration>
 colony_outcome iterate(run_state& state, const run_parameters& params,
                        const colony_progress& progress, std::optional<double> optimum,
-                       const colony_watch* watch, Choose&& choose, Step&& step, Passed&& passed,
-                       EndIteration&& end_iteration) {
+                       const colony_watch* watch, const choice_weights& weights, Choose&& choose,
+                       Step&& step, Passed&& passed, EndIteration&& end_iteration) {
     const network& net = state.net();
     colony_outcome outcome;
     if (params.ants <= 0 || !net.valid(0)) {
@@ -369,7 +421,7 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
         walks.clear();
         for (int k = 0; k < ants; ++k) {
             keeper.count_walk();
-            if (walker.walk(budget, choose, step)) {
+            if (walker.walk(budget, weights.data(), choose, step)) {
                 nodes = walker.nodes();
                 slots = walker.slots();
                 if (params.local_search) {
@@ -415,22 +467,6 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
     outcome.walk = keeper.best();
     outcome.optimum_after = keeper.optimum_after();
     return outcome;
-}
-
-// The variants' weight of an ant edge: tau^alpha * eta^beta.
-struct edge_weight {
-    const double* levels;
-    const double* eta;
-    double alpha;
-    double operator()(int s) const { return pheromone_weight(levels[s], alpha) * eta[s]; }
-};
-
-// The proportional rule: the roulette over the candidates by their weights,
-// one draw of the run's generator.
-inline auto proportional_choice(run_state& state, const edge_weight& weight) {
-    return [&state, weight](int, const std::vector<int>& candidates) {
-        return roulette_pick(candidates, weight, unit_draw(state));
-    };
 }
 
 // Evaporation on every edge at the rate (the literature's rho): tau <- (1 - rate) tau.
