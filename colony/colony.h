@@ -110,6 +110,8 @@ struct run_parameters {
     // goal: h by node, one per node, held by the caller for the run.
     std::span<const double> goal_bound{};
     double goal_share = 0.15;  // goal: the share of the length added to the reduced cost
+    // Candidate lists: each node's K edges of the largest eta first (0: none).
+    int candidates = 0;
     // Ends the run once its best walk has the optimum's length, when an
     // optimum is given: after the iteration (the ant, for classic) that found it.
     bool stop_at_optimum = false;

@@ -42,6 +42,7 @@ struct run_options {
     std::optional<double> p_best;                       // --p-best; none: tau_min = tau_max / 2n
     heuristic_kind heuristic = heuristic_kind::length;  // --heuristic
     int landmarks = default_landmarks;         // --landmarks: ALT's, 0 for the straight line alone
+    int candidates = 0;                        // --candidates: each node's list, 0 for none
     std::optional<double> time_limit;          // --time-limit: seconds of each colony run
     bool stop_at_optimum = false;              // --stop-at-optimum (implies --exact)
     std::optional<input_format> graph_format;  // --input-format; else from the extension

@@ -344,6 +344,22 @@ const std::vector<option_row>& rows() {
          [](const option_row& r, const std::string& t, run_options& o) {
              o.landmarks = count_value(r, t);
          }},
+        {"--candidates",
+         28,
+         "K",
+         "--candidates=K",
+         "the variants' candidate lists: each node's K edges\n"
+         "of the largest heuristic weight first, the others\n"
+         "only when all K are taken, {range}\n"
+         "(default: 0, none)",
+         "`--candidates=K`",
+         "the variants' candidate lists: an ant chooses among a node's K edges of the largest "
+         "heuristic weight (the shortest, under `length`) and takes another only when all K "
+         "lead to nodes it cannot enter, {range} (default 0: no lists)",
+         {0, 1000000, false},
+         [](const option_row& r, const std::string& t, run_options& o) {
+             o.candidates = count_value(r, t);
+         }},
         {"--local-search", 0, nullptr, "--local-search",
          "the variants shorten every walk by its own shortcuts,\n"
          "and each iteration's best through its corridor",

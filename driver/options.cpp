@@ -126,7 +126,8 @@ void settle(const CLI::App& app, run_options& options, std::FILE* err) {
                                         {"--ranks", uses_ranks},
                                         {"--p-best", uses_p_best},
                                         {"--heuristic", uses_heuristic},
-                                        {"--landmarks", uses_heuristic}}) {
+                                        {"--landmarks", uses_heuristic},
+                                        {"--candidates", uses_heuristic}}) {
         if (app.count(setting) == 0 || (method_info(options.how).settings & flag) != 0) {
             continue;
         }

@@ -110,6 +110,7 @@ run_parameters parameters_of(const run_options& options, int ants, double rate, 
     params.ranks = options.ranks;
     params.p_best = options.p_best;
     params.heuristic = options.heuristic;
+    params.candidates = options.candidates;
     params.time_limit = options.time_limit;
     params.stop_at_optimum = options.stop_at_optimum;
     return params;

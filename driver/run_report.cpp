@@ -128,6 +128,9 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
         }
         doc["local_search"] = params.local_search;
         doc["heuristic"] = params.heuristic == heuristic_kind::goal ? "goal" : "length";
+        if (params.candidates > 0) {
+            doc["candidates"] = params.candidates;
+        }
         if (run.bounds != nullptr) {
             // The bounds' cost, apart from the colony's seconds.
             json bounds = {{"landmarks", run.bounds->landmarks},

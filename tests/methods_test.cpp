@@ -151,6 +151,41 @@ TEST(Methods, TheGoalWeighsEachEdgeByItsReducedCost) {
     EXPECT_EQ(greedy.steps, 2);
 }
 
+TEST(Methods, CandidateListsOfferTheOtherEdgesOnlyWhenTheListIsTaken) {
+    // From 0: 1 and 2 (lengths 1, 2) lead to the food by 100, 3 (length 3)
+    // by 1. With lists of 2 the first step is 1 or 2 whatever the draws;
+    // from 1 the list {0, 4} holds only 4 free, so 1 -> 2 (length 150, the
+    // edge outside the list) is never taken, and the best walk is 0 1 4.
+    // With lists of 1, node 1's list {0} is taken from the start: the ant
+    // goes on by 4 or 2, never back, and the best walk is 0 1 4 again. With
+    // lists of 3, or none, the optimum 4 is found.
+    const network net = network_of(5, 4,
+                                   {{0, 1, 1},
+                                    {0, 2, 2},
+                                    {0, 3, 3},
+                                    {1, 0, 1},
+                                    {1, 4, 100},
+                                    {1, 2, 150},
+                                    {2, 4, 100},
+                                    {3, 4, 1}});
+    const struct {
+        int candidates;
+        double best;
+    } cases[] = {{2, 101}, {1, 101}, {3, 4}, {0, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.candidates);
+        for (const method how : {method::as, method::mmas, method::acs}) {
+            run_state state(net, 1);
+            run_parameters params{200, 0.1, 1};
+            params.how = how;
+            params.candidates = c.candidates;
+            const colony_outcome outcome = run_method(state, params);
+            EXPECT_EQ(outcome.walk.length, c.best) << method_name(how);
+            EXPECT_EQ(outcome.lost, 0);
+        }
+    }
+}
+
 // The seeds 1 to 10 that reach the optimum within `walks` walks.
 int reaching(const network& net, method how, double optimum, int walks) {
     int reached = 0;

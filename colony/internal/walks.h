@@ -138,9 +138,15 @@ inline std::vector<double> heuristic_weights(const network& net, const run_param
 // not on its path, not found a dead end, and from which the food can be
 // reached; where there is none it backs up one node and marks the dead end.
 // It is lost when it backs up past node 0 or has made `budget` moves.
+//
+// With candidate lists (`candidates` above 0), each node's `candidates`
+// edges of the largest eta (the lower slot first among equals) are its list:
+// the ant chooses among the list's free edges, and among the node's other
+// edges only when every edge of the list is taken.
 class simple_walker {
   public:
-    explicit simple_walker(const network& net)
+    explicit simple_walker(const network& net, int candidates = 0,
+                           const std::vector<double>* eta = nullptr)
         : net_(&net),
           blocked_(static_cast<std::size_t>(net.num()), 0),
           target_(net.edge_count(), -1) {
@@ -157,6 +163,9 @@ class simple_walker {
         }
         candidates_.resize(static_cast<std::size_t>(degree));
         prefix_.resize(static_cast<std::size_t>(degree));
+        if (candidates > 0 && eta != nullptr) {
+            make_lists(candidates, *eta);
+        }
     }
 
     // Walks with choose(at, candidates, prefix) naming the slot to take
@@ -179,13 +188,19 @@ class simple_walker {
             const int at = path_.back();
             std::size_t count = 0;
             double total = 0.0;
-            for (int s = first[at]; s < first[at + 1]; ++s) {
-                const int to = target_[static_cast<std::size_t>(s)];
-                if (to >= 0 && blocked_[static_cast<std::size_t>(to)] != stamp_) {
-                    total += weights[s];
-                    candidates_[count] = s;
-                    prefix_[count] = total;
-                    ++count;
+            if (order_.empty()) {
+                for (int s = first[at]; s < first[at + 1]; ++s) {
+                    consider(s, weights, count, total);
+                }
+            } else {  // the list first, the node's other edges when it is all taken
+                const int cut = list_end_[static_cast<std::size_t>(at)];
+                for (int k = first[at]; k < cut; ++k) {
+                    consider(order_[static_cast<std::size_t>(k)], weights, count, total);
+                }
+                if (count == 0) {
+                    for (int k = cut; k < first[at + 1]; ++k) {
+                        consider(order_[static_cast<std::size_t>(k)], weights, count, total);
+                    }
                 }
             }
             if (count == 0) {  // a dead end: back up; the node stays blocked
@@ -216,6 +231,50 @@ class simple_walker {
     // so that a new walk starts with none blocked.
     void block(int v) { blocked_[static_cast<std::size_t>(v)] = stamp_; }
 
+    // Slot s joins the candidates when an ant may take it to a free node.
+    void consider(int s, const double* weights, std::size_t& count, double& total) {
+        const int to = target_[static_cast<std::size_t>(s)];
+        if (to >= 0 && blocked_[static_cast<std::size_t>(to)] != stamp_) {
+            total += weights[s];
+            candidates_[count] = s;
+            prefix_[count] = total;
+            ++count;
+        }
+    }
+
+    // Each node's slots in the order the lists take them: its list (in slot
+    // order), then the rest.
+    void make_lists(int candidates, const std::vector<double>& eta) {
+        const network& net = *net_;
+        order_.resize(net.edge_count());
+        list_end_.resize(static_cast<std::size_t>(net.num()));
+        std::vector<int> usable;
+        for (int v = 0; v < net.num(); ++v) {
+            usable.clear();
+            for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
+                if (target_[static_cast<std::size_t>(s)] >= 0) {
+                    usable.push_back(s);
+                }
+            }
+            const std::size_t keep = std::min(usable.size(), static_cast<std::size_t>(candidates));
+            std::stable_sort(usable.begin(), usable.end(), [&eta](int a, int b) {
+                return eta[static_cast<std::size_t>(a)] > eta[static_cast<std::size_t>(b)];
+            });
+            std::sort(usable.begin(), usable.begin() + static_cast<std::ptrdiff_t>(keep));
+            std::sort(usable.begin() + static_cast<std::ptrdiff_t>(keep), usable.end());
+            auto at = static_cast<std::size_t>(net.edge_first(v));
+            for (const int s : usable) {
+                order_[at++] = s;
+            }
+            list_end_[static_cast<std::size_t>(v)] = net.edge_first(v) + static_cast<int>(keep);
+            for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
+                if (target_[static_cast<std::size_t>(s)] < 0) {
+                    order_[at++] = s;  // never taken: after the rest
+                }
+            }
+        }
+    }
+
     const network* net_;
     std::vector<unsigned> blocked_;
     std::vector<int> target_;  // by slot: the edge's target where an ant may take it, else -1
@@ -225,6 +284,8 @@ class simple_walker {
     std::vector<int> slots_;
     std::vector<int> candidates_;  // the node's candidates, as many as its out-degree at most
     std::vector<double> prefix_;
+    std::vector<int> order_;     // with lists: the slots by node, each node's list first
+    std::vector<int> list_end_;  // with lists: where each node's list ends in order_
 };
 
 // The moves a variant's ant may make before it is lost: enough to back out of
@@ -358,6 +419,7 @@ class choice_weights {
             pheromone_weight(levels_[s], alpha_) * (*eta_)[static_cast<std::size_t>(s)];
     }
     const double* data() const { return weight_.data(); }
+    const std::vector<double>& eta() const { return *eta_; }
     double operator()(int s) const { return weight_[static_cast<std::size_t>(s)]; }
 
   private:
@@ -407,7 +469,7 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
         outcome.walks = params.ants;
         return outcome;
     }
-    simple_walker walker(net);
+    simple_walker walker(net, params.candidates, &weights.eta());
     std::vector<int> at(static_cast<std::size_t>(net.num()), -1);
     std::vector<char> in_corridor(static_cast<std::size_t>(net.num()), 0);
     std::vector<int> nodes;
