@@ -64,16 +64,21 @@ void shorten(const network& net, std::vector<int>& nodes, std::vector<int>& slot
 }
 
 // The shortest way from node 0 to the food within the walk's corridor: its
-// nodes and the nodes one edge away from them. Replaces the walk when that is
-// shorter. `in` is a work area of V entries, all 0, left so.
+// nodes and the nodes one edge away from them, and those of `also` (another
+// walk) when given. Replaces the walk when that is shorter. `in` is a work
+// area of V entries, all 0, left so.
 void corridor_shortest(const network& net, std::vector<int>& nodes, std::vector<int>& slots,
-                       std::vector<char>& in) {
+                       std::vector<char>& in, const std::vector<int>* also) {
     std::vector<int> corridor;
     const auto usable = [&](int s) {
         const double length = net.edge_lengths()[s];
         return length > 0.0 && std::isfinite(length);
     };
-    for (const int v : nodes) {
+    std::vector<int> walks = nodes;
+    if (also != nullptr) {
+        walks.insert(walks.end(), also->begin(), also->end());
+    }
+    for (const int v : walks) {
         if (in[static_cast<std::size_t>(v)] == 0) {
             in[static_cast<std::size_t>(v)] = 1;
             corridor.push_back(v);

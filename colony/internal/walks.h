@@ -338,7 +338,7 @@ void shorten(const network& net, std::vector<int>& nodes, std::vector<int>& slot
 // nodes and the nodes one edge away from them. Replaces the walk when that is
 // shorter. `in` is a work area of V entries, all 0, left so.
 void corridor_shortest(const network& net, std::vector<int>& nodes, std::vector<int>& slots,
-                       std::vector<char>& in);
+                       std::vector<char>& in, const std::vector<int>* also = nullptr);
 
 // One complete walk of an iteration: its nodes and slots, and its length.
 struct complete_walk {
@@ -506,9 +506,12 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
         }
         done += ants;
         if (params.local_search && !walks.empty()) {
-            // The iteration's best walk also takes the shortest way of its corridor.
+            // The iteration's best walk also takes the shortest way of its
+            // corridor joined with the best walk so far's: where the two
+            // went different ways, the better parts of each.
             complete_walk* best = &walks.front();
-            corridor_shortest(net, best->nodes, best->slots, in_corridor);
+            corridor_shortest(net, best->nodes, best->slots, in_corridor,
+                              keeper.best().found ? &keeper.best().nodes : nullptr);
             best->length = slots_length(net, best->slots);
             keeper.offer_simple(best->nodes, best->length);
         }
