@@ -346,6 +346,13 @@ int run_program(const run_options& options, bool input_closed) {
             print_best_walk(result.outcome.walk, *net);
         }
     }
+    if (!options.json && result.stopped != std::string("walks")) {
+        std::printf("the run stopped after %lld of %d walks: %s\n", result.outcome.walks,
+                    params.ants,
+                    result.stopped == std::string("time")      ? "its time was up"
+                    : result.stopped == std::string("optimum") ? "its best walk was optimal"
+                                                               : "it was told to");
+    }
     written = draw_run(options, *state, params, result, asked_exact, files) && written;
     if (replay.watching()) {
         written =

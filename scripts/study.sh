@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The methods compared on benchmark graphs made with fixed seeds: every
-# method (and mmas+ls: MAX-MIN with --local-search and 5 ants an iteration),
-# TRIALS trials of WALKS walks each (defaults 50 and 20000), with --exact. Prints a Markdown table: found, optimal, mean gap, the median walks
-# to the optimum, and the wall time of the trials.
+# method, and mmas+ls (MAX-MIN with --local-search and 5 ants an iteration),
+# mmas+goal+ls (the same under --heuristic goal) and acs+goal, TRIALS trials
+# of WALKS walks each (defaults 50 and 20000), with --exact. Prints a
+# Markdown table: found, optimal, mean gap, the median walks to the optimum,
+# and the wall time of the trials. Far pairs on graphs with positions:
+# scripts/study_far.sh.
 # Usage: scripts/study.sh COLONY [TRIALS] [WALKS]
 set -euo pipefail
 colony="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
@@ -25,16 +28,18 @@ echo "| Graph | Nodes | Method | Found | Optimal | Mean gap | Median walks to th
 echo "|---|---|---|---|---|---|---|---|"
 for graph in geometric200 grid20x20 layered10x10 planted1000 complete100 grid50x50 planted10000; do
     nodes=$(head -1 "$dir/$graph.csv" | cut -d' ' -f1)
-    for method in classic as mmas acs mmas+ls; do
+    for method in classic as eas ras mmas acs mmas+ls mmas+goal+ls acs+goal; do
         extra=()
         case "$method" in
-            classic | as) rate=0.5 ;;
+            classic | as | eas) rate=0.5 ;;
             mmas) rate=0.02 ;;
-            acs) rate=0.1 ;;
+            ras | acs) rate=0.1 ;;
             mmas+ls) rate=0.02 extra=(--local-search --colony-size 5) ;;
+            mmas+goal+ls) rate=0.02 extra=(--heuristic goal --local-search --colony-size 5) ;;
+            acs+goal) rate=0.1 extra=(--heuristic goal) ;;
         esac
         start=$(date +%s%N)
-        out=$("$colony" --method "${method%+ls}" "${extra[@]}" --trials "$trials" -n "$walks" \
+        out=$("$colony" --method "${method%%+*}" "${extra[@]}" --trials "$trials" -n "$walks" \
             -r "$rate" -s 1 --exact "$dir/$graph.csv" 2> /dev/null | tail -3 || true)
         end=$(date +%s%N)
         awk -v g="$graph" -v n="$nodes" -v m="$method" -v t="$trials" \

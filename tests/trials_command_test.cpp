@@ -162,6 +162,15 @@ TEST_F(TrialsCommand, RunsEndAtTheOptimumOrOnTime) {
             EXPECT_EQ(walks, 10);  // one iteration of the colony's 10 ants
         }
     }
+    const program_run single =
+        with("--method mmas --stop-at-optimum -n 1000000 -s 3 --no-draw --no-matrices");
+    const nlohmann::json same = nlohmann::json::parse(
+        with("--method mmas --stop-at-optimum -n 1000000 -s 3 --json --no-draw").out);
+    EXPECT_NE(single.out.find("the colony's path is optimal\nthe run stopped after " +
+                              std::to_string(same["walks"].get<long long>()) +
+                              " of 1000000 walks: its best walk was optimal\n"),
+              std::string::npos)
+        << single.out;
     const nlohmann::json trials = nlohmann::json::parse(
         with("--method mmas --stop-at-optimum -n 1000000 --trials 3 --json").out);
     EXPECT_EQ(trials["summary"]["stopped"], nlohmann::json({{"optimum", 3}}));
