@@ -9,7 +9,7 @@ namespace {
 // The same over a run's marked pairs of the node, in ascending target order:
 // the pair back to node 0 (where it is no ant edge), then the ant edges. In an
 // undirected graph the edge back to `from` is passed over where the node has
-// another.
+// another; an edge a change closed is passed over.
 int strongest_reinforced(const run_state& state, int noeud, int from) {
     const network& net = state.net();
     const int back =
@@ -23,7 +23,7 @@ int strongest_reinforced(const run_state& state, int noeud, int from) {
     }
     const double* levels = state.levels();
     for (int s = net.edge_first(noeud); s < net.edge_first(noeud + 1); ++s) {
-        if (s != back && levels[s] > bigger && state.edge_marked(s)) {
+        if (s != back && levels[s] > bigger && state.edge_marked(s) && !net.edge_closed(s)) {
             bigger = levels[s];
             index = net.edge_targets()[s];
         }

@@ -11,11 +11,14 @@ colony_outcome run_ant_system(run_state& state, const run_parameters& params,
                               const colony_progress& progress, std::optional<double> optimum,
                               const colony_watch* watch) {
     const network& net = state.net();
-    const std::vector<double> eta = heuristic_weights(net, params);
+    std::vector<double> eta = heuristic_weights(net, params);
     double* levels = state.levels();
     // The usual start: m / L for the length L of a greedy walk.
-    const double tau0 = std::max(1, params.colony_size) / greedy_length(net, params, eta);
-    std::fill(levels, levels + net.edge_count(), tau0);
+    const auto start_trails = [&] {
+        const double tau0 = std::max(1, params.colony_size) / greedy_length(net, params, eta);
+        std::fill(levels, levels + net.edge_count(), tau0);
+    };
+    start_trails();
     choice_weights weight(levels, eta, params.alpha);
     summed_deposits deposits(net.edge_count());
     const auto deposit = [&](const std::vector<int>& slots, double length) {
@@ -29,6 +32,12 @@ colony_outcome run_ant_system(run_state& state, const run_parameters& params,
                 deposit(w.slots, w.length);
             }
             deposits.apply(levels, params.rate, weight);
+        },
+        [&](bool restart) {
+            eta = heuristic_weights(net, params);
+            if (restart) {
+                start_trails();
+            }
         });
 }
 

@@ -36,7 +36,12 @@ choice choose(run_state& state, int at, int from) {
     const network& net = state.net();
     const listed_pick pick = pick_listed(net, state.levels(), at, draw_from{&state.random()},
                                          reverse_to_skip(net, at, from));
+    // A closed edge draws nothing, but a draw of 0.0 still falls on the
+    // first edge: an ant that would take a closed edge is lost.
     if (pick.slot >= 0) {
+        if (net.edge_closed(pick.slot)) {
+            return {{at, -1}, 0.0};
+        }
         return {{pick.next, pick.slot}, net.edge_lengths()[pick.slot]};
     }
     if (pick.next == at) {
@@ -45,6 +50,9 @@ choice choose(run_state& state, int at, int from) {
     // A boundary draw moves to node 0, along an ant edge only if one leads there.
     const int first = net.edge_first(at);
     if (first < net.edge_first(at + 1) && net.edge_targets()[first] == 0) {
+        if (net.edge_closed(first)) {
+            return {{at, -1}, 0.0};
+        }
         return {{0, first}, net.edge_lengths()[first]};
     }
     state.to_start_level_ref(at);  // room for its level now, before any update
@@ -145,14 +153,18 @@ int classic_loop(run_state& state, const run_parameters& params, const colony_pr
         }
         return 0;  // ants that end at once, without a step or a draw
     }
-    if (net.num() < 1 || !net.reaches_food(0)) {
+    if (net.num() < 1 || (!net.reaches_food(0) && params.changes.empty())) {
         return nb_fourmi;
     }
+    change_clock clock(params);
     std::vector<step> trail;   // the steps of the current walk, in order
     std::vector<int> nodes;    // the same walk's nodes, for the keeper
     long long unreported = 0;  // steps since progress was last told
     int nb_fourmi_perdue = 0;
     for (int i = 0; i < nb_fourmi; ++i) {
+        if (keeper != nullptr && clock.apply_due(state, *keeper, i) && params.restart_on_change) {
+            state.reset_trails();
+        }
         if (keeper != nullptr) {
             keeper->count_walk();
         }
@@ -181,7 +193,8 @@ int classic_loop(run_state& state, const run_parameters& params, const colony_pr
                 break;
             }
         }
-        if (params.stop_at_optimum && keeper != nullptr && keeper->optimum_after() >= 0) {
+        if (params.stop_at_optimum && keeper != nullptr && clock.all_met() &&
+            keeper->optimal_now()) {
             outcome.walks = i + 1;
             break;
         }
@@ -195,7 +208,7 @@ colony_outcome run_classic(run_state& state, const run_parameters& params,
                            const colony_progress& progress, std::optional<double> optimum,
                            bool keep_walk, const colony_watch* watch) {
     colony_outcome outcome;
-    if (!keep_walk && watch == nullptr) {
+    if (!keep_walk && watch == nullptr && params.changes.empty()) {
         outcome.lost = classic_loop(state, params, progress, outcome, nullptr);
         return outcome;
     }
@@ -203,6 +216,7 @@ colony_outcome run_classic(run_state& state, const run_parameters& params,
     outcome.lost = classic_loop(state, params, progress, outcome, &keeper, watch);
     outcome.walk = keeper.best();
     outcome.optimum_after = keeper.optimum_after();
+    outcome.recovered_after = keeper.recovered();
     return outcome;
 }
 

@@ -90,6 +90,11 @@ std::optional<double> default_rate(method m);
 // to the food, 0 along every shortest way to it.
 enum class heuristic_kind { length, goal };
 
+// ACS's q0 under the goal heuristic when none is given: the goal's weight
+// already points the way, and exploiting it nine times in ten holds a colony
+// on the first detour its best walk took.
+inline constexpr double goal_q0 = 0.5;
+
 // What a colony run is asked to do, validated where it is read (the command
 // line or the dialogue): the rate lies strictly between 0 and 1.
 struct run_parameters {
@@ -98,10 +103,10 @@ struct run_parameters {
     unsigned seed = 1;  // the generator's seed, as srand takes it
     method how = method::classic;
     // The variants' settings (classic ignores them).
-    double alpha = 1.0;                      // the weight of the pheromone: tau^alpha
-    double beta = 2.0;                       // the weight of the length: (1 / length)^beta
-    int colony_size = 10;                    // ants per iteration
-    double q0 = 0.9;                         // acs: the chance of taking the best edge outright
+    double alpha = 1.0;    // the weight of the pheromone: tau^alpha
+    double beta = 2.0;     // the weight of the length: (1 / length)^beta
+    int colony_size = 10;  // ants per iteration
+    double q0 = 0.9;  // acs: the chance of taking the best edge outright (goal_q0 under the goal)
     bool local_search = false;               // shorten every walk by its own shortcuts
     std::optional<double> elitist_weight{};  // eas: the best walk's weight; none: colony_size
     int ranks = 6;                   // ras: the walks that deposit, the best so far included
@@ -119,6 +124,14 @@ struct run_parameters {
     // the first report of progress past it (after an iteration of a variant,
     // every few thousand steps of classic). None: no limit.
     std::optional<double> time_limit{};
+    // The network's changes while the colony runs (held by the caller for the
+    // run), and the exact optimum of each epoch when it is measured (one per
+    // epoch, or none): the run works on its own copy of the network, the
+    // trails kept through every change unless restart_on_change asks for a
+    // fresh colony at each.
+    std::span<const change_epoch> changes{};
+    std::span<const std::optional<double>> epoch_optima{};
+    bool restart_on_change = false;
 };
 
 // One colony's state on a network: pheromone 1.0 on every pair until a
@@ -131,8 +144,16 @@ class run_state {
 
     // Back to the state of a new run with this seed.
     void reset(unsigned seed);
+    // Every pair's pheromone back to 1.0 and unmarked, as a new run has them.
+    void reset_trails();
 
     const network& net() const { return *net_; }
+    // A fresh copy of the network the state was made on, which the state
+    // runs on from now on and a run changes as it goes; reset() goes back to
+    // the network itself. Throws std::bad_alloc.
+    network& begin_changes();
+    // That copy, or null before begin_changes().
+    network* changing() { return own_ ? &*own_ : nullptr; }
     random_source& random() { return random_; }
 
     // The pheromone and the mark of each ant edge, by its slot.
@@ -154,7 +175,9 @@ class run_state {
     bool reinforced(int from, int to) const;
 
   private:
+    const network* source_;
     const network* net_;
+    std::optional<network> own_;
     std::vector<double> level_;
     std::vector<char> updated_;
     std::vector<double> to_start_level_;  // empty until a boundary step needs it
@@ -274,6 +297,10 @@ struct colony_outcome {
     long long optimum_after = -1;
     long long steps = 0;  // the moves of all walks (a variant's backing up included)
     long long walks = 0;  // the walks made: fewer than asked when the run was stopped
+    // By epoch of params.changes, those that began: the walks from the change
+    // until the best walk had the epoch's optimum, or -1 when it never did
+    // (or no optimum was given).
+    std::vector<long long> recovered_after;
 };
 
 // A moment of a run, as a trace or a report that plays the run sees it: after
@@ -285,6 +312,7 @@ struct colony_moment {
     std::optional<double> iteration_best;  // the shortest complete walk since the moment before
     const best_walk* best = nullptr;       // the best walk so far
     const run_state* state = nullptr;      // the pheromone now
+    int epoch = 0;                         // the changes met so far
 };
 
 // Who watches a run, and how often.

@@ -22,11 +22,15 @@ colony_outcome run_colony_system(run_state& state, const run_parameters& params,
                                  const colony_progress& progress, std::optional<double> optimum,
                                  const colony_watch* watch) {
     const network& net = state.net();
-    const std::vector<double> eta = heuristic_weights(net, params);
+    std::vector<double> eta = heuristic_weights(net, params);
     double* levels = state.levels();
-    const greedy_result greedy = greedy_walk(net, params, eta);
-    const double tau0 = 1.0 / (static_cast<double>(greedy.steps) * greedy.length);
-    std::fill(levels, levels + net.edge_count(), tau0);
+    double tau0 = 0.0;
+    const auto start_trails = [&] {
+        const greedy_result greedy = greedy_walk(net, params, eta);
+        tau0 = 1.0 / (static_cast<double>(greedy.steps) * greedy.length);
+        std::fill(levels, levels + net.edge_count(), tau0);
+    };
+    start_trails();
     best_so_far best;
     choice_weights weight(levels, eta, params.alpha);
     return iterate(
@@ -54,6 +58,13 @@ colony_outcome run_colony_system(run_state& state, const run_parameters& params,
                     state.mark_edge(s);
                     weight.refresh(s);
                 }
+            }
+        },
+        [&](bool restart) {
+            eta = heuristic_weights(net, params);
+            remeasure(net, best, restart);
+            if (restart) {
+                start_trails();
             }
         });
 }

@@ -11,12 +11,15 @@ colony_outcome run_elitist(run_state& state, const run_parameters& params,
                            const colony_progress& progress, std::optional<double> optimum,
                            const colony_watch* watch) {
     const network& net = state.net();
-    const std::vector<double> eta = heuristic_weights(net, params);
+    std::vector<double> eta = heuristic_weights(net, params);
     double* levels = state.levels();
     const int m = std::max(1, params.colony_size);
     const double e = params.elitist_weight.value_or(static_cast<double>(m));
-    const double tau0 = (e + m) / (params.rate * greedy_length(net, params, eta));
-    std::fill(levels, levels + net.edge_count(), tau0);
+    const auto start_trails = [&] {
+        const double tau0 = (e + m) / (params.rate * greedy_length(net, params, eta));
+        std::fill(levels, levels + net.edge_count(), tau0);
+    };
+    start_trails();
     choice_weights weight(levels, eta, params.alpha);
     summed_deposits deposits(net.edge_count());
     const auto deposit = [&](const std::vector<int>& slots, double length) {
@@ -35,6 +38,13 @@ colony_outcome run_elitist(run_state& state, const run_parameters& params,
                 deposits.add(state, best.walk.slots, e / best.walk.length);
             }
             deposits.apply(levels, params.rate, weight);
+        },
+        [&](bool restart) {
+            eta = heuristic_weights(net, params);
+            remeasure(net, best, restart);
+            if (restart) {
+                start_trails();
+            }
         });
 }
 

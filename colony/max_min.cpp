@@ -57,7 +57,7 @@ colony_outcome run_max_min(run_state& state, const run_parameters& params,
                            const colony_progress& progress, std::optional<double> optimum,
                            const colony_watch* watch) {
     const network& net = state.net();
-    const std::vector<double> eta = heuristic_weights(net, params);
+    std::vector<double> eta = heuristic_weights(net, params);
     double* levels = state.levels();
     const std::size_t edges = net.edge_count();
     const double mean_degree =
@@ -121,6 +121,19 @@ colony_outcome run_max_min(run_state& state, const run_parameters& params,
                 converged(net, levels, best.walk)) {
                 std::fill(levels, levels + edges, tau_max);
                 weight.refresh();
+                improved_at = iteration;
+            }
+        },
+        [&](bool restart) {
+            eta = heuristic_weights(net, params);
+            remeasure(net, best, restart);
+            if (best.found) {
+                bounds_for(best.walk.length);
+            } else if (restart) {
+                bounds_for(greedy_length(net, params, eta));
+            }
+            if (restart) {
+                std::fill(levels, levels + edges, tau_max);
                 improved_at = iteration;
             }
         });

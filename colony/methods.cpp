@@ -114,6 +114,9 @@ bool method_from_name(const std::string& name, method& out) {
 colony_outcome run_method(run_state& state, const run_parameters& params,
                           const colony_progress& progress, const std::optional<double>& optimum,
                           bool keep_walk, const colony_watch* watch) {
+    if (!params.changes.empty()) {
+        state.begin_changes();  // the run changes its own copy
+    }
     if (watch == nullptr || !watch->moment) {
         return run_by_method(state, params, progress, optimum, keep_walk, nullptr);
     }

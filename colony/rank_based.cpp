@@ -13,11 +13,14 @@ colony_outcome run_rank_based(run_state& state, const run_parameters& params,
                               const colony_progress& progress, std::optional<double> optimum,
                               const colony_watch* watch) {
     const network& net = state.net();
-    const std::vector<double> eta = heuristic_weights(net, params);
+    std::vector<double> eta = heuristic_weights(net, params);
     double* levels = state.levels();
     const int w = std::max(2, params.ranks);
-    const double tau0 = 0.5 * w * (w - 1) / (params.rate * greedy_length(net, params, eta));
-    std::fill(levels, levels + net.edge_count(), tau0);
+    const auto start_trails = [&] {
+        const double tau0 = 0.5 * w * (w - 1) / (params.rate * greedy_length(net, params, eta));
+        std::fill(levels, levels + net.edge_count(), tau0);
+    };
+    start_trails();
     choice_weights weight(levels, eta, params.alpha);
     summed_deposits deposits(net.edge_count());
     // The iteration's walks after its best that may still rank, shortest
@@ -61,6 +64,13 @@ colony_outcome run_rank_based(run_state& state, const run_parameters& params,
                 deposits.add(state, best.walk.slots, w / best.walk.length);
             }
             deposits.apply(levels, params.rate, weight);
+        },
+        [&](bool restart) {
+            eta = heuristic_weights(net, params);
+            remeasure(net, best, restart);
+            if (restart) {
+                start_trails();
+            }
         });
 }
 

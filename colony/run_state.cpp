@@ -5,14 +5,31 @@
 namespace colony {
 
 run_state::run_state(const network& net, unsigned seed)
-    : net_(&net), level_(net.edge_count(), 1.0), updated_(net.edge_count(), 0), random_(seed) {}
+    : source_(&net),
+      net_(&net),
+      level_(net.edge_count(), 1.0),
+      updated_(net.edge_count(), 0),
+      random_(seed) {}
 
 void run_state::reset(unsigned seed) {
+    net_ = source_;
+    own_.reset();
+    reset_trails();
+    random_.seed(seed);
+}
+
+void run_state::reset_trails() {
     std::fill(level_.begin(), level_.end(), 1.0);
     std::fill(updated_.begin(), updated_.end(), 0);
     to_start_level_.clear();
     to_start_updated_.clear();
-    random_.seed(seed);
+}
+
+network& run_state::begin_changes() {
+    net_ = source_;
+    own_.emplace(*source_);
+    net_ = &*own_;
+    return *own_;
 }
 
 double run_state::to_start_level(int v) const {

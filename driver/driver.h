@@ -35,7 +35,7 @@ struct run_options {
     double alpha = run_parameters{}.alpha;
     double beta = run_parameters{}.beta;
     int colony_size = run_parameters{}.colony_size;
-    double q0 = run_parameters{}.q0;
+    std::optional<double> q0;  // --q0; none: run_parameters' q0, or goal_q0 under the goal
     bool local_search = run_parameters{}.local_search;
     std::optional<double> elitist_weight;  // --elitist-weight; none: the colony size
     int ranks = run_parameters{}.ranks;

@@ -264,9 +264,11 @@ const std::vector<option_row>& rows() {
          20,
          "Q",
          "--q0=Q",
-         "acs: the chance of taking the best edge (default: {q0})",
+         "acs: the chance of taking the best edge\n"
+         "(default: {q0}, {goal_q0} under --heuristic=goal)",
          "`--q0=Q`",
-         "`acs`: the chance of taking the best edge, {range} (default {q0})",
+         "`acs`: the chance of taking the best edge, {range} (default {q0}, {goal_q0} under "
+         "`--heuristic=goal`)",
          {0, 1, false},
          [](const option_row& r, const std::string& t, run_options& o) {
              o.q0 = decimal_value(r, t);
@@ -478,6 +480,7 @@ std::string expand(const std::string& text, const range& bounds) {
         {"{beta}", number_text(params.beta)},
         {"{colony_size}", std::to_string(params.colony_size)},
         {"{q0}", number_text(params.q0)},
+        {"{goal_q0}", number_text(goal_q0)},
         {"{ranks}", std::to_string(params.ranks)},
         {"{landmarks}", std::to_string(default_landmarks)},
         {"{formats}", listed(picture_format_names())},

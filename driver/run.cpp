@@ -104,7 +104,8 @@ run_parameters parameters_of(const run_options& options, int ants, double rate, 
     params.alpha = options.alpha;
     params.beta = options.beta;
     params.colony_size = options.colony_size;
-    params.q0 = options.q0;
+    params.q0 =
+        options.q0.value_or(options.heuristic == heuristic_kind::goal ? goal_q0 : params.q0);
     params.local_search = options.local_search;
     params.elitist_weight = options.elitist_weight;
     params.ranks = options.ranks;

@@ -135,7 +135,9 @@ void network::find_food_reach() {
             const int end = edge_first(static_cast<int>(v) + 1);
             for (int s = edge_first(static_cast<int>(v)); s < end; ++s) {
                 const auto to = static_cast<std::size_t>(targets[static_cast<std::size_t>(s)]);
-                into_from[static_cast<std::size_t>(at[to]++)] = static_cast<int>(v);
+                // A closed edge leads nowhere: its entry names its own target.
+                into_from[static_cast<std::size_t>(at[to]++)] =
+                    edge_closed(s) ? static_cast<int>(to) : static_cast<int>(v);
             }
         }
     }
@@ -176,7 +178,7 @@ std::size_t network::bytes() const {
            pair_length_.capacity() * sizeof(double) + edge_first_.capacity() * sizeof(int) +
            edge_to_.capacity() * sizeof(int) + edge_length_.capacity() * sizeof(double) +
            edge_inv_length_.capacity() * sizeof(double) + reaches_food_.capacity() +
-           positions_.capacity() * sizeof(position);
+           positions_.capacity() * sizeof(position) + closed_.capacity();
 }
 
 double path_length(const network& net, const std::vector<int>& nodes) {

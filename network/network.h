@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,27 @@ class network {
     // The memory the structure holds, in bytes.
     std::size_t bytes() const;
 
+    // ---- a network that changes while a colony runs: changes.cpp ----------
+    // A run that meets changes works on its own copy, which it changes
+    // between two walks; the pair and ant-edge layout never changes.
+
+    // One change of an ant edge, by its slot: a new length (finite, and one
+    // the rule takes as an ant edge's), or none: the edge closes.
+    struct edge_change {
+        int slot;
+        std::optional<double> length;
+    };
+    // Applies the changes in order, then finds the food's reach again. A
+    // closed edge keeps its slot with the length +infinity (its stored pair
+    // too) and the reciprocal 0; a length given to it opens it again. O(V + E).
+    void change_edges(const std::vector<edge_change>& changes);
+    // True when a change closed the ant edge.
+    bool edge_closed(int slot) const {
+        return !closed_.empty() && closed_[static_cast<std::size_t>(slot)] != 0;
+    }
+    // The node the ant edge leaves. O(log V).
+    int edge_source(int slot) const;
+
   private:
     // Whether a length makes a pair an ant edge, by the network's rule.
     bool ant_length(double length) const;
@@ -156,6 +178,15 @@ class network {
     std::vector<double> edge_length_;
     std::vector<double> edge_inv_length_;  // 1.0 / length, rounded as the rule rounds it
     std::vector<char> reaches_food_;
+    std::vector<char> closed_;  // by ant edge: closed by a change (empty until one is)
+};
+
+// Changes of a network that take effect together once `walks` walks of a
+// colony are done: before its next iteration (a variant's) or its next ant
+// (classic). The epochs of a run come in increasing order of walks.
+struct change_epoch {
+    long long walks = 0;
+    std::vector<network::edge_change> changes;
 };
 
 // The memory a network of num nodes holds beside its pairs, per node, and

@@ -23,7 +23,10 @@ namespace colony {
 class walk_keeper {
   public:
     walk_keeper(const network& net, std::optional<double> optimum)
-        : net_(&net), optimum_(optimum), at_(static_cast<std::size_t>(net.num()), -1) {}
+        : net_(&net),
+          optimum_(optimum),
+          current_(optimum),
+          at_(static_cast<std::size_t>(net.num()), -1) {}
 
     // One more walk was made, complete or not.
     void count_walk() { ++walks_; }
@@ -65,10 +68,33 @@ class walk_keeper {
             best_.length = length;
             best_.after = walks_;
         }
-        if (optimum_ && optimum_after_ < 0 && length == *optimum_) {
+        if (optimum_ && optimum_after_ < 0 && recovered_.empty() && length == *optimum_) {
             optimum_after_ = walks_;
         }
+        check_recovered();
     }
+
+    // The network changed: the best walk is measured again with its new
+    // lengths, or forgotten when it takes a closed edge (or when `forget`
+    // asks, as for a fresh colony), and the epoch's optimum (if known) is the
+    // measure from now on.
+    void change(std::optional<double> optimum, bool forget) {
+        if (best_.found && (forget || takes_closed(best_.nodes))) {
+            best_ = best_walk{};
+        } else if (best_.found) {
+            best_.length = path_length(*net_, best_.nodes);
+        }
+        current_ = optimum;
+        epoch_start_ = walks_;
+        recovered_.push_back(-1);
+        check_recovered();
+    }
+
+    // Whether the best walk has the optimum of the network as it is now.
+    bool optimal_now() const { return current_ && best_.found && best_.length == *current_; }
+    // By epoch met: the walks from its change until the best walk had its optimum, or -1.
+    const std::vector<long long>& recovered() const { return recovered_; }
+    int epochs() const { return static_cast<int>(recovered_.size()); }
 
     // The shortest walk offered since the last call, if any.
     std::optional<double> take_recent() { return std::exchange(recent_, std::nullopt); }
@@ -78,8 +104,26 @@ class walk_keeper {
     long long walks() const { return walks_; }
 
   private:
+    bool takes_closed(const std::vector<int>& nodes) const {
+        for (std::size_t k = 1; k < nodes.size(); ++k) {
+            const int slot = net_->find_edge(nodes[k - 1], nodes[k]);
+            if (slot >= 0 && net_->edge_closed(slot)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void check_recovered() {
+        if (!recovered_.empty() && recovered_.back() < 0 && optimal_now()) {
+            recovered_.back() = walks_ - epoch_start_;
+        }
+    }
+
     const network* net_;
-    std::optional<double> optimum_;
+    std::optional<double> optimum_;  // the optimum before any change
+    std::optional<double> current_;  // the optimum of the network as it is now
+    std::vector<long long> recovered_;
+    long long epoch_start_ = 0;
     std::vector<int> at_;  // a node's place in the erased walk, or -1
     std::vector<int> erased_;
     best_walk best_;
@@ -99,6 +143,7 @@ inline void tell_moment(const colony_watch& watch, long long walks, int lost, wa
     moment.iteration_best = keeper.take_recent();
     moment.best = &keeper.best();
     moment.state = &state;
+    moment.epoch = keeper.epochs();
     watch.moment(moment);
 }
 
@@ -149,22 +194,32 @@ class simple_walker {
                            const std::vector<double>* eta = nullptr)
         : net_(&net),
           blocked_(static_cast<std::size_t>(net.num()), 0),
-          target_(net.edge_count(), -1) {
+          target_(net.edge_count(), -1),
+          lists_(candidates),
+          eta_(eta) {
         int degree = 1;
         for (int v = 0; v < net.num(); ++v) {
             degree = std::max(degree, net.edge_first(v + 1) - net.edge_first(v));
-            for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
-                const int to = net.edge_targets()[s];
-                const double length = net.edge_lengths()[s];
-                if (length > 0.0 && std::isfinite(length) && net.reaches_food(to)) {
-                    target_[static_cast<std::size_t>(s)] = to;
-                }
-            }
         }
         candidates_.resize(static_cast<std::size_t>(degree));
         prefix_.resize(static_cast<std::size_t>(degree));
-        if (candidates > 0 && eta != nullptr) {
-            make_lists(candidates, *eta);
+        refresh();
+    }
+
+    // Reads the network's lengths and reach again (and eta, for the lists),
+    // after they changed.
+    void refresh() {
+        const network& net = *net_;
+        for (int v = 0; v < net.num(); ++v) {
+            for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
+                const int to = net.edge_targets()[s];
+                const double length = net.edge_lengths()[s];
+                target_[static_cast<std::size_t>(s)] =
+                    length > 0.0 && std::isfinite(length) && net.reaches_food(to) ? to : -1;
+            }
+        }
+        if (lists_ > 0 && eta_ != nullptr) {
+            make_lists(lists_, *eta_);
         }
     }
 
@@ -278,6 +333,8 @@ class simple_walker {
     const network* net_;
     std::vector<unsigned> blocked_;
     std::vector<int> target_;  // by slot: the edge's target where an ant may take it, else -1
+    int lists_;                // the candidate lists' length (0: none)
+    const std::vector<double>* eta_;
     unsigned stamp_ = 0;
     long long moves_ = 0;
     std::vector<int> path_;
@@ -437,6 +494,31 @@ inline auto proportional_choice(run_state& state) {
     };
 }
 
+// The network's changes as a run meets them (params.changes): each epoch
+// is applied to the state's own network once its walks are done, and the
+// keeper told.
+class change_clock {
+  public:
+    explicit change_clock(const run_parameters& params) : params_(&params) {}
+    bool all_met() const { return next_ >= params_->changes.size(); }
+    // Applies every epoch due now that `walks` walks are done; true when one was.
+    bool apply_due(run_state& state, walk_keeper& keeper, long long walks) {
+        bool any = false;
+        const std::span<const std::optional<double>> optima = params_->epoch_optima;
+        for (; next_ < params_->changes.size() && params_->changes[next_].walks <= walks; ++next_) {
+            state.changing()->change_edges(params_->changes[next_].changes);
+            keeper.change(next_ < optima.size() ? optima[next_] : std::nullopt,
+                          params_->restart_on_change);
+            any = true;
+        }
+        return any;
+    }
+
+  private:
+    const run_parameters* params_;
+    std::size_t next_ = 0;
+};
+
 // Runs params.ants walks of simple_walker in iterations of params.colony_size
 // ants: the weights, choose(at, candidates, prefix) and step(from, slot) as
 // simple_walker::walk takes them. An iteration keeps its best complete walk alone (the first of
@@ -444,12 +526,16 @@ inline auto proportional_choice(run_state& state) {
 // known not to be the best, as passed(slots, length), so that an iteration of many ants on a large
 // graph holds two walks, not all of them. After each iteration,
 // end_iteration(walks, best) with the iteration's best walk (none when every
-// ant was lost) and the best walk so far. Returns the lost ants and the best walk.
-template <class Choose, class Step, class Passed, class EndIteration>
+// ant was lost) and the best walk so far. Before an iteration that meets a
+// change of the network, changed(restart) lets the method read its new
+// lengths (params.restart_on_change: and start its trails again); the
+// weights and the walker are then refreshed. Returns the lost ants and the best walk.
+template <class Choose, class Step, class Passed, class EndIteration, class Changed>
 colony_outcome iterate(run_state& state, const run_parameters& params,
                        const colony_progress& progress, std::optional<double> optimum,
-                       const colony_watch* watch, const choice_weights& weights, Choose&& choose,
-                       Step&& step, Passed&& passed, EndIteration&& end_iteration) {
+                       const colony_watch* watch, choice_weights& weights, Choose&& choose,
+                       Step&& step, Passed&& passed, EndIteration&& end_iteration,
+                       Changed&& changed) {
     const network& net = state.net();
     colony_outcome outcome;
     if (params.ants <= 0 || !net.valid(0)) {
@@ -464,11 +550,12 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
         outcome.optimum_after = keeper.optimum_after();
         return outcome;
     }
-    if (!net.reaches_food(0)) {  // every ant is lost at once
+    if (!net.reaches_food(0) && params.changes.empty()) {  // every ant is lost at once
         outcome.lost = params.ants;
         outcome.walks = params.ants;
         return outcome;
     }
+    change_clock clock(params);
     simple_walker walker(net, params.candidates, &weights.eta());
     std::vector<int> at(static_cast<std::size_t>(net.num()), -1);
     std::vector<char> in_corridor(static_cast<std::size_t>(net.num()), 0);
@@ -479,6 +566,11 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
     std::vector<complete_walk> walks;
     long long iteration = 0;
     for (int done = 0; done < params.ants;) {
+        if (clock.apply_due(state, keeper, done)) {
+            changed(params.restart_on_change);
+            weights.refresh();
+            walker.refresh();
+        }
         const int ants = std::min(m, params.ants - done);
         walks.clear();
         for (int k = 0; k < ants; ++k) {
@@ -524,14 +616,30 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
         if (progress && !progress(done, params.ants)) {
             break;
         }
-        if (params.stop_at_optimum && keeper.optimum_after() >= 0) {
+        if (params.stop_at_optimum && clock.all_met() && keeper.optimal_now()) {
             break;
         }
     }
     outcome.walks = keeper.walks();
     outcome.walk = keeper.best();
     outcome.optimum_after = keeper.optimum_after();
+    outcome.recovered_after = keeper.recovered();
     return outcome;
+}
+
+// After a change of the network: the best walk so far of a method measured
+// again with the new lengths, or forgotten when it takes a closed edge or
+// when the colony starts again.
+inline void remeasure(const network& net, best_so_far& best, bool restart) {
+    if (!best.found) {
+        return;
+    }
+    const auto closed = [&net](int s) { return net.edge_closed(s); };
+    if (restart || std::any_of(best.walk.slots.begin(), best.walk.slots.end(), closed)) {
+        best = best_so_far{};
+        return;
+    }
+    best.walk.length = slots_length(net, best.walk.slots);
 }
 
 // Evaporation on every edge at the rate (the literature's rho): tau <- (1 - rate) tau.
