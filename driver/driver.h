@@ -45,6 +45,8 @@ struct run_options {
     int candidates = 0;                        // --candidates: each node's list, 0 for none
     std::optional<double> time_limit;          // --time-limit: seconds of each colony run
     bool stop_at_optimum = false;              // --stop-at-optimum (implies --exact)
+    std::optional<std::string> changes_file;   // --changes: the network's changes during the run
+    bool restart_on_change = false;            // --restart-on-change: fresh trails at each
     std::optional<input_format> graph_format;  // --input-format; else from the extension
     std::optional<std::string> from;           // --from: the anthill, by name or number
     std::optional<std::string> to;             // --to: the food

@@ -395,6 +395,24 @@ const std::vector<option_row>& rows() {
              o.stop_at_optimum = true;
              o.exact = true;
          }},
+        {"--changes", 29, "FILE", "--changes=FILE",
+         "the network's changes while the colony runs, one per\n"
+         "line: WALKS FROM TO LENGTH (a number or closed)",
+         "`--changes=FILE`",
+         "the network's changes while the colony runs, one per line: `WALKS FROM TO LENGTH`, "
+         "LENGTH a number or `closed` (see A network that changes)",
+         no_range,
+         [](const option_row& r, const std::string& t, run_options& o) {
+             o.changes_file = name_value(r, t, "file");
+         }},
+        {"--restart-on-change", 0, nullptr, "--restart-on-change",
+         "start the trails again at each change, as a fresh\n"
+         "colony would (the baseline of adapting)",
+         "`--restart-on-change`",
+         "start the trails again at each change of `--changes`, as a fresh colony would: the "
+         "baseline that keeping them is measured against",
+         no_range,
+         [](const option_row&, const std::string&, run_options& o) { o.restart_on_change = true; }},
         {"--input-format", 13, "FMT", "--input-format=FMT",
          "the graph file's format: classic, dimacs (.gr),\n"
          "edgelist (.txt, .edges, .edgelist, .tsv), dot (.gv,\n"

@@ -156,6 +156,9 @@ void settle(const CLI::App& app, run_options& options, std::FILE* err) {
                          drawing);
         }
     }
+    if (options.restart_on_change && !options.changes_file) {
+        std::fputs("colony: warning: --restart-on-change has no effect without --changes\n", err);
+    }
     if (app.count("--trace-every") > 0 && !options.trace_file && !options.html_file) {
         std::fputs("colony: warning: --trace-every has no effect without --trace or --html\n", err);
     }

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "driver/driver.h"
+#include "internal/changes.h"
 #include "internal/progress.h"
 #include "internal/run_report.h"
 #include "output/output.h"
@@ -246,7 +247,7 @@ bool draw_run(const run_options& options, const run_state& state, const run_para
 // not be written.
 bool finish_replay(run_replay& replay, const run_options& options, const network& net,
                    const run_parameters& params, const run_result& result, const exact_path* exact,
-                   std::vector<std::string>& files) {
+                   std::optional<double> first_optimum, std::vector<std::string>& files) {
     std::vector<std::pair<std::string, std::string>> rows = parameter_rows(options, net, params);
     const colony_path& path = result.path;
     const best_walk& walk = result.outcome.walk;
@@ -268,7 +269,7 @@ bool finish_replay(run_replay& replay, const run_options& options, const network
     std::snprintf(figure, sizeof figure, seconds < 1.0 ? "%.3g ms" : "%.3g s",
                   seconds < 1.0 ? seconds * 1000.0 : seconds);
     rows.emplace_back("colony's run", figure);
-    if (!replay.finish(rows, exact)) {
+    if (!replay.finish(rows, exact, first_optimum)) {
         return false;
     }
     for (const std::optional<std::string>* file : {&options.trace_file, &options.html_file}) {
@@ -301,10 +302,23 @@ int run_program(const run_options& options, bool input_closed) {
     }
     run_parameters params = parameters_of(options, ants, rate, seed);
     warn_about_method(*net, params);
+    std::optional<run_changes> changes;
+    if (options.changes_file) {
+        changes = prepare_changes(options, *net, ants, status);
+        if (!changes) {
+            return status;
+        }
+        params.changes = changes->epochs;
+        params.epoch_optima = changes->optima;
+        params.restart_on_change = options.restart_on_change;
+    }
     std::optional<goal_bounds> bounds;
     if (params.how != method::classic && params.heuristic == heuristic_kind::goal) {
         try {
-            bounds = find_goal_bounds(*net, options.landmarks);
+            // Under changes, the bounds hold for every epoch: each edge at its shortest.
+            bounds = changes
+                         ? find_goal_bounds(shortest_of_epochs(*net, *changes), options.landmarks)
+                         : find_goal_bounds(*net, options.landmarks);
         } catch (const std::bad_alloc&) {
             std::fputs("colony: not enough memory for the goal's bounds\n", stderr);
             return 1;
@@ -317,34 +331,41 @@ int run_program(const run_options& options, bool input_closed) {
         return 1;
     }
     if (options.trials) {
-        return checked_output(report_trials(*net, options, params, asked_bounds, replay));
+        return checked_output(report_trials(*net, options, params, asked_bounds,
+                                            changes ? &*changes : nullptr, replay));
     }
     // The exact path comes first: the colony's best walk is measured against it.
-    const exact_path exact = options.exact ? find_exact_path(*net) : exact_path{};
-    const exact_path* asked_exact = options.exact ? &exact : nullptr;
+    const exact_path first_exact = options.exact ? find_exact_path(*net) : exact_path{};
     std::optional<run_state> state;
     run_result result;
     try {
         state.emplace(*net, params.seed);
         // The best walk is reported in JSON and under --exact alone.
-        result = run_with_progress(*state, params, exact.optimum(), options.json || options.exact,
-                                   replay.watch());
+        result = run_with_progress(*state, params, first_exact.optimum(),
+                                   options.json || options.exact, replay.watch());
     } catch (const std::bad_alloc&) {
         std::fputs("colony: not enough memory to send the ants\n", stderr);
         return 1;
     }
+    // Under changes, the answers are those of the network as the run left it.
+    const int met = static_cast<int>(result.outcome.recovered_after.size());
+    const exact_path& exact = changes && met > 0 && options.exact
+                                  ? changes->exact[static_cast<std::size_t>(met - 1)]
+                                  : first_exact;
+    const exact_path* asked_exact = options.exact ? &exact : nullptr;
+    const network& now = state->net();
     if (!options.json) {
         print_run(options, format, *state, result);
     }
     std::vector<std::string> files;
-    bool written = write_colony_path(result.path, result_file_name, &*net);
+    bool written = write_colony_path(result.path, result_file_name, &now);
     if (written) {
         files.emplace_back(result_file_name);
     }
     if (options.exact && !options.json) {
-        print_exact(*net, result.path, exact);
+        print_exact(now, result.path, exact);
         if (params.how == method::classic) {
-            print_best_walk(result.outcome.walk, *net);
+            print_best_walk(result.outcome.walk, now);
         }
     }
     if (!options.json && result.stopped != std::string("walks")) {
@@ -354,14 +375,18 @@ int run_program(const run_options& options, bool input_closed) {
                     : result.stopped == std::string("optimum") ? "its best walk was optimal"
                                                                : "it was told to");
     }
+    if (changes && !options.json) {
+        print_epochs(*net, params.changes, params.epoch_optima, result.outcome.recovered_after,
+                     options.exact);
+    }
     written = draw_run(options, *state, params, result, asked_exact, files) && written;
     if (replay.watching()) {
-        written =
-            finish_replay(replay, options, *net, params, result, asked_exact, files) && written;
+        written = finish_replay(replay, options, now, params, result, asked_exact,
+                                first_exact.optimum(), files) &&
+                  written;
     }
     if (options.json) {
-        const run_record record{&options,    &*net, &params,     &result,
-                                asked_exact, files, asked_bounds};
+        const run_record record{&options, &now, &params, &result, asked_exact, files, asked_bounds};
         std::puts(json_text(run_json(record)).c_str());
     }
     return checked_output(written ? 0 : 1);

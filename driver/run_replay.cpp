@@ -125,7 +125,7 @@ void run_replay::trial_done(int trial, const trial_result& result) {
 }
 
 bool run_replay::finish(const std::vector<std::pair<std::string, std::string>>& rows,
-                        const exact_path* exact) {
+                        const exact_path* exact, std::optional<double> first_optimum) {
     bool written = !trace_failed_ && ok_;
     if (trace_ >= 0 && close(trace_) != 0 && !trace_failed_) {
         std::fprintf(stderr, "%s: cannot write: %s\n", options_->trace_file->c_str(),
@@ -142,6 +142,11 @@ bool run_replay::finish(const std::vector<std::pair<std::string, std::string>>& 
     content.ants = params_.ants;
     content.parameters = rows;
     content.exact = exact;
+    content.changes = params_.changes;
+    content.epoch_optima = params_.epoch_optima;
+    content.first_optimum = exact != nullptr && !params_.changes.empty()
+                                ? first_optimum
+                                : (exact != nullptr ? exact->optimum() : std::nullopt);
     std::vector<const frame_recorder*> curves;
     for (const std::shared_ptr<trial_watcher>& w : trials_) {
         curves.push_back(&*static_cast<trial_recording*>(w.get())->frames());
@@ -218,6 +223,13 @@ std::vector<std::pair<std::string, std::string>> parameter_rows(const run_option
                                                        : std::string("tau_max / 2n"));
         }
         rows.emplace_back("local search", params.local_search ? "yes" : "no");
+    }
+    if (!params.changes.empty()) {
+        rows.emplace_back(
+            "changes",
+            *options.changes_file + ", " + std::to_string(params.changes.size()) +
+                (params.changes.size() == 1 ? " epoch" : " epochs") +
+                (params.restart_on_change ? ", trails started again at each" : ", trails kept"));
     }
     return rows;
 }

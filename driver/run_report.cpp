@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "internal/changes.h"
+
 namespace colony {
 
 void print_exact(const network& net, const colony_path& colony_path, const exact_path& exact) {
@@ -151,6 +153,11 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
     if (run.exact != nullptr) {
         doc["optimum_after"] =
             outcome.optimum_after >= 0 ? json(outcome.optimum_after) : json(nullptr);
+    }
+    if (!params.changes.empty()) {
+        doc["changes"] = changes_json(*run.net, params.changes, params.epoch_optima,
+                                      &outcome.recovered_after, run.exact != nullptr);
+        doc["restart_on_change"] = params.restart_on_change;
     }
     if (params.time_limit || params.stop_at_optimum) {
         doc["walks"] = outcome.walks;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "driver/driver.h"
+#include "internal/changes.h"
 #include "internal/progress.h"
 #include "internal/run_report.h"
 #include "output/output.h"
@@ -45,6 +46,15 @@ class summary {
             ++optimum_seconds_[r.seconds];
         }
         ++stopped_[r.stopped];
+        const std::vector<long long>& recovered = r.outcome.recovered_after;
+        if (recovered_.size() < recovered.size()) {
+            recovered_.resize(recovered.size());
+        }
+        for (std::size_t k = 0; k < recovered.size(); ++k) {
+            if (recovered[k] >= 0) {
+                ++recovered_[k][recovered[k]];
+            }
+        }
         if (!r.path.found) {
             return;
         }
@@ -68,6 +78,17 @@ class summary {
     // The median of their runs' seconds: the seconds to the optimum where
     // each run stopped there.
     double median_optimum_seconds() const { return median_of(optimum_seconds_, reached_); }
+    // The trials that recovered epoch k's optimum, and their median walks to it.
+    long long recovered(std::size_t k) const {
+        long long n = 0;
+        for (const auto& [walks, count] : k < recovered_.size() ? recovered_[k] : no_walks_) {
+            n += count;
+        }
+        return n;
+    }
+    double median_recovered_after(std::size_t k) const {
+        return k < recovered_.size() ? median_of(recovered_[k], recovered(k)) : 0.0;
+    }
     // Why the runs ended: "walks", "time", ... -> trials.
     const std::map<std::string, long long>& stopped() const { return stopped_; }
     long long found() const { return found_; }
@@ -114,7 +135,48 @@ class summary {
     std::map<long long, long long> optimum_walks_;  // walks to the optimum -> trials
     std::map<double, long long> optimum_seconds_;   // those trials' seconds -> trials
     std::map<std::string, long long> stopped_;
+    std::vector<std::map<long long, long long>> recovered_;  // by epoch: walks -> trials
+    std::map<long long, long long> no_walks_;
 };
+
+// Epoch k's optimum, or null when it has none.
+const double* epoch_optimum(const run_parameters& params, std::size_t k) {
+    return k < params.epoch_optima.size() && params.epoch_optima[k] ? &*params.epoch_optima[k]
+                                                                    : nullptr;
+}
+
+// With --exact, a line per epoch: its optimum and how many trials recovered it.
+void print_epoch_summary(const summary& s, const run_parameters& params) {
+    for (std::size_t k = 0; k < params.changes.size(); ++k) {
+        const double* optimum = epoch_optimum(params, k);
+        std::printf("epoch %zu at %lld walks: ", k + 1, params.changes[k].walks);
+        if (optimum == nullptr) {
+            std::puts("no optimum: the food cannot be reached");
+            continue;
+        }
+        std::printf("optimum %.10g, recovered in %lld of %lld trials", *optimum, s.recovered(k),
+                    s.trials());
+        if (s.recovered(k) > 0) {
+            std::printf(", after a median of %.10g walks", s.median_recovered_after(k));
+        }
+        std::putchar('\n');
+    }
+}
+
+nlohmann::json epoch_summary_json(const summary& s, const run_parameters& params) {
+    nlohmann::json list = nlohmann::json::array();
+    for (std::size_t k = 0; k < params.changes.size(); ++k) {
+        const double* optimum = epoch_optimum(params, k);
+        list.push_back(
+            {{"walks", params.changes[k].walks},
+             {"optimum", optimum != nullptr ? nlohmann::json(*optimum) : nlohmann::json(nullptr)},
+             {"recovered", s.recovered(k)},
+             {"median_recovered_after", s.recovered(k) > 0
+                                            ? nlohmann::json(s.median_recovered_after(k))
+                                            : nlohmann::json(nullptr)}});
+    }
+    return list;
+}
 
 void print_trial(int i, const run_result& r, const network& net) {
     std::printf("trial %d: seed %u, lost %d, ", i + 1, r.seed, r.outcome.lost);
@@ -201,6 +263,9 @@ nlohmann::json summary_json(const summary& s, const exact_path* exact,
     if (params.time_limit || params.stop_at_optimum) {
         j["stopped"] = s.stopped();
     }
+    if (exact != nullptr && !params.changes.empty()) {
+        j["changes"] = epoch_summary_json(s, params);
+    }
     return j;
 }
 
@@ -230,7 +295,8 @@ trial_plan plan_of(const run_options& options, const run_parameters& params,
 
 // The trace and the page of the trials, closed with the page's table.
 bool finish_replay(run_replay& replay, const run_options& options, const network& net,
-                   const run_parameters& params, const summary& totals, const exact_path* exact) {
+                   const run_parameters& params, const summary& totals, const exact_path* exact,
+                   std::optional<double> first_optimum) {
     std::vector<std::pair<std::string, std::string>> rows = parameter_rows(options, net, params);
     rows.emplace_back("found", std::to_string(totals.found()) + " of " +
                                    std::to_string(totals.trials()) + " trials");
@@ -238,17 +304,22 @@ bool finish_replay(run_replay& replay, const run_options& options, const network
         rows.emplace_back("exact shortest path",
                           exact->found ? path_row(net, exact->nodes, exact->cost) : exact->reason);
     }
-    return replay.finish(rows, exact);
+    return replay.finish(rows, exact, first_optimum);
 }
 
 }  // namespace
 
-int report_trials(const network& net, const run_options& options, const run_parameters& params,
-                  const goal_bounds* bounds, run_replay& replay) {
-    const exact_path exact = options.exact ? find_exact_path(net) : exact_path{};
+int report_trials(const network& read, const run_options& options, const run_parameters& params,
+                  const goal_bounds* bounds, const run_changes* changes, run_replay& replay) {
+    const exact_path first_exact = options.exact ? find_exact_path(read) : exact_path{};
+    // Under changes, the paths are measured on the network after the last epoch.
+    const network& net =
+        changes ? network_after(read, *changes, static_cast<int>(changes->epochs.size())) : read;
+    const exact_path& exact =
+        changes && !changes->exact.empty() ? changes->exact.back() : first_exact;
     const exact_path* exact_ptr = options.exact ? &exact : nullptr;
     summary totals(net, exact_ptr);
-    trial_plan plan = plan_of(options, params, exact, replay);
+    trial_plan plan = plan_of(options, params, first_exact, replay);
     progress_meter progress(stderr, isatty(STDERR_FILENO) == 1, progress_meter::clock::now(),
                             "trials");
     if (options.json) {
@@ -268,7 +339,7 @@ int report_trials(const network& net, const run_options& options, const run_para
         progress.update(totals.trials(), plan.trials, progress_meter::clock::now());
     };
     std::optional<interruption> ctrl_c(std::in_place, std::initializer_list<int>{SIGINT}, false);
-    const bool complete = run_trials(net, plan);
+    const bool complete = run_trials(read, plan);
     const bool interrupted = interruption::noted() != 0;
     ctrl_c.reset();
     progress.finish();
@@ -282,9 +353,12 @@ int report_trials(const network& net, const run_options& options, const run_para
         std::printf("],%s\n", text.c_str() + 1);  // the object's members after the list
     } else {
         print_summary(totals, exact_ptr, params);
+        if (exact_ptr != nullptr) {
+            print_epoch_summary(totals, params);
+        }
     }
-    const bool written =
-        !replay.watching() || finish_replay(replay, options, net, params, totals, exact_ptr);
+    const bool written = !replay.watching() || finish_replay(replay, options, net, params, totals,
+                                                             exact_ptr, first_exact.optimum());
     if (interrupted) {
         std::fprintf(stderr,
                      "colony: interrupted: the trials were stopped after %lld of %d; the report "

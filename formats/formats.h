@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "network/network.h"
 
@@ -75,6 +76,18 @@ std::optional<std::string> missing_ends(input_format format, bool from, bool to)
 // The network with `start` as node 0 (trading places with the node that was
 // 0, all nodes then named by their numbers) and the food at `food`.
 network with_ends(const network& net, int start, int food);
+
+// ---- the network's changes while a colony runs: changes.cpp ---------------
+
+// Reads a changes file: one change per line, "WALKS FROM TO LENGTH" ('#'
+// starts a comment), LENGTH a number or "closed"; the nodes by the names the
+// graph gave them (or by number), the edge one the ants take (in an
+// undirected graph, both of its directions change); the lines of one WALKS
+// make an epoch, the epochs in increasing order of walks, none beyond `ants`;
+// a length one the graph's rule takes as an ant edge's, and finite. Nothing
+// when the file is refused, each fault said on `diag` with FILE:LINE.
+std::optional<std::vector<change_epoch>> read_changes(const char* filename, const network& net,
+                                                      long long ants, std::FILE* diag);
 
 // Bad edge lines reported before the reader stops describing them.
 constexpr int max_reported_lines = 20;

@@ -67,6 +67,7 @@ void frame_recorder::see(const colony_moment& moment) {
     f.walks = moment.walks;
     f.lost = moment.lost;
     f.best = best;
+    f.epoch = moment.epoch;
     if (best && keeps_levels_) {  // drawn over the levels, and nowhere else
         f.best_nodes = moment.best->nodes;
     }

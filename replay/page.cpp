@@ -35,6 +35,36 @@ json curve_of(const frame_recorder& run) {
     return curve;
 }
 
+// The changes as the page applies them to its drawn edges: each epoch's
+// walks, optimum and changed edges (by their place among the drawn ones,
+// the length null where the edge closed).
+json changes_of(const report_content& content) {
+    json list = json::array();
+    std::vector<int> drawn_at(content.net->edge_count(), -1);
+    const std::vector<drawn_edge>& drawn = content.run->edges();
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+        drawn_at[static_cast<std::size_t>(drawn[k].slot)] = static_cast<int>(k);
+        if (drawn[k].reverse_slot >= 0) {
+            drawn_at[static_cast<std::size_t>(drawn[k].reverse_slot)] = static_cast<int>(k);
+        }
+    }
+    for (std::size_t e = 0; e < content.changes.size(); ++e) {
+        json edges = json::array();
+        for (const network::edge_change& c : content.changes[e].changes) {
+            const int at = drawn_at[static_cast<std::size_t>(c.slot)];
+            if (at >= 0) {
+                edges.push_back(
+                    {{"edge", at}, {"length", c.length ? json(*c.length) : json(nullptr)}});
+            }
+        }
+        const bool known = e < content.epoch_optima.size() && content.epoch_optima[e];
+        list.push_back({{"walks", content.changes[e].walks},
+                        {"optimum", known ? json(*content.epoch_optima[e]) : json(nullptr)},
+                        {"edges", edges}});
+    }
+    return list;
+}
+
 json page_data(const report_content& content, const std::optional<laid_out_graph>& layout,
                const std::string& no_graph) {
     const network& net = *content.net;
@@ -82,9 +112,12 @@ json page_data(const report_content& content, const std::optional<laid_out_graph
                           {"lost", f.lost},
                           {"best", f.best ? json(*f.best) : json(nullptr)},
                           {"best_nodes", f.best_nodes},
-                          {"levels", levels}});
+                          {"levels", levels},
+                          {"epoch", f.epoch}});
     }
     data["frames"] = frames;
+    data["changes"] = changes_of(content);
+    data["first_optimum"] = content.first_optimum ? json(*content.first_optimum) : json(nullptr);
     json curves = json::array();
     if (content.trials.empty()) {
         curves.push_back(curve_of(*content.run));

@@ -105,7 +105,8 @@
     const f = frames[k];
     slider.value = String(k);
     label.textContent = 'frame ' + (k + 1) + ' of ' + frames.length + ': ' + f.walks +
-      ' walks, ' + f.lost + ' lost, best so far ' + number(f.best);
+      ' walks, ' + f.lost + ' lost, best so far ' + number(f.best) +
+      (data.changes.length > 0 ? ', epoch ' + f.epoch + ' of ' + data.changes.length : '');
     if (!data.graph) {
       return;
     }
@@ -114,9 +115,23 @@
       highest = Math.max(highest, level);
     }
     const best = pairsOf(f.best_nodes);
+    // The drawn edges' lengths once the frame's epochs took effect: null closed.
+    const lengths = data.edges.map(function (edge) {
+      return edge.length;
+    });
+    const changed = new Set();
+    for (let e = 0; e < f.epoch && e < data.changes.length; ++e) {
+      for (const c of data.changes[e].edges) {
+        lengths[c.edge] = c.length;
+        changed.add(c.edge);
+      }
+    }
     paths.forEach(function (path, i) {
       const level = f.levels[i];
       const edge = data.edges[i];
+      const closed = lengths[i] === null;
+      path.classList.toggle('closed', closed);
+      path.classList.toggle('changed', changed.has(i) && !closed);
       // The best path so far stays visible where the colony's trails are thin.
       const onBest = best.has(edge.from + '>' + edge.to);
       const width = Math.max(highest > 0 ? 1 + 7 * level / highest : 1, onBest ? 3 : 0);
@@ -124,7 +139,10 @@
       path.dataset.level = String(level);
       path.classList.toggle('best', onBest);
       titles[i].textContent = names[edge.from] + (data.undirected ? ' \u2014 ' : ' \u2192 ') +
-        names[edge.to] + ': length ' + number(edge.length) + ', pheromone ' + number(level);
+        names[edge.to] + (closed ? ': closed'
+          : ': length ' + number(lengths[i]) +
+            (changed.has(i) ? ' (was ' + number(edge.length) + ')' : '')) +
+        ', pheromone ' + number(level);
     });
   }
   slider.addEventListener('input', function () {
@@ -209,9 +227,46 @@
         return {x: f.walks, y: Math.min(1, Math.max(0, h))};
       })});
   }
-  if (data.exact && data.exact.cost !== null) {
-    datasets.push({label: 'optimum', data: [{x: 0, y: data.exact.cost}, {x: data.ants, y: data.exact.cost}],
-      borderColor: '#1f4fd1', borderDash: [6, 4], borderWidth: 2, pointRadius: 0});
+  // The optimum, dashed, stepping at each change of the network; each
+  // change a vertical line.
+  if (data.exact) {
+    const optimum = [];
+    let value = data.first_optimum;
+    let from = 0;
+    for (const change of data.changes) {
+      optimum.push({x: from, y: value}, {x: change.walks, y: value});
+      value = change.optimum;
+      from = change.walks;
+    }
+    optimum.push({x: from, y: value}, {x: data.ants, y: value});
+    if (optimum.some(function (p) {
+      return p.y !== null;
+    })) {
+      datasets.push({label: 'optimum', data: optimum, borderColor: '#1f4fd1', borderDash: [6, 4],
+        borderWidth: 2, pointRadius: 0});
+    }
+  }
+  if (data.changes.length > 0) {
+    let low = Infinity;
+    let high = -Infinity;
+    for (const set of datasets) {
+      if (set.yAxisID === 'entropy') {
+        continue;
+      }
+      for (const p of set.data) {
+        if (p.y !== null && isFinite(p.y)) {
+          low = Math.min(low, p.y);
+          high = Math.max(high, p.y);
+        }
+      }
+    }
+    if (low <= high) {
+      data.changes.forEach(function (change, e) {
+        datasets.push({label: e === 0 ? 'change of the network' : '', borderColor: '#888',
+          borderWidth: 1, pointRadius: 0,
+          data: [{x: change.walks, y: low}, {x: change.walks, y: high}]});
+      });
+    }
   }
   document.body.dataset.chartLines = String(datasets.length);
   const canvas = document.getElementById('chart');

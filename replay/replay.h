@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ struct frame {
     std::optional<double> best;
     std::vector<int> best_nodes;
     std::vector<double> levels;
+    int epoch = 0;  // the network's changes met so far
 };
 
 // The edges a report draws: every ant edge, an undirected graph's once
@@ -101,6 +103,11 @@ struct report_content {
     std::vector<const frame_recorder*> trials;  // every trial's curve, with --trials
     const exact_path* exact = nullptr;          // with --exact
     std::size_t draw_limit = page_draw_limit;   // edges beyond which no graph is drawn
+    // The network's changes during the run, and with --exact the optimum
+    // before them and that of each epoch (none where the food is cut off).
+    std::span<const change_epoch> changes{};
+    std::optional<double> first_optimum;
+    std::span<const std::optional<double>> epoch_optima{};
 };
 
 // The positions Graphviz gives the report's drawing: `dot` -Tjson, or `sfdp`

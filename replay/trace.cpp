@@ -69,6 +69,7 @@ std::string trace_record(const colony_moment& moment, std::optional<int> trial,
         record["trial"] = *trial;
     }
     record["walks"] = moment.walks;
+    record["epoch"] = moment.epoch;
     record["lost"] = moment.lost;
     record["iteration_best"] = moment.iteration_best ? json(*moment.iteration_best) : json(nullptr);
     if (moment.best != nullptr && moment.best->found) {

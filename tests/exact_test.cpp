@@ -261,5 +261,40 @@ TEST(Exact, AgreesWithPlainBellmanFordAndEveryPath) {
     EXPECT_GT(cycles, 5);
 }
 
+// A run's copy of the network changed between two walks: a closed edge
+// keeps its slot at +infinity (its stored pair too, where the pairs and the
+// ant edges are laid out apart), the food's reach and the exact path follow,
+// and a length reopens it. Both layouts: every pair an ant edge, and a pair
+// the ants do not take (0.5, by the classic rule) beside them.
+TEST(Exact, ClosingAndReopeningAnEdge) {
+    for (const edge_rule rule : {edge_rule::positive, edge_rule::truncation}) {
+        SCOPED_TRACE(rule == edge_rule::positive ? "shared layout" : "apart");
+        std::vector<network::pair_entry> pairs = {{0, 1, 1}, {1, 3, 1}, {0, 2, 5}, {2, 3, 5}};
+        if (rule == edge_rule::truncation) {
+            pairs.push_back({0, 3, 0.5});
+        }
+        network net(4, 0, 3, pairs, rule);
+        const int short_way = net.find_edge(1, 3);
+        EXPECT_EQ(net.edge_source(short_way), 1);
+        net.change_edges({{short_way, std::nullopt}});
+        EXPECT_TRUE(net.edge_closed(short_way));
+        EXPECT_FALSE(net.reaches_food(1));
+        EXPECT_TRUE(std::isinf(net.length(1, 3)));
+        EXPECT_EQ(net.edge_inv_lengths()[short_way], 0.0);
+        EXPECT_EQ(find_exact_path(net).nodes, (std::vector<int>{0, 2, 3}));
+        net.change_edges({{short_way, 3.0}, {net.find_edge(0, 2), 6.0}});
+        EXPECT_FALSE(net.edge_closed(short_way));
+        EXPECT_TRUE(net.reaches_food(1));
+        EXPECT_EQ(net.length(1, 3), 3.0);
+        EXPECT_EQ(net.edge_lengths()[short_way], 3.0);
+        const exact_path e = find_exact_path(net);
+        EXPECT_EQ(e.nodes, (std::vector<int>{0, 1, 3}));
+        EXPECT_EQ(e.cost, 4.0);
+        if (rule == edge_rule::truncation) {
+            EXPECT_EQ(net.length(0, 3), 0.5);  // the pair beside them is untouched
+        }
+    }
+}
+
 }  // namespace
 }  // namespace colony

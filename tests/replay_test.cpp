@@ -335,5 +335,34 @@ TEST_F(ReplayPage, TrialsAndLargeGraphsHaveTheirPage) {
     EXPECT_NE(page.dom.find("data-chart=\"drawn\""), std::string::npos);
 }
 
+// A run with changes: the edge closed is dashed grey in the frames of its
+// epoch, its new length is on its hover text once it reopened, the frame
+// says its epoch, and the chart has the stepping optimum and a line per change.
+TEST_F(ReplayPage, TheChangesOfTheNetworkAreSeenOnThePage) {
+    write_file(work("graphe.csv"), "4 0 3\n0 1 1\n1 3 1\n0 2 5\n2 3 5\n");
+    write_file(work("c.txt"), "200 1 3 closed\n600 1 3 4\n");
+    const program_run r =
+        with("--method mmas -n 1000 -s 1 --no-draw --exact --changes c.txt --html report.html");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const browsed during = browse(work("report.html"), "#frame=30");
+    EXPECT_EQ(during.console, "");
+    EXPECT_EQ(during.dom.find("data-errors"), std::string::npos);
+    EXPECT_NE(during.dom.find("frame 31 of 100: 310 walks, 0 lost, best so far 10, epoch 1 of 2"),
+              std::string::npos);
+    const auto closed = elements(during.dom, "path", "closed");
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0].at("data-from"), "1");
+    EXPECT_EQ(closed[0].at("data-to"), "3");
+    EXPECT_NE(during.dom.find("1 \u2192 3: closed"), std::string::npos);
+    // best so far, the entropy, the optimum and the two changes
+    EXPECT_NE(during.dom.find("data-chart-lines=\"5\""), std::string::npos);
+    EXPECT_NE(during.dom.find("data-chart=\"drawn\""), std::string::npos);
+    const browsed after = browse(work("report.html"), "#frame=last");
+    EXPECT_EQ(after.console, "");
+    EXPECT_TRUE(elements(after.dom, "path", "closed").empty());
+    EXPECT_NE(after.dom.find("1 \u2192 3: length 4 (was 1)"), std::string::npos);
+    EXPECT_NE(after.dom.find("epoch 2 of 2"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace colony

@@ -47,8 +47,9 @@ class run_replay {
     // Writes the report when --html asked for one, with the table's rows;
     // false (said on standard error) when it cannot be written. The trace's
     // failures are said as they happen and make it false too.
+    // `first_optimum`: with changes of the network, the optimum before them.
     bool finish(const std::vector<std::pair<std::string, std::string>>& rows,
-                const exact_path* exact);
+                const exact_path* exact, std::optional<double> first_optimum = std::nullopt);
 
   private:
     void trace_line(const std::string& line);

@@ -40,7 +40,10 @@ std::string json_text(const nlohmann::json& doc);
 
 // The trials of --trials on the graph and answers of a run, reported on
 // standard output; returns the exit status (130 when interrupted).
+// `changes`: those of --changes, whose last epoch's network the trials' paths
+// are measured on.
+struct run_changes;
 int report_trials(const network& net, const run_options& options, const run_parameters& params,
-                  const goal_bounds* bounds, run_replay& replay);
+                  const goal_bounds* bounds, const run_changes* changes, run_replay& replay);
 
 }  // namespace colony

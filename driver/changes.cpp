@@ -1,0 +1,132 @@
+// --changes: the file read against the graph, each epoch's network and exact
+// optimum, and the report of how the colony met them.
+#include "internal/changes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <new>
+#include <string>
+
+namespace colony {
+
+namespace {
+
+// An undirected edge's change comes twice, its two directions one after the
+// other: said once.
+std::size_t given_step(const network& net) {
+    return net.undirected() ? 2 : 1;
+}
+
+nlohmann::json node_json(const network& net, int v) {
+    return net.named() ? nlohmann::json(net.name(v)) : nlohmann::json(v);
+}
+
+}  // namespace
+
+std::optional<run_changes> prepare_changes(const run_options& options, const network& net, int ants,
+                                           int& status) {
+    status = 1;
+    std::optional<std::vector<change_epoch>> epochs =
+        read_changes(options.changes_file->c_str(), net, ants, stderr);
+    if (!epochs) {
+        return std::nullopt;
+    }
+    try {
+        run_changes changes;
+        changes.epochs = std::move(*epochs);
+        network now = net;
+        for (const change_epoch& epoch : changes.epochs) {
+            now.change_edges(epoch.changes);
+            if (options.exact) {
+                changes.exact.push_back(find_exact_path(now));
+                changes.optima.push_back(changes.exact.back().optimum());
+            }
+            changes.after.push_back(now);
+        }
+        return changes;
+    } catch (const std::bad_alloc&) {
+        std::fputs("colony: not enough memory for the network's changes\n", stderr);
+        return std::nullopt;
+    }
+}
+
+network shortest_of_epochs(const network& net, const run_changes& changes) {
+    network lowest = net;
+    std::vector<network::edge_change> shorter;
+    for (const change_epoch& epoch : changes.epochs) {
+        for (const network::edge_change& c : epoch.changes) {
+            if (c.length && *c.length < lowest.edge_lengths()[c.slot]) {
+                shorter.push_back(c);
+            }
+        }
+        lowest.change_edges(shorter);
+        shorter.clear();
+    }
+    return lowest;
+}
+
+const network& network_after(const network& net, const run_changes& changes, int met) {
+    return met <= 0 ? net : changes.after[static_cast<std::size_t>(met - 1)];
+}
+
+void print_epochs(const network& net, std::span<const change_epoch> epochs,
+                  std::span<const std::optional<double>> optima,
+                  const std::vector<long long>& recovered, bool exact) {
+    const std::size_t step = given_step(net);
+    for (std::size_t k = 0; k < epochs.size(); ++k) {
+        std::size_t closed = 0;
+        std::size_t lengths = 0;
+        for (std::size_t c = 0; c < epochs[k].changes.size(); c += step) {
+            (epochs[k].changes[c].length ? lengths : closed) += 1;
+        }
+        std::printf("epoch %zu at %lld walks: %zu %s closed, %zu given a new length", k + 1,
+                    epochs[k].walks, closed, closed == 1 ? "edge" : "edges", lengths);
+        if (k >= recovered.size()) {
+            std::puts("; the run ended before it");
+            continue;
+        }
+        if (exact && k < optima.size()) {
+            if (!optima[k]) {
+                std::fputs("; no optimum: the food cannot be reached", stdout);
+            } else if (recovered[k] >= 0) {
+                std::printf("; optimum %.10g, recovered after %lld walks", *optima[k],
+                            recovered[k]);
+            } else {
+                std::printf("; optimum %.10g, not recovered", *optima[k]);
+            }
+        }
+        std::putchar('\n');
+    }
+}
+
+nlohmann::json changes_json(const network& net, std::span<const change_epoch> epochs,
+                            std::span<const std::optional<double>> optima,
+                            const std::vector<long long>* recovered, bool exact) {
+    using nlohmann::json;
+    json list = json::array();
+    const std::size_t step = given_step(net);
+    for (std::size_t k = 0; k < epochs.size(); ++k) {
+        json changed = json::array();
+        for (std::size_t c = 0; c < epochs[k].changes.size(); c += step) {
+            const network::edge_change& change = epochs[k].changes[c];
+            changed.push_back({{"from", node_json(net, net.edge_source(change.slot))},
+                               {"to", node_json(net, net.edge_targets()[change.slot])},
+                               {"length", change.length ? json(*change.length) : json("closed")}});
+        }
+        json epoch = {{"walks", epochs[k].walks}, {"changes", changed}};
+        if (exact) {
+            epoch["optimum"] = k < optima.size() && optima[k] ? json(*optima[k]) : json(nullptr);
+        }
+        if (exact && recovered != nullptr) {
+            epoch["recovered_after"] = k < recovered->size() && (*recovered)[k] >= 0
+                                           ? json((*recovered)[k])
+                                           : json(nullptr);
+        }
+        list.push_back(epoch);
+    }
+    return list;
+}
+
+}  // namespace colony

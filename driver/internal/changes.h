@@ -1,0 +1,50 @@
+// The network's changes during a run, as the driver prepares and reports
+// them: the file read against the graph, the network after each epoch with
+// its exact optimum, and the lines and JSON that say how the colony adapted.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "internal/options.h"
+#include "output/output.h"
+
+namespace colony {
+
+struct run_changes {
+    std::vector<change_epoch> epochs;
+    std::vector<exact_path> exact;              // by epoch, with --exact: each epoch's optimum
+    std::vector<std::optional<double>> optima;  // their costs, as the run measures against
+    std::vector<network> after;                 // by epoch: the network once it took effect
+};
+
+// Reads --changes against the network and, with --exact, finds every
+// epoch's exact path. Nothing, with the exit status in `status`, when the
+// file is refused or memory runs out.
+std::optional<run_changes> prepare_changes(const run_options& options, const network& net, int ants,
+                                           int& status);
+
+// The network with every changed edge at the shortest length any epoch gives
+// it: a lower bound of every epoch's, for the goal heuristic's bounds.
+network shortest_of_epochs(const network& net, const run_changes& changes);
+
+// The network and the exact path as they were once `met` epochs had taken
+// effect (met 0: the network as read).
+const network& network_after(const network& net, const run_changes& changes, int met);
+
+// "epoch 1 at 5000 walks: 3 edges closed, 0 given a new length; optimum 45,
+// recovered after 1200 walks", one line per epoch.
+void print_epochs(const network& net, std::span<const change_epoch> epochs,
+                  std::span<const std::optional<double>> optima,
+                  const std::vector<long long>& recovered, bool exact);
+
+// The JSON of the epochs: [{walks, changes: [{from, to, length}], optimum,
+// recovered_after}], the ends by name in a named network, an undirected
+// edge's change once; optimum and recovered_after with --exact alone.
+nlohmann::json changes_json(const network& net, std::span<const change_epoch> epochs,
+                            std::span<const std::optional<double>> optima,
+                            const std::vector<long long>* recovered, bool exact);
+
+}  // namespace colony
