@@ -89,6 +89,11 @@ const network& road1m() {
     return net;
 }
 
+const network& road10k() {
+    static const network net = road_network(100);
+    return net;
+}
+
 // The hand-written MAX-MIN: m ants an iteration, the iteration's best
 // deposits, every level within [tau_max / 2n, tau_max]. Returns the moves.
 class plain_kernel {
@@ -257,6 +262,41 @@ void BM_variant_move(benchmark::State& state) {
         static_cast<double>(moves), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// A run that meets changes against the same run without them: three
+// streets of the corner-to-corner way given their own lengths again at a
+// quarter and at three quarters of the walks, so that the network and the
+// colony's work stay the same and what is timed is the changes' own cost
+// (the run's copy of the network, the re-measured best walk, the weights
+// made again, the trails evened around the streets).
+void BM_changes(benchmark::State& state) {
+    const network& net = road10k();
+    const int walks = 4000;
+    std::vector<change_epoch> epochs;
+    if (state.range(0) != 0) {
+        for (const long long at : {walks / 4, walks * 3 / 4}) {
+            change_epoch epoch{at, {}};
+            for (const int v : {10, 2020, 5050}) {  // crossings along the diagonal
+                const int slot = net.find_edge(v, v + 1);
+                epoch.changes.push_back({slot, net.edge_lengths()[slot]});
+            }
+            epochs.push_back(std::move(epoch));
+        }
+    }
+    run_state run(net, 1);
+    run_parameters params{walks, 0.02, 1};
+    params.how = method::mmas;
+    params.changes = epochs;
+    long long moves = 0;
+    for (auto _ : state) {
+        run.reset(1);
+        const colony_outcome outcome = run_method(run, params);
+        moves += outcome.steps;
+        benchmark::DoNotOptimize(outcome.lost);
+    }
+    state.counters["ns_per_move"] = benchmark::Counter(
+        static_cast<double>(moves), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 BENCHMARK_TEMPLATE(BM_plain_kernel, sparse500)->Name("move/sparse500/plain_kernel")->Arg(20000);
 BENCHMARK_TEMPLATE(BM_variant_move, sparse500, method::as)->Name("move/sparse500/as")->Arg(20000);
 BENCHMARK_TEMPLATE(BM_variant_move, sparse500, method::eas)->Name("move/sparse500/eas")->Arg(20000);
@@ -277,6 +317,9 @@ BENCHMARK_TEMPLATE(BM_variant_move, road1m, method::acs)
     ->Name("move/road1m/acs")
     ->Arg(20)
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_changes)->Name("changes/road10k/none")->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_changes)->Name("changes/road10k/two_epochs")->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace colony

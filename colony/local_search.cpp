@@ -64,9 +64,9 @@ void shorten(const network& net, std::vector<int>& nodes, std::vector<int>& slot
 }
 
 // The shortest way from node 0 to the food within the walk's corridor: its
-// nodes and the nodes one edge away from them, and those of `also` (another
-// walk) when given. Replaces the walk when that is shorter. `in` is a work
-// area of V entries, all 0, left so.
+// nodes (and those of `also`, another walk, when given) and the nodes up to
+// corridor_width edges away from them. Replaces the walk when that is
+// shorter. `in` is a work area of V entries, all 0, left so.
 void corridor_shortest(const network& net, std::vector<int>& nodes, std::vector<int>& slots,
                        std::vector<char>& in, const std::vector<int>* also) {
     std::vector<int> corridor;
@@ -83,11 +83,22 @@ void corridor_shortest(const network& net, std::vector<int>& nodes, std::vector<
             in[static_cast<std::size_t>(v)] = 1;
             corridor.push_back(v);
         }
-        for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
-            const int to = net.edge_targets()[s];
-            if (usable(s) && in[static_cast<std::size_t>(to)] == 0 && net.reaches_food(to)) {
-                in[static_cast<std::size_t>(to)] = 1;
-                corridor.push_back(to);
+    }
+    // Ring by ring, up to corridor_width edges away, while the corridor stays
+    // within its cap: on a sparse graph the band around the walks, on a
+    // dense one the first ring or two already hold most of the graph.
+    const std::size_t cap = corridor_cap_per_node * corridor.size();
+    std::size_t ring = 0;
+    for (int hop = 0; hop < corridor_width && corridor.size() < cap; ++hop) {
+        const std::size_t end = corridor.size();
+        for (; ring < end; ++ring) {
+            const int v = corridor[ring];
+            for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
+                const int to = net.edge_targets()[s];
+                if (usable(s) && in[static_cast<std::size_t>(to)] == 0 && net.reaches_food(to)) {
+                    in[static_cast<std::size_t>(to)] = 1;
+                    corridor.push_back(to);
+                }
             }
         }
     }

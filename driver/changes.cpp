@@ -91,8 +91,8 @@ void print_epochs(const network& net, std::span<const change_epoch> epochs,
             if (!optima[k]) {
                 std::fputs("; no optimum: the food cannot be reached", stdout);
             } else if (recovered[k] >= 0) {
-                std::printf("; optimum %.10g, recovered after %lld walks", *optima[k],
-                            recovered[k]);
+                std::printf("; optimum %.10g, recovered after %lld %s", *optima[k], recovered[k],
+                            recovered[k] == 1 ? "walk" : "walks");
             } else {
                 std::printf("; optimum %.10g, not recovered", *optima[k]);
             }

@@ -48,7 +48,8 @@ TEST_F(Changes, AFileIsRefusedWithEveryBadLine) {
               "c.txt:11: expected WALKS FROM TO LENGTH (LENGTH a number or closed)\n");
     const program_run missing = with("-n 100 -r 0.5 -s 1 --no-draw --changes none.txt");
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "colony: --changes: cannot open 'none.txt': No such file or directory\n");
+    EXPECT_EQ(missing.err,
+              "colony: --changes: cannot open 'none.txt': No such file or directory\n");
 }
 
 TEST_F(Changes, EachEpochIsMeasuredAgainstItsOwnOptimum) {
@@ -76,12 +77,16 @@ TEST_F(Changes, EachEpochIsMeasuredAgainstItsOwnOptimum) {
 
     const program_run console = with(args + " --no-matrices");
     ASSERT_EQ(console.status, 0) << console.err;
+    const auto walks = [&](int k) {
+        const long long n = epochs[k]["recovered_after"].get<long long>();
+        return std::to_string(n) + (n == 1 ? " walk" : " walks");
+    };
     const std::string tail =
         "epoch 1 at 200 walks: 1 edge closed, 0 given a new length; optimum 10, recovered after " +
-        std::to_string(epochs[0]["recovered_after"].get<long long>()) +
-        " walks\nepoch 2 at 600 walks: 0 edges closed, 1 given a new length; optimum 2, "
-        "recovered after " +
-        std::to_string(epochs[1]["recovered_after"].get<long long>()) + " walks\n";
+        walks(0) +
+        "\nepoch 2 at 600 walks: 0 edges closed, 1 given a new length; optimum 2, recovered "
+        "after " +
+        walks(1) + "\n";
     ASSERT_GE(console.out.size(), tail.size());
     EXPECT_EQ(console.out.substr(console.out.size() - tail.size()), tail) << console.out;
 }

@@ -297,24 +297,29 @@ TEST(Methods, ALocalSearchTakesTheShortestWayOfTheWalksCorridor) {
 }
 
 TEST(Methods, TheCorridorJoinedWithTheBestSoFarTakesTheBetterHalfOfEach) {
-    // Two walks of 33 from 0 to 6 through 3: 0 1 2 3 (30) then 3 4 5 6 (3),
-    // and 0 7 8 3 (3) then 3 10 11 6 (30). Neither corridor holds both short
-    // halves (8 and 5 lie two edges from the other walk); joined, they give 6.
-    const network net = network_of(12, 6,
+    // Two walks of 35 from 0 to 6 through 3: 0 1 2 3 (30) then 3 4 5 13 14 6
+    // (5), and 0 7 8 9 12 3 (5) then 3 10 11 6 (30). Neither corridor holds
+    // both short halves (12 and 14 lie four edges from the other walk, one
+    // more than the corridor's width); joined, they give 10.
+    const network net = network_of(15, 6,
                                    {{0, 1, 10},
                                     {1, 2, 10},
                                     {2, 3, 10},
                                     {3, 4, 1},
                                     {4, 5, 1},
-                                    {5, 6, 1},
+                                    {5, 13, 1},
+                                    {13, 14, 1},
+                                    {14, 6, 1},
                                     {0, 7, 1},
                                     {7, 8, 1},
-                                    {8, 3, 1},
+                                    {8, 9, 1},
+                                    {9, 12, 1},
+                                    {12, 3, 1},
                                     {3, 10, 10},
                                     {10, 11, 10},
                                     {11, 6, 10}});
-    const std::vector<int> first{0, 1, 2, 3, 4, 5, 6};
-    const std::vector<int> second{0, 7, 8, 3, 10, 11, 6};
+    const std::vector<int> first{0, 1, 2, 3, 4, 5, 13, 14, 6};
+    const std::vector<int> second{0, 7, 8, 9, 12, 3, 10, 11, 6};
     const auto slots_of = [&](const std::vector<int>& nodes) {
         std::vector<int> slots;
         for (std::size_t k = 0; k + 1 < nodes.size(); ++k) {
@@ -322,15 +327,19 @@ TEST(Methods, TheCorridorJoinedWithTheBestSoFarTakesTheBetterHalfOfEach) {
         }
         return slots;
     };
-    std::vector<char> in(12, 0);
+    std::vector<char> in(15, 0);
+    for (const std::vector<int>* alone : {&first, &second}) {
+        std::vector<int> nodes = *alone;
+        std::vector<int> slots = slots_of(nodes);
+        corridor_shortest(net, nodes, slots, in);
+        EXPECT_EQ(nodes, *alone);
+    }
     std::vector<int> nodes = first;
     std::vector<int> slots = slots_of(first);
-    corridor_shortest(net, nodes, slots, in);
-    EXPECT_EQ(nodes, first);
     corridor_shortest(net, nodes, slots, in, &second);
-    EXPECT_EQ(nodes, (std::vector<int>{0, 7, 8, 3, 4, 5, 6}));
+    EXPECT_EQ(nodes, (std::vector<int>{0, 7, 8, 9, 12, 3, 4, 5, 13, 14, 6}));
     EXPECT_EQ(slots, slots_of(nodes));
-    EXPECT_EQ(in, std::vector<char>(12, 0));
+    EXPECT_EQ(in, std::vector<char>(15, 0));
 }
 
 TEST(Methods, NamesAndBack) {

@@ -392,8 +392,15 @@ void shorten(const network& net, std::vector<int>& nodes, std::vector<int>& slot
              std::vector<int>& at);
 
 // The shortest way from node 0 to the food within the walk's corridor: its
-// nodes and the nodes one edge away from them. Replaces the walk when that is
-// shorter. `in` is a work area of V entries, all 0, left so.
+// nodes (and those of `also`) and the nodes up to corridor_width edges away,
+// the corridor growing ring by ring while it holds fewer than
+// corridor_cap_per_node times the walks' nodes. Replaces the walk when that
+// is shorter. `in` is a work area of V entries, all 0, left so. (One edge
+// wide, a road graph's near-optimal walk kept its detour of two blocks
+// more often than not: with three, sixteen far pairs on six road-like and
+// two geometric graphs went from 132 to 153 trials of 160 optimal.)
+inline constexpr int corridor_width = 3;
+inline constexpr std::size_t corridor_cap_per_node = 16;
 void corridor_shortest(const network& net, std::vector<int>& nodes, std::vector<int>& slots,
                        std::vector<char>& in, const std::vector<int>* also = nullptr);
 
@@ -505,8 +512,12 @@ class change_clock {
     bool apply_due(run_state& state, walk_keeper& keeper, long long walks) {
         bool any = false;
         const std::span<const std::optional<double>> optima = params_->epoch_optima;
+        changed_.clear();
         for (; next_ < params_->changes.size() && params_->changes[next_].walks <= walks; ++next_) {
             state.changing()->change_edges(params_->changes[next_].changes);
+            for (const network::edge_change& c : params_->changes[next_].changes) {
+                changed_.push_back(c.slot);
+            }
             keeper.change(next_ < optima.size() ? optima[next_] : std::nullopt,
                           params_->restart_on_change);
             any = true;
@@ -514,10 +525,59 @@ class change_clock {
         return any;
     }
 
+    // The ant edges that the last apply_due changed.
+    const std::vector<int>& changed() const { return changed_; }
+
   private:
     const run_parameters* params_;
     std::size_t next_ = 0;
+    std::vector<int> changed_;
 };
+
+// Around the edges a change touched, the trails are made even: every open
+// edge out of a node within `radius` steps of either end takes the highest
+// level among that node's edges, so that the heuristic alone tells the ants
+// there which way is better now. Elsewhere the trails are kept. (Without
+// it, an edge that reopens after its trail evaporated for thousands of
+// walks stays at a level too low to be tried, and Ant System's colonies
+// rarely found a reopened optimum again.) O(the edges within the radius).
+inline constexpr int even_radius = 2;
+inline void even_trails_around(run_state& state, const std::vector<int>& slots) {
+    const network& net = state.net();
+    double* levels = state.levels();
+    std::vector<int> near;
+    std::vector<int> step(static_cast<std::size_t>(net.num()), -1);
+    for (const int slot : slots) {
+        for (const int v : {net.edge_source(slot), net.edge_targets()[slot]}) {
+            if (step[static_cast<std::size_t>(v)] < 0) {
+                step[static_cast<std::size_t>(v)] = 0;
+                near.push_back(v);
+            }
+        }
+    }
+    for (std::size_t k = 0; k < near.size(); ++k) {  // breadth first, to the radius
+        const int v = near[k];
+        const int at = step[static_cast<std::size_t>(v)];
+        for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
+            const int to = net.edge_targets()[s];
+            if (at < even_radius && step[static_cast<std::size_t>(to)] < 0) {
+                step[static_cast<std::size_t>(to)] = at + 1;
+                near.push_back(to);
+            }
+        }
+    }
+    for (const int v : near) {
+        double highest = 0.0;
+        for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
+            highest = net.edge_closed(s) ? highest : std::max(highest, levels[s]);
+        }
+        for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
+            if (!net.edge_closed(s)) {
+                levels[s] = highest;
+            }
+        }
+    }
+}
 
 // Runs params.ants walks of simple_walker in iterations of params.colony_size
 // ants: the weights, choose(at, candidates, prefix) and step(from, slot) as
@@ -567,6 +627,9 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
     long long iteration = 0;
     for (int done = 0; done < params.ants;) {
         if (clock.apply_due(state, keeper, done)) {
+            if (!params.restart_on_change) {
+                even_trails_around(state, clock.changed());
+            }
             changed(params.restart_on_change);
             weights.refresh();
             walker.refresh();
