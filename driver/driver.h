@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "colony/colony.h"
 #include "formats/formats.h"
@@ -58,6 +60,28 @@ struct run_options {
     std::optional<std::string> trace_file;        // --trace: one JSON line per moment
     std::optional<int> trace_every;               // --trace-every: classic ants between moments
     std::optional<std::string> html_file;         // --html: the report that plays the run
+    // Studies: --study FILE (with --plan, --job N, --output FILE), and
+    // --merge of their results (files as the operands; --csv).
+    std::optional<std::string> study_file;
+    bool plan = false;
+    std::optional<int> job;
+    std::optional<std::string> output_file;
+    bool merge = false;
+    std::vector<std::string> merge_files;
+    bool csv = false;
+    // Set by a study's job, not by an option: the trials are written as one
+    // JSON line each to `out`, labelled with the study's names, instead of
+    // the report (and the summary).
+    struct trial_lines {
+        std::string graph;
+        std::string config;
+        int job = 0;
+        std::FILE* out = nullptr;
+        bool progress = true;  // each job's own progress meter
+        // The seeds whose lines an output file already holds: not written again.
+        std::function<bool(unsigned seed)> written = nullptr;
+    };
+    std::optional<trial_lines> lines;
     // COLONY_RENDER_TIMEOUT, read once (and warned about once) for every
     // renderer of the run: the pictures and the page's layout.
     int render_seconds = default_render_seconds;

@@ -413,6 +413,54 @@ const std::vector<option_row>& rows() {
          "baseline that keeping them is measured against",
          no_range,
          [](const option_row&, const std::string&, run_options& o) { o.restart_on_change = true; }},
+        {"--study", 30, "FILE", "--study=FILE",
+         "run the study FILE describes (graphs, configurations,\n"
+         "walks, trials): one JSON line per trial",
+         "`--study=FILE`",
+         "run the study FILE describes on every core, one JSON line per trial on standard "
+         "output (see Studies)",
+         no_range,
+         [](const option_row& r, const std::string& t, run_options& o) {
+             o.study_file = name_value(r, t, "file");
+         }},
+        {"--plan", 0, nullptr, "--plan",
+         "with --study: print one command line per job, run\n"
+         "nothing",
+         "`--plan`",
+         "with `--study`: print one `colony` command line per job and run nothing, for GNU "
+         "parallel, Slurm or any other engine",
+         no_range, [](const option_row&, const std::string&, run_options& o) { o.plan = true; }},
+        {"--job",
+         31,
+         "N",
+         "--job=N",
+         "with --study: run the study's job N alone",
+         "`--job=N`",
+         "with `--study`: run job N of the study alone, as `--plan` lists it, {range}",
+         {1, 2147483647, false},
+         [](const option_row& r, const std::string& t, run_options& o) {
+             o.job = count_value(r, t);
+         }},
+        {"--output", 32, "FILE", "--output=FILE",
+         "with --study: append the lines to FILE, running only\n"
+         "the jobs it does not hold yet",
+         "`--output=FILE`",
+         "with `--study`: append the lines to FILE instead of standard output, running only "
+         "the jobs whose trials it does not hold yet",
+         no_range,
+         [](const option_row& r, const std::string& t, run_options& o) {
+             o.output_file = name_value(r, t, "file");
+         }},
+        {"--merge", 0, nullptr, "--merge FILE...",
+         "the table of studies' JSON lines (the files given,\n"
+         "-: standard input); --csv, --json",
+         "`--merge FILE...`",
+         "the table of the JSON lines of studies (the files given, `-` for standard input): "
+         "per graph and configuration; `--csv` or `--json` instead of the console table",
+         no_range, [](const option_row&, const std::string&, run_options& o) { o.merge = true; }},
+        {"--csv", 0, nullptr, "--csv", "with --merge: the table as CSV", "`--csv`",
+         "with `--merge`: the table as CSV", no_range,
+         [](const option_row&, const std::string&, run_options& o) { o.csv = true; }},
         {"--input-format", 13, "FMT", "--input-format=FMT",
          "the graph file's format: classic, dimacs (.gr),\n"
          "edgelist (.txt, .edges, .edgelist, .tsv), dot (.gv,\n"

@@ -156,6 +156,14 @@ void settle(const CLI::App& app, run_options& options, std::FILE* err) {
                          drawing);
         }
     }
+    for (const char* part : {"--plan", "--job", "--output"}) {
+        if (app.count(part) > 0 && !options.study_file) {
+            std::fprintf(err, "colony: warning: %s has no effect without --study\n", part);
+        }
+    }
+    if (options.csv && !options.merge) {
+        std::fputs("colony: warning: --csv has no effect without --merge\n", err);
+    }
     if (options.restart_on_change && !options.changes_file) {
         std::fputs("colony: warning: --restart-on-change has no effect without --changes\n", err);
     }
@@ -218,6 +226,10 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
             }
         }
         graphs.insert(graphs.end(), split.operands.begin(), split.operands.end());
+        if (app.count("--merge") > 0) {  // the operands are the studies' results
+            options.merge_files = std::move(graphs);
+            graphs.clear();
+        }
         if (!app.remaining().empty()) {
             const std::string first = app.remaining().front();
             throw usage_error{!first.empty() && first[0] == '-'

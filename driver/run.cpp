@@ -21,6 +21,7 @@
 #include "internal/changes.h"
 #include "internal/progress.h"
 #include "internal/run_report.h"
+#include "internal/study.h"
 #include "output/output.h"
 #include "sys/sys.h"
 
@@ -415,6 +416,12 @@ int main_program(int argc, const char* const* argv) {
         return 2;
     }
     try {
+        if (options.merge) {
+            return checked_output(merge_studies(options));
+        }
+        if (options.study_file) {
+            return checked_output(run_study(options));
+        }
         return run_program(options, input_closed);
     } catch (const std::bad_alloc&) {
         // Wherever memory ran out beyond the places that say what for.

@@ -273,6 +273,39 @@ nlohmann::json summary_json(const summary& s, const exact_path* exact,
 
 namespace {
 
+// A study's line for one trial: its graph, configuration, job and seed by
+// the study's names, and what the merge needs of it.
+nlohmann::json trial_line(const run_options::trial_lines& labels, const network& net,
+                          const run_parameters& params, const run_result& r,
+                          const exact_path* exact) {
+    using nlohmann::json;
+    json line = {{"graph", labels.graph},
+                 {"config", labels.config},
+                 {"job", labels.job},
+                 {"seed", r.seed},
+                 {"walks_asked", params.ants},
+                 {"found", r.path.found},
+                 {"length", r.path.found ? json(path_length(net, r.path.nodes)) : json(nullptr)},
+                 {"optimum", exact != nullptr && exact->found && std::isfinite(exact->cost)
+                                 ? json(exact->cost)
+                                 : json(nullptr)},
+                 {"optimum_after",
+                  r.outcome.optimum_after >= 0 ? json(r.outcome.optimum_after) : json(nullptr)},
+                 {"walks", r.outcome.walks},
+                 {"lost", r.outcome.lost},
+                 {"stopped", r.stopped}};
+    if (!params.changes.empty()) {
+        json recovered = json::array();
+        for (std::size_t k = 0; k < params.changes.size(); ++k) {
+            const std::vector<long long>& after = r.outcome.recovered_after;
+            recovered.push_back(k < after.size() && after[k] >= 0 ? json(after[k]) : json(nullptr));
+        }
+        line["recovered_after"] = recovered;
+    }
+    line["seconds"] = r.seconds;
+    return line;
+}
+
 // The trials' plan: the run's parameters, the threads, the optimum, and the
 // trace and page watching each trial.
 trial_plan plan_of(const run_options& options, const run_parameters& params,
@@ -320,13 +353,20 @@ int report_trials(const network& read, const run_options& options, const run_par
     const exact_path* exact_ptr = options.exact ? &exact : nullptr;
     summary totals(net, exact_ptr);
     trial_plan plan = plan_of(options, params, first_exact, replay);
-    progress_meter progress(stderr, isatty(STDERR_FILENO) == 1, progress_meter::clock::now(),
-                            "trials");
-    if (options.json) {
+    const bool meter = isatty(STDERR_FILENO) == 1 && (!options.lines || options.lines->progress);
+    progress_meter progress(stderr, meter, progress_meter::clock::now(), "trials");
+    if (options.json && !options.lines) {
         std::fputs("{\"trials\":[", stdout);
     }
     plan.result = [&](int i, const trial_result& r) {
-        if (options.json) {
+        if (options.lines && options.lines->written && options.lines->written(r.run.seed)) {
+            // already in the study's output
+        } else if (options.lines) {
+            const std::string line =
+                json_text(trial_line(*options.lines, net, params, r.run, exact_ptr)) + "\n";
+            std::fputs(line.c_str(), options.lines->out);
+            std::fflush(options.lines->out);
+        } else if (options.json) {
             const run_record record{&options, &net, &params, &r.run, exact_ptr, {}, bounds};
             std::fputs(i > 0 ? "," : "", stdout);
             std::fputs(json_text(run_json(record, false)).c_str(), stdout);
@@ -344,7 +384,9 @@ int report_trials(const network& read, const run_options& options, const run_par
     ctrl_c.reset();
     progress.finish();
     // The report closes over the trials that completed, whatever stopped the rest.
-    if (options.json) {
+    if (options.lines) {
+        // a study's lines alone: the merge makes the summary
+    } else if (options.json) {
         nlohmann::json rest = {{"summary", summary_json(totals, exact_ptr, params)}};
         if (!complete) {
             rest["complete"] = false;

@@ -30,6 +30,7 @@ for group in "$@"; do
         need_cmd xdg-open xdg-utils
         need_cmd valgrind valgrind
         need_cmd chromium chromium
+        need_cmd parallel parallel
         # The writers whose files the readers are checked against, in Debian's Python.
         need_file /usr/lib/python3/dist-packages/networkx/__init__.py python3-networkx
         need_file /usr/lib/python3/dist-packages/pandas/__init__.py python3-pandas

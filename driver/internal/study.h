@@ -1,0 +1,41 @@
+// A study: one JSON file naming graphs, configurations (any setting a list,
+// expanded as a grid), the walks, the trials and their seeds; its jobs, each
+// a block of seeds of one configuration on one graph, run here, listed as
+// command lines for another engine, or run one alone.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+
+namespace colony {
+
+// One job: the command-line options it runs with (those of a run of the
+// program, `--trials` and `-s` its block of seeds), and its names.
+struct study_job {
+    int number = 0;  // from 1, in the study's order
+    std::string graph;
+    std::string config;
+    std::vector<std::string> args;  // as a command line gives them, the graph file last
+    unsigned first_seed = 1;
+    int trials = 0;
+};
+
+struct study {
+    std::vector<study_job> jobs;
+};
+
+// Reads and expands the study file; graph files are found relative to the
+// study file's folder. Nothing, with every fault said on `diag` as the JSON
+// path of the fault ("configs[2].alpha: not a number"), when it is refused.
+std::optional<study> read_study(const std::string& file, std::FILE* diag);
+
+// --study FILE, with --plan, --job N or neither: returns the exit status.
+int run_study(const run_options& options);
+
+// --merge FILE...: the table of the studies' trial lines; the exit status.
+int merge_studies(const run_options& options);
+
+}  // namespace colony

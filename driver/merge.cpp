@@ -1,0 +1,347 @@
+// --merge: the studies' trial lines read back, duplicates counted once, and
+// the table per graph and configuration, with bootstrap intervals, on the
+// console, as CSV or as JSON.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "internal/study.h"
+
+namespace colony {
+
+namespace {
+
+// What the table needs of one configuration's trials on one graph.
+struct group {
+    std::string graph;
+    std::string config;
+    long long trials = 0;
+    long long found = 0;
+    long long optimal = 0;
+    bool measured = false;     // an optimum was known
+    std::vector<double> gaps;  // percent above the optimum, of the found paths
+    std::vector<double> walks_to_optimum;
+    std::vector<double> seconds_to_optimum;
+    std::vector<long long> epoch_trials;            // by epoch: the trials that had it
+    std::vector<std::vector<double>> recovered;     // by epoch: the walks to recover it
+};
+
+// A generator of its own for the bootstrap, so that the table is the same
+// on every machine: splitmix64.
+class resampler {
+  public:
+    std::size_t below(std::size_t n) {
+        state_ += 0x9e3779b97f4a7c15ULL;
+        std::uint64_t z = state_;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        z ^= z >> 31;
+        return static_cast<std::size_t>(z % n);  // n is small: the bias is below 2^-40
+    }
+
+  private:
+    std::uint64_t state_ = 1;
+};
+
+double median_of(std::vector<double> values) {
+    if (values.empty()) {
+        return std::nan("");
+    }
+    const std::size_t mid = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid),
+                     values.end());
+    const double high = values[mid];
+    if (values.size() % 2 == 1) {
+        return high;
+    }
+    const double low = *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid));
+    return (low + high) / 2;
+}
+
+double mean_of(const std::vector<double>& values) {
+    double sum = 0.0;
+    for (const double v : values) {
+        sum += v;
+    }
+    return values.empty() ? std::nan("") : sum / static_cast<double>(values.size());
+}
+
+// A statistic and its 95 % percentile bootstrap interval (1000 resamples).
+struct estimate {
+    double value = std::nan("");
+    double low = std::nan("");
+    double high = std::nan("");
+};
+
+template <class Statistic>
+estimate bootstrap(const std::vector<double>& values, Statistic statistic) {
+    estimate e;
+    if (values.empty()) {
+        return e;
+    }
+    e.value = statistic(values);
+    constexpr int resamples = 1000;
+    resampler draw;
+    std::vector<double> stats(resamples);
+    std::vector<double> sample(values.size());
+    for (double& s : stats) {
+        for (double& v : sample) {
+            v = values[draw.below(values.size())];
+        }
+        s = statistic(sample);
+    }
+    std::sort(stats.begin(), stats.end());
+    e.low = stats[static_cast<std::size_t>(0.025 * resamples)];
+    e.high = stats[static_cast<std::size_t>(0.975 * resamples) - 1];
+    return e;
+}
+
+struct row {
+    const group* g;
+    estimate mean_gap;
+    estimate median_gap;
+    double median_walks;
+    double median_seconds;
+};
+
+nlohmann::json number_or_null(double v) {
+    return std::isfinite(v) ? nlohmann::json(v) : nlohmann::json(nullptr);
+}
+
+std::string figure(const char* format, double v) {
+    if (!std::isfinite(v)) {
+        return "-";
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, format, v);
+    return text;
+}
+
+std::string csv_field(const std::string& text) {
+    if (text.find_first_of(",\"\n") == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    }
+    return quoted + "\"";
+}
+
+}  // namespace
+
+int merge_studies(const run_options& options) {
+    std::vector<group> groups;
+    std::map<std::pair<std::string, std::string>, std::size_t> by_name;
+    std::set<std::tuple<std::string, std::string, unsigned>> seen;
+    long long duplicates = 0;
+    long long skipped = 0;
+    std::size_t epochs = 0;
+    if (options.merge_files.empty()) {
+        std::fputs("colony: --merge: no file given (- for standard input)\nTry 'colony --help'.\n",
+                   stderr);
+        return 2;
+    }
+    for (const std::string& file : options.merge_files) {
+        std::ifstream opened;
+        if (file != "-") {
+            opened.open(file);
+            if (!opened) {
+                std::fprintf(stderr, "colony: --merge: cannot open '%s': %s\n", file.c_str(),
+                             std::strerror(errno));
+                return 1;
+            }
+        }
+        std::istream& in = file == "-" ? std::cin : opened;
+        std::string text;
+        for (int number = 1; std::getline(in, text); ++number) {
+            if (text.empty()) {
+                continue;
+            }
+            try {
+                const nlohmann::json line = nlohmann::json::parse(text);
+                const std::string graph = line.at("graph").get<std::string>();
+                const std::string config = line.at("config").get<std::string>();
+                const unsigned seed = line.at("seed").get<unsigned>();
+                if (!seen.emplace(graph, config, seed).second) {
+                    ++duplicates;
+                    continue;
+                }
+                const auto [it, added] = by_name.emplace(std::pair{graph, config}, groups.size());
+                if (added) {
+                    group fresh;
+                    fresh.graph = graph;
+                    fresh.config = config;
+                    groups.push_back(std::move(fresh));
+                }
+                group& g = groups[it->second];
+                ++g.trials;
+                const bool found = line.at("found").get<bool>();
+                g.found += found ? 1 : 0;
+                const nlohmann::json& optimum = line.at("optimum");
+                if (optimum.is_number()) {
+                    g.measured = true;
+                    const double best = optimum.get<double>();
+                    if (found) {
+                        const double length = line.at("length").get<double>();
+                        g.optimal += length == best ? 1 : 0;
+                        if (best > 0.0) {
+                            g.gaps.push_back((length - best) / best * 100.0);
+                        }
+                    }
+                }
+                if (line.at("optimum_after").is_number()) {
+                    g.walks_to_optimum.push_back(line["optimum_after"].get<double>());
+                    g.seconds_to_optimum.push_back(line.at("seconds").get<double>());
+                }
+                if (const auto r = line.find("recovered_after"); r != line.end()) {
+                    epochs = std::max(epochs, r->size());
+                    if (g.recovered.size() < r->size()) {
+                        g.recovered.resize(r->size());
+                        g.epoch_trials.resize(r->size());
+                    }
+                    for (std::size_t k = 0; k < r->size(); ++k) {
+                        ++g.epoch_trials[k];
+                        if ((*r)[k].is_number()) {
+                            g.recovered[k].push_back((*r)[k].get<double>());
+                        }
+                    }
+                }
+            } catch (const nlohmann::json::exception&) {
+                if (++skipped <= 20) {
+                    std::fprintf(stderr, "%s:%d: warning: not a study's trial line, skipped\n",
+                                 file.c_str(), number);
+                }
+            }
+        }
+    }
+    if (duplicates > 0) {
+        std::fprintf(stderr,
+                     "colony: warning: %lld duplicate trials (the same graph, configuration and "
+                     "seed) counted once\n",
+                     duplicates);
+    }
+    std::vector<row> rows;
+    for (const group& g : groups) {
+        rows.push_back({&g, bootstrap(g.gaps, mean_of), bootstrap(g.gaps, median_of),
+                        median_of(g.walks_to_optimum), median_of(g.seconds_to_optimum)});
+    }
+    const auto share = [](long long part, long long whole) {
+        return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole)
+                         : std::nan("");
+    };
+    if (options.json) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const row& r : rows) {
+            const group& g = *r.g;
+            nlohmann::json j = {
+                {"graph", g.graph},
+                {"config", g.config},
+                {"trials", g.trials},
+                {"found", g.found},
+                {"optimal", g.measured ? nlohmann::json(g.optimal) : nlohmann::json(nullptr)},
+                {"mean_gap_percent", number_or_null(r.mean_gap.value)},
+                {"mean_gap_interval", {number_or_null(r.mean_gap.low), number_or_null(r.mean_gap.high)}},
+                {"median_gap_percent", number_or_null(r.median_gap.value)},
+                {"median_gap_interval",
+                 {number_or_null(r.median_gap.low), number_or_null(r.median_gap.high)}},
+                {"median_walks_to_optimum", number_or_null(r.median_walks)},
+                {"median_seconds_to_optimum", number_or_null(r.median_seconds)}};
+            if (!g.recovered.empty()) {
+                nlohmann::json e = nlohmann::json::array();
+                for (std::size_t k = 0; k < g.recovered.size(); ++k) {
+                    e.push_back({{"trials", g.epoch_trials[k]},
+                                 {"recovered", g.recovered[k].size()},
+                                 {"median_recovered_after", number_or_null(median_of(g.recovered[k]))}});
+                }
+                j["changes"] = e;
+            }
+            list.push_back(j);
+        }
+        std::puts(nlohmann::json{{"rows", list}, {"duplicates", duplicates}}.dump().c_str());
+        return 0;
+    }
+    if (options.csv) {
+        std::fputs("graph,config,trials,found,optimal,optimal_percent,mean_gap_percent,mean_gap_low,"
+                   "mean_gap_high,median_gap_percent,median_gap_low,median_gap_high,"
+                   "median_walks_to_optimum,median_seconds_to_optimum",
+                   stdout);
+        for (std::size_t k = 1; k <= epochs; ++k) {
+            std::printf(",epoch%zu_recovered,epoch%zu_median_walks", k, k);
+        }
+        std::putchar('\n');
+        const auto csv_number = [](double v) { return std::isfinite(v) ? figure("%.10g", v) : ""; };
+        for (const row& r : rows) {
+            const group& g = *r.g;
+            std::printf("%s,%s,%lld,%lld,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s", csv_field(g.graph).c_str(),
+                        csv_field(g.config).c_str(), g.trials, g.found,
+                        g.measured ? std::to_string(g.optimal).c_str() : "",
+                        csv_number(g.measured ? share(g.optimal, g.trials) : std::nan("")).c_str(),
+                        csv_number(r.mean_gap.value).c_str(), csv_number(r.mean_gap.low).c_str(),
+                        csv_number(r.mean_gap.high).c_str(), csv_number(r.median_gap.value).c_str(),
+                        csv_number(r.median_gap.low).c_str(), csv_number(r.median_gap.high).c_str(),
+                        csv_number(r.median_walks).c_str(), csv_number(r.median_seconds).c_str());
+            for (std::size_t k = 0; k < epochs; ++k) {
+                if (k < g.recovered.size()) {
+                    std::printf(",%zu,%s", g.recovered[k].size(),
+                                csv_number(median_of(g.recovered[k])).c_str());
+                } else {
+                    std::fputs(",,", stdout);
+                }
+            }
+            std::putchar('\n');
+        }
+        return 0;
+    }
+    std::fputs("| Graph | Configuration | Trials | Optimal | Mean gap (95 % CI) | Median gap (95 % CI) "
+               "| Median walks to the optimum | Median seconds |",
+               stdout);
+    for (std::size_t k = 1; k <= epochs; ++k) {
+        std::printf(" Epoch %zu recovered | Median walks |", k);
+    }
+    std::fputs("\n|---|---|---|---|---|---|---|---|", stdout);
+    for (std::size_t k = 0; k < epochs; ++k) {
+        std::fputs("---|---|", stdout);
+    }
+    std::putchar('\n');
+    const auto with_interval = [](const estimate& e) {
+        return std::isfinite(e.value) ? figure("%.2f %%", e.value) + " [" + figure("%.2f", e.low) +
+                                            ", " + figure("%.2f", e.high) + "]"
+                                      : std::string("-");
+    };
+    for (const row& r : rows) {
+        const group& g = *r.g;
+        std::printf("| %s | %s | %lld | %s | %s | %s | %s | %s |", g.graph.c_str(), g.config.c_str(),
+                    g.trials,
+                    g.measured ? figure("%.1f %%", share(g.optimal, g.trials)).c_str() : "-",
+                    with_interval(r.mean_gap).c_str(), with_interval(r.median_gap).c_str(),
+                    figure("%.10g", r.median_walks).c_str(),
+                    figure("%.3g", r.median_seconds).c_str());
+        for (std::size_t k = 0; k < epochs; ++k) {
+            if (k < g.recovered.size()) {
+                std::printf(" %s | %s |",
+                            figure("%.1f %%", share(static_cast<long long>(g.recovered[k].size()),
+                                                    g.epoch_trials[k]))
+                                .c_str(),
+                            figure("%.10g", median_of(g.recovered[k])).c_str());
+            } else {
+                std::fputs(" - | - |", stdout);
+            }
+        }
+        std::putchar('\n');
+    }
+    return 0;
+}
+
+}  // namespace colony

@@ -1,0 +1,596 @@
+// --study FILE: the study file read and expanded into jobs, the jobs run on
+// the local cores (resuming an output file), listed by --plan, or one run
+// alone by --job N.
+#include "internal/study.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "internal/options.h"
+#include "internal/progress.h"
+
+namespace colony {
+
+namespace {
+
+using ojson = nlohmann::ordered_json;
+
+// The faults of a study file, each with its JSON path.
+class faults {
+  public:
+    void add(const std::string& path, const std::string& what) {
+        said_.push_back(path + ": " + what);
+    }
+    bool any() const { return !said_.empty(); }
+    void say(const std::string& file, std::FILE* diag) const {
+        for (const std::string& s : said_) {
+            std::fprintf(diag, "%s: %s\n", file.c_str(), s.c_str());
+        }
+    }
+
+  private:
+    std::vector<std::string> said_;
+};
+
+// The kind of value a setting takes.
+enum class kind { text, number, count, flag };
+
+struct setting {
+    const char* key;
+    const char* option;
+    kind type;
+};
+
+// A configuration's settings, as the command line's options.
+const std::vector<setting>& config_settings() {
+    static const std::vector<setting> table = {
+        {"method", "--method", kind::text},
+        {"rate", "--rate", kind::number},
+        {"alpha", "--alpha", kind::number},
+        {"beta", "--beta", kind::number},
+        {"colony_size", "--colony-size", kind::count},
+        {"q0", "--q0", kind::number},
+        {"elitist_weight", "--elitist-weight", kind::number},
+        {"ranks", "--ranks", kind::count},
+        {"p_best", "--p-best", kind::number},
+        {"heuristic", "--heuristic", kind::text},
+        {"landmarks", "--landmarks", kind::count},
+        {"candidates", "--candidates", kind::count},
+        {"local_search", "--local-search", kind::flag},
+        {"restart_on_change", "--restart-on-change", kind::flag},
+    };
+    return table;
+}
+
+// A graph's settings: how to read it, its ends and its changes.
+const std::vector<setting>& graph_settings() {
+    static const std::vector<setting> table = {
+        {"input_format", "--input-format", kind::text},
+        {"from", "--from", kind::text},
+        {"to", "--to", kind::text},
+        {"coordinates", "--coordinates", kind::text},
+        {"length_attribute", "--length-attribute", kind::text},
+        {"changes", "--changes", kind::text},
+        {"undirected", "--undirected", kind::flag},
+    };
+    return table;
+}
+
+const char* kind_name(kind k) {
+    switch (k) {
+        case kind::text:
+            return "a string";
+        case kind::number:
+            return "a number";
+        case kind::count:
+            return "a whole number";
+        case kind::flag:
+            return "true or false";
+    }
+    return "";
+}
+
+bool of_kind(const ojson& v, kind k) {
+    switch (k) {
+        case kind::text:
+            return v.is_string();
+        case kind::number:
+            return v.is_number();
+        case kind::count:
+            return v.is_number_integer();
+        case kind::flag:
+            return v.is_boolean();
+    }
+    return false;
+}
+
+// A value as an option's text: a string as it is, a number as JSON writes it.
+std::string option_text(const ojson& v) {
+    return v.is_string() ? v.get<std::string>() : v.dump();
+}
+
+// "--alpha=2", or "--local-search" for a flag that is true (nothing for false).
+void add_option(std::vector<std::string>& args, const setting& s, const ojson& v) {
+    if (s.type == kind::flag) {
+        if (v.get<bool>()) {
+            args.emplace_back(s.option);
+        }
+        return;
+    }
+    args.push_back(std::string(s.option) + "=" + option_text(v));
+}
+
+const setting* find_setting(const std::vector<setting>& table, const std::string& key) {
+    for (const setting& s : table) {
+        if (key == s.key) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+// A whole number of the object's member within low .. high, or `fallback`
+// when it is not there.
+std::optional<long long> whole_member(const ojson& object, const char* key, long long low,
+                                      long long high, std::optional<long long> fallback,
+                                      faults& f) {
+    const auto it = object.find(key);
+    if (it == object.end()) {
+        if (!fallback) {
+            f.add(key, "missing");
+        }
+        return fallback;
+    }
+    if (!it->is_number_integer() || it->get<long long>() < low || it->get<long long>() > high) {
+        f.add(key, "not a whole number in " + std::to_string(low) + " .. " + std::to_string(high));
+        return std::nullopt;
+    }
+    return it->get<long long>();
+}
+
+// The folder of a file's path, with its slash ("" for the working directory).
+std::string folder_of(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    return slash == std::string::npos ? "" : file.substr(0, slash + 1);
+}
+
+std::string resolved(const std::string& folder, const std::string& path) {
+    return !path.empty() && path[0] == '/' ? path : folder + path;
+}
+
+// The usage error a job's options give, if any: parsed as a command line.
+std::optional<std::string> refused_options(const std::vector<std::string>& args) {
+    std::vector<const char*> argv{"colony"};
+    for (const std::string& a : args) {
+        argv.push_back(a.c_str());
+    }
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* err = open_memstream(&text, &size);
+    if (err == nullptr) {
+        return std::nullopt;
+    }
+    run_options options;
+    const parsed_command_line parsed =
+        parse_command_line(static_cast<int>(argv.size()), argv.data(), options, stdout, err);
+    std::fclose(err);
+    std::string said(text, size);
+    std::free(text);
+    if (parsed.run) {
+        return std::nullopt;
+    }
+    // "colony: MESSAGE\nTry 'colony --help'.\n": the message.
+    const std::size_t start = said.rfind("colony: ", 0) == 0 ? 8 : 0;
+    return said.substr(start, said.find('\n') - start);
+}
+
+}  // namespace
+
+std::optional<study> read_study(const std::string& file, std::FILE* diag) {
+    std::ifstream in(file);
+    if (!in) {
+        std::fprintf(diag, "colony: --study: cannot open '%s': %s\n", file.c_str(),
+                     std::strerror(errno));
+        return std::nullopt;
+    }
+    ojson doc;
+    try {
+        doc = ojson::parse(in);
+    } catch (const ojson::parse_error& e) {
+        std::fprintf(diag, "%s: not JSON: %s\n", file.c_str(), e.what());
+        return std::nullopt;
+    }
+    faults f;
+    if (!doc.is_object()) {
+        f.add("(the file)", "not an object");
+        f.say(file, diag);
+        return std::nullopt;
+    }
+    for (const auto& [key, value] : doc.items()) {
+        static const std::set<std::string> known = {"graphs", "configs", "walks",
+                                                     "trials", "seed",    "block",
+                                                     "time_limit", "stop_at_optimum"};
+        if (known.count(key) == 0) {
+            f.add(key, "not a key of a study (graphs, configs, walks, trials, seed, block, "
+                       "time_limit, stop_at_optimum)");
+        }
+    }
+    const std::optional<long long> walks =
+        whole_member(doc, "walks", 0, std::numeric_limits<int>::max(), std::nullopt, f);
+    const std::optional<long long> trials =
+        whole_member(doc, "trials", 1, std::numeric_limits<int>::max(), std::nullopt, f);
+    const std::optional<long long> seed =
+        whole_member(doc, "seed", 0, std::numeric_limits<unsigned>::max(), 1, f);
+    const std::optional<long long> block =
+        whole_member(doc, "block", 1, std::numeric_limits<int>::max(), 50, f);
+    std::vector<std::string> common;
+    if (const auto it = doc.find("time_limit"); it != doc.end()) {
+        if (!it->is_number()) {
+            f.add("time_limit", "not a number");
+        } else {
+            common.push_back("--time-limit=" + it->dump());
+        }
+    }
+    if (const auto it = doc.find("stop_at_optimum"); it != doc.end()) {
+        if (!it->is_boolean()) {
+            f.add("stop_at_optimum", "not true or false");
+        } else if (it->get<bool>()) {
+            common.emplace_back("--stop-at-optimum");
+        }
+    }
+    // The graphs: a name, a file and how to read it.
+    struct graph_entry {
+        std::string name;
+        std::string file;
+        std::vector<std::string> args;
+    };
+    std::vector<graph_entry> graphs;
+    const std::string folder = folder_of(file);
+    const auto graphs_it = doc.find("graphs");
+    if (graphs_it == doc.end() || !graphs_it->is_array() || graphs_it->empty()) {
+        f.add("graphs", "missing, or not a list of graphs");
+    } else {
+        std::set<std::string> names;
+        for (std::size_t g = 0; g < graphs_it->size(); ++g) {
+            const ojson& entry = (*graphs_it)[g];
+            const std::string path = "graphs[" + std::to_string(g) + "]";
+            if (!entry.is_object()) {
+                f.add(path, "not an object");
+                continue;
+            }
+            graph_entry graph;
+            for (const auto& [key, value] : entry.items()) {
+                const std::string at = path + "." + key;
+                if (key == "name" || key == "file") {
+                    if (!value.is_string() || value.get<std::string>().empty()) {
+                        f.add(at, "not a string");
+                    } else {
+                        (key == "name" ? graph.name : graph.file) = value.get<std::string>();
+                    }
+                    continue;
+                }
+                const setting* s = find_setting(graph_settings(), key);
+                if (s == nullptr) {
+                    f.add(at, "not a key of a graph");
+                    continue;
+                }
+                // The ends may be numbers, as in the file.
+                const bool end = key == "from" || key == "to";
+                if (!of_kind(value, s->type) && !(end && value.is_number_integer())) {
+                    f.add(at, std::string("not ") + kind_name(s->type));
+                    continue;
+                }
+                if (key == "coordinates" || key == "changes") {
+                    add_option(graph.args, *s, resolved(folder, value.get<std::string>()));
+                } else {
+                    add_option(graph.args, *s, value);
+                }
+            }
+            if (graph.file.empty()) {
+                f.add(path + ".file", "missing");
+                continue;
+            }
+            if (graph.name.empty()) {
+                graph.name = graph.file;
+            }
+            if (!names.insert(graph.name).second) {
+                f.add(path + ".name", "'" + graph.name + "' names another graph too");
+            }
+            graph.file = resolved(folder, graph.file);
+            graphs.push_back(std::move(graph));
+        }
+    }
+    // The configurations, each expanded into the grid of its lists.
+    struct config_entry {
+        std::string name;
+        std::vector<std::string> args;
+    };
+    std::vector<config_entry> configs;
+    const auto configs_it = doc.find("configs");
+    if (configs_it == doc.end() || !configs_it->is_array() || configs_it->empty()) {
+        f.add("configs", "missing, or not a list of configurations");
+    } else {
+        std::set<std::string> names;
+        for (std::size_t c = 0; c < configs_it->size(); ++c) {
+            const ojson& entry = (*configs_it)[c];
+            const std::string path = "configs[" + std::to_string(c) + "]";
+            if (!entry.is_object()) {
+                f.add(path, "not an object");
+                continue;
+            }
+            std::string name;
+            std::vector<std::pair<const setting*, std::vector<ojson>>> axes;
+            bool sound = true;
+            for (const auto& [key, value] : entry.items()) {
+                const std::string at = path + "." + key;
+                if (key == "name") {
+                    if (!value.is_string() || value.get<std::string>().empty()) {
+                        f.add(at, "not a string");
+                        sound = false;
+                    } else {
+                        name = value.get<std::string>();
+                    }
+                    continue;
+                }
+                const setting* s = find_setting(config_settings(), key);
+                if (s == nullptr) {
+                    f.add(at, "not a setting of a configuration");
+                    sound = false;
+                    continue;
+                }
+                std::vector<ojson> values;
+                if (value.is_array()) {
+                    if (value.empty()) {
+                        f.add(at, "an empty list");
+                        sound = false;
+                    }
+                    for (std::size_t k = 0; k < value.size(); ++k) {
+                        if (!of_kind(value[k], s->type)) {
+                            f.add(at + "[" + std::to_string(k) + "]",
+                                  std::string("not ") + kind_name(s->type));
+                            sound = false;
+                        }
+                        values.push_back(value[k]);
+                    }
+                } else if (!of_kind(value, s->type)) {
+                    f.add(at, std::string("not ") + kind_name(s->type));
+                    sound = false;
+                } else {
+                    values.push_back(value);
+                }
+                axes.emplace_back(s, std::move(values));
+            }
+            if (!sound) {
+                continue;
+            }
+            if (name.empty()) {
+                const auto method = entry.find("method");
+                name = method != entry.end() && method->is_string() ? method->get<std::string>()
+                                                                    : "classic";
+            }
+            // The grid, the last list varying fastest.
+            std::vector<std::size_t> at(axes.size(), 0);
+            for (bool more = true; more;) {
+                config_entry config{name, {}};
+                for (std::size_t a = 0; a < axes.size(); ++a) {
+                    const ojson& v = axes[a].second[at[a]];
+                    add_option(config.args, *axes[a].first, v);
+                    if (axes[a].second.size() > 1) {
+                        config.name += " " + std::string(axes[a].first->key) + "=" + option_text(v);
+                    }
+                }
+                if (!names.insert(config.name).second) {
+                    f.add(path + ".name", "'" + config.name + "' names another configuration too");
+                }
+                std::vector<std::string> probe = config.args;
+                probe.emplace_back("-n");
+                probe.emplace_back("1");
+                probe.emplace_back("-r");
+                probe.emplace_back("0.5");
+                if (const std::optional<std::string> refused = refused_options(probe)) {
+                    f.add(path, *refused + " (in '" + config.name + "')");
+                }
+                configs.push_back(std::move(config));
+                more = false;
+                for (std::size_t a = axes.size(); a-- > 0;) {
+                    if (++at[a] < axes[a].second.size()) {
+                        more = true;
+                        break;
+                    }
+                    at[a] = 0;
+                }
+            }
+        }
+    }
+    if (f.any() || !walks || !trials || !seed || !block) {
+        f.say(file, diag);
+        return std::nullopt;
+    }
+    study s;
+    for (const graph_entry& g : graphs) {
+        for (const config_entry& c : configs) {
+            for (long long first = 0; first < *trials; first += *block) {
+                study_job job;
+                job.number = static_cast<int>(s.jobs.size()) + 1;
+                job.graph = g.name;
+                job.config = c.name;
+                job.first_seed = static_cast<unsigned>(
+                    (static_cast<unsigned long long>(*seed) + static_cast<unsigned long long>(first)) %
+                    (1ULL << 32));
+                job.trials = static_cast<int>(std::min(*block, *trials - first));
+                job.args = {"--trials=" + std::to_string(job.trials),
+                            "--seed=" + std::to_string(job.first_seed),
+                            "--ants=" + std::to_string(*walks),
+                            "--exact",
+                            "--no-draw",
+                            "--json"};
+                job.args.insert(job.args.end(), common.begin(), common.end());
+                job.args.insert(job.args.end(), g.args.begin(), g.args.end());
+                job.args.insert(job.args.end(), c.args.begin(), c.args.end());
+                job.args.emplace_back("--");
+                job.args.push_back(g.file);
+                s.jobs.push_back(std::move(job));
+            }
+        }
+    }
+    return s;
+}
+
+namespace {
+
+// A word as a POSIX shell reads it back: quoted where it needs to be.
+std::string shell_word(const std::string& word) {
+    bool plain = !word.empty();
+    for (const char c : word) {
+        plain = plain && (std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+                          std::strchr("-_./=:,+@%", c) != nullptr);
+    }
+    if (plain) {
+        return word;
+    }
+    std::string quoted = "'";
+    for (const char c : word) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+// Runs one job: the program's own run of its options, each trial a line on `out`.
+int run_job(const study_job& job, std::FILE* out, bool progress,
+            std::function<bool(unsigned)> written = nullptr) {
+    std::vector<const char*> argv{"colony"};
+    for (const std::string& a : job.args) {
+        argv.push_back(a.c_str());
+    }
+    run_options options;
+    // The study was checked when it was read: what a job's options would
+    // warn about was said then, or is the same for every job.
+    std::FILE* quiet = std::fopen("/dev/null", "w");
+    const parsed_command_line parsed = parse_command_line(
+        static_cast<int>(argv.size()), argv.data(), options, stdout, quiet ? quiet : stderr);
+    if (quiet != nullptr) {
+        std::fclose(quiet);
+    }
+    if (!parsed.run) {
+        return parsed.status;
+    }
+    options.lines =
+        run_options::trial_lines{job.graph, job.config, job.number, out, progress, written};
+    return run_program(options);
+}
+
+// The trials an output file already holds, by graph, configuration and seed;
+// a last line cut short (a run interrupted as it wrote) is taken away.
+std::set<std::tuple<std::string, std::string, unsigned>> done_trials(const std::string& file,
+                                                                    bool& ok) {
+    std::set<std::tuple<std::string, std::string, unsigned>> done;
+    ok = true;
+    std::FILE* in = std::fopen(file.c_str(), "r");
+    if (in == nullptr) {
+        return done;  // a new file
+    }
+    std::string text;
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+        text.append(buffer, n);
+    }
+    std::fclose(in);
+    const std::size_t whole = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
+    if (whole < text.size() && truncate(file.c_str(), static_cast<off_t>(whole)) != 0) {
+        ok = false;
+        return done;
+    }
+    for (std::size_t at = 0; at < whole;) {
+        const std::size_t end = text.find('\n', at);
+        try {
+            const nlohmann::json line = nlohmann::json::parse(text.substr(at, end - at));
+            done.emplace(line.at("graph").get<std::string>(), line.at("config").get<std::string>(),
+                         line.at("seed").get<unsigned>());
+        } catch (const nlohmann::json::exception&) {
+            // not a trial line: the merge says so
+        }
+        at = end + 1;
+    }
+    return done;
+}
+
+}  // namespace
+
+int run_study(const run_options& options) {
+    const std::optional<study> s = read_study(*options.study_file, stderr);
+    if (!s) {
+        return 1;
+    }
+    if (options.plan) {
+        for (const study_job& job : s->jobs) {
+            std::printf("colony --study %s --job %d\n", shell_word(*options.study_file).c_str(),
+                        job.number);
+        }
+        return 0;
+    }
+    if (options.job) {
+        if (*options.job < 1 || *options.job > static_cast<int>(s->jobs.size())) {
+            std::fprintf(stderr, "colony: --job: the study has jobs 1 .. %zu\n", s->jobs.size());
+            return 2;
+        }
+        return run_job(s->jobs[static_cast<std::size_t>(*options.job - 1)], stdout, true);
+    }
+    std::FILE* out = stdout;
+    std::set<std::tuple<std::string, std::string, unsigned>> done;
+    if (options.output_file) {
+        bool ok = true;
+        done = done_trials(*options.output_file, ok);
+        out = ok ? std::fopen(options.output_file->c_str(), "a") : nullptr;
+        if (out == nullptr) {
+            std::fprintf(stderr, "colony: --output: cannot write '%s': %s\n",
+                         options.output_file->c_str(), std::strerror(errno));
+            return 1;
+        }
+    }
+    long long total = 0;
+    for (const study_job& job : s->jobs) {
+        total += job.trials;
+    }
+    progress_meter progress(stderr, isatty(STDERR_FILENO) == 1, progress_meter::clock::now(),
+                            "trials");
+    long long finished = 0;
+    int status = 0;
+    for (const study_job& job : s->jobs) {
+        bool complete = true;
+        for (int i = 0; i < job.trials && complete; ++i) {
+            complete = done.count({job.graph, job.config, trial_seed(job.first_seed, i)}) > 0;
+        }
+        if (!complete) {
+            // A job cut short runs again; the lines it wrote are not written twice.
+            status = run_job(job, out, false, [&](unsigned seed) {
+                return done.count({job.graph, job.config, seed}) > 0;
+            });
+            if (status != 0) {
+                break;
+            }
+        }
+        finished += job.trials;
+        progress.update(finished, total, progress_meter::clock::now());
+    }
+    progress.finish();
+    if (out != stdout && std::fclose(out) != 0 && status == 0) {
+        std::fprintf(stderr, "colony: --output: cannot write '%s'\n", options.output_file->c_str());
+        return 1;
+    }
+    return status;
+}
+
+}  // namespace colony

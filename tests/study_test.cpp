@@ -1,0 +1,228 @@
+// Studies through the real executable: one study run here, through GNU
+// parallel's local jobs and through its own "remote" login to this
+// machine, merged into one table; an interrupted study resumed; bad study
+// files refused with the JSON path of the fault; the merge's figures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "program_fixture.h"
+
+namespace colony {
+namespace {
+
+class Study : public Program {
+  protected:
+    void SetUp() override {
+        // The plan's lines call `colony` by name: the program under test.
+        std::system(("ln -sf '" COLONY_EXE "' '" + io("bin/colony") + "'").c_str());
+        write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
+        write_file(work("roads.gr"), read_file(COLONY_EXAMPLES "/roads.gr"));
+        write_file(work("roads.changes"), read_file(COLONY_EXAMPLES "/roads.changes"));
+        write_file(work("s.json"), R"({
+  "graphs": [
+    {"name": "example", "file": "graphe.csv"},
+    {"name": "closing", "file": "roads.gr", "from": 1, "to": 16, "changes": "roads.changes"}
+  ],
+  "configs": [
+    {"method": "mmas", "local_search": [false, true]},
+    {"name": "acs goal", "method": "acs", "heuristic": "goal", "q0": [0.5, 0.9]}
+  ],
+  "walks": 8000,
+  "trials": 12,
+  "block": 5
+})");
+    }
+
+    // A shell command run in the work directory, with the program first on PATH.
+    program_run shell(const std::string& command) {
+        how h;
+        h.redirect = " ";
+        const std::string cmd = "cd '" + work_.path() + "' && PATH='" + io("bin") +
+                                "':$PATH; (" + command + ") > '" + io("out") + "' 2> '" +
+                                io("err") + "'";
+        const int raw = std::system(cmd.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(io("out")), read_file(io("err"))};
+    }
+
+    // The merged table as CSV, its seconds column taken out: the one figure
+    // that differs from run to run.
+    std::string table_of(const std::string& lines_file) {
+        const program_run r = with("--merge --csv " + lines_file);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::istringstream in(r.out);
+        std::string out;
+        for (std::string line; std::getline(in, line);) {
+            std::vector<std::string> fields;
+            std::stringstream cells(line);
+            for (std::string cell; std::getline(cells, cell, ',');) {
+                fields.push_back(cell);
+            }
+            fields.erase(fields.begin() + 13);  // median_seconds_to_optimum
+            for (const std::string& f : fields) {
+                out += f + ",";
+            }
+            out += "\n";
+        }
+        return out;
+    }
+
+    // A file's lines without their seconds, sorted.
+    static std::vector<std::string> lines_of(const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            const nlohmann::json j = nlohmann::json::parse(line);
+            nlohmann::json without = j;
+            without.erase("seconds");
+            lines.push_back(without.dump());
+        }
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+};
+
+TEST_F(Study, ThreeEnginesGiveOneTable) {
+    const program_run here = with("--study s.json --output here.jsonl");
+    ASSERT_EQ(here.status, 0) << here.err;
+    EXPECT_EQ(here.out, "");
+    const std::string lines = read_file(work("here.jsonl"));
+    // 2 graphs x 4 configurations x 12 trials.
+    ASSERT_EQ(std::count(lines.begin(), lines.end(), '\n'), 96);
+    const program_run plan = with("--study s.json --plan");
+    ASSERT_EQ(plan.status, 0) << plan.err;
+    std::string expected_plan;
+    for (int job = 1; job <= 24; ++job) {  // 8 pairs x 3 blocks of seeds
+        expected_plan += "colony --study s.json --job " + std::to_string(job) + "\n";
+    }
+    EXPECT_EQ(plan.out, expected_plan);
+    const program_run local = shell("colony --study s.json --plan | parallel -j 2 > local.jsonl");
+    ASSERT_EQ(local.status, 0) << local.err;
+    const program_run remote = shell("colony --study s.json --plan | parallel -S : > remote.jsonl");
+    ASSERT_EQ(remote.status, 0) << remote.err;
+    const std::vector<std::string> own = lines_of(lines);
+    EXPECT_EQ(lines_of(read_file(work("local.jsonl"))), own);
+    EXPECT_EQ(lines_of(read_file(work("remote.jsonl"))), own);
+    const std::string table = table_of("here.jsonl");
+    EXPECT_EQ(table_of("local.jsonl"), table);
+    EXPECT_EQ(table_of("remote.jsonl"), table);
+    // The grid's names, and the changes' epochs in the table.
+    EXPECT_NE(table.find("closing,acs goal q0=0.9,12,"), std::string::npos) << table;
+    EXPECT_NE(table.find("example,mmas local_search=true,12,"), std::string::npos) << table;
+    EXPECT_NE(table.find("epoch2_recovered"), std::string::npos) << table;
+}
+
+TEST_F(Study, AnInterruptedStudyRunsOnlyWhatIsMissing) {
+    ASSERT_EQ(with("--study s.json --output full.jsonl").status, 0);
+    const std::string full = read_file(work("full.jsonl"));
+    // Cut in the middle of job 9's first line, after 8 jobs' lines (34 trials)
+    // and one more: job 9 runs again, its first trial not written twice.
+    std::size_t at = 0;
+    for (int k = 0; k < 35; ++k) {  // 12 trials a pair of graph and configuration: 5, 5, 2
+        at = full.find('\n', at) + 1;
+    }
+    write_file(work("cut.jsonl"), full.substr(0, at) + full.substr(at, 40));
+    const program_run resumed = with("--study s.json --output cut.jsonl");
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    const std::string again = read_file(work("cut.jsonl"));
+    EXPECT_EQ(lines_of(again), lines_of(full));  // no trial twice, none missing
+    EXPECT_EQ(again.substr(0, at), full.substr(0, at));
+    // A study whose output holds every trial runs nothing.
+    const program_run nothing = with("--study s.json --output cut.jsonl");
+    EXPECT_EQ(nothing.status, 0);
+    EXPECT_EQ(read_file(work("cut.jsonl")), again);
+}
+
+TEST_F(Study, BadStudyFilesGiveTheJsonPathOfTheFault) {
+    const struct {
+        const char* what;
+        const char* text;
+        const char* err;
+    } cases[] = {
+        {"a setting of the wrong kind",
+         R"({"graphs": [{"file": "graphe.csv"}], "walks": 10, "trials": 2,
+             "configs": [{"method": "as"}, {"method": "eas"}, {"method": "mmas", "alpha": "x"}]})",
+         "s.json: configs[2].alpha: not a number\n"},
+        {"a list with a bad member, an unknown key, a missing count",
+         R"({"graphs": [{"file": "graphe.csv", "colour": 1}], "trials": 2,
+             "configs": [{"method": "as", "beta": [1, true]}]})",
+         "s.json: walks: missing\n"
+         "s.json: graphs[0].colour: not a key of a graph\n"
+         "s.json: configs[0].beta[1]: not a number\n"},
+        {"a value the option refuses",
+         R"({"graphs": [{"file": "graphe.csv"}], "walks": 10, "trials": 2,
+             "configs": [{"method": "ras", "ranks": [6, 1]}]})",
+         "s.json: configs[0]: --ranks: '1' is not a whole number from 2 to 1000000 (in 'ras "
+         "ranks=1')\n"},
+        {"two graphs of one name",
+         R"({"graphs": [{"name": "g", "file": "graphe.csv"}, {"name": "g", "file": "roads.gr"}],
+             "walks": 10, "trials": 2, "configs": [{"method": "as"}]})",
+         "s.json: graphs[1].name: 'g' names another graph too\n"},
+        {"not a study", "[1, 2]", "s.json: (the file): not an object\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(work("s.json"), c.text);
+        const program_run r = with("--study s.json");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+// The merge's figures on hand-made lines: a duplicate counted once, the
+// optimal share, the gaps' mean and median with their intervals, the walks
+// to the optimum, and an epoch's recovery.
+TEST_F(Study, TheMergeCountsEachTrialOnce) {
+    std::string lines;
+    const double lengths[] = {10, 10, 11, 12};
+    for (int seed = 1; seed <= 4; ++seed) {
+        nlohmann::json line = {{"graph", "g"},
+                               {"config", "c"},
+                               {"job", 1},
+                               {"seed", seed},
+                               {"found", true},
+                               {"length", lengths[seed - 1]},
+                               {"optimum", 10.0},
+                               {"optimum_after", seed <= 2 ? nlohmann::json(seed * 100) : nlohmann::json(nullptr)},
+                               {"walks", 1000},
+                               {"lost", 0},
+                               {"stopped", "walks"},
+                               {"recovered_after", {seed == 1 ? nlohmann::json(7) : nlohmann::json(nullptr)}},
+                               {"seconds", 0.5}};
+        lines += line.dump() + "\n";
+    }
+    write_file(work("a.jsonl"), lines);
+    write_file(work("b.jsonl"), lines.substr(0, lines.find('\n') + 1) + "not json\n");
+    const program_run r = with("--merge --json a.jsonl b.jsonl");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.err,
+              "b.jsonl:2: warning: not a study's trial line, skipped\n"
+              "colony: warning: 1 duplicate trials (the same graph, configuration and seed) "
+              "counted once\n");
+    const nlohmann::json doc = nlohmann::json::parse(r.out);
+    ASSERT_EQ(doc["rows"].size(), 1u);
+    const nlohmann::json& row = doc["rows"][0];
+    EXPECT_EQ(row["trials"], 4);
+    EXPECT_EQ(row["optimal"], 2);
+    EXPECT_DOUBLE_EQ(row["mean_gap_percent"].get<double>(), 7.5);  // 0, 0, 10, 20
+    EXPECT_DOUBLE_EQ(row["median_gap_percent"].get<double>(), 5.0);
+    EXPECT_LE(row["mean_gap_interval"][0].get<double>(), 7.5);
+    EXPECT_GE(row["mean_gap_interval"][1].get<double>(), 7.5);
+    EXPECT_GE(row["mean_gap_interval"][0].get<double>(), 0.0);
+    EXPECT_LE(row["mean_gap_interval"][1].get<double>(), 20.0);
+    EXPECT_DOUBLE_EQ(row["median_walks_to_optimum"].get<double>(), 150.0);
+    EXPECT_EQ(row["changes"][0]["recovered"], 1);
+    EXPECT_EQ(row["changes"][0]["median_recovered_after"], 7.0);
+    // The console table gives the same.
+    const program_run table = with("--merge a.jsonl");
+    EXPECT_NE(table.out.find("| g | c | 4 | 50.0 % | 7.50 % ["), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("| 150 | 0.5 | 25.0 % | 7 |"), std::string::npos) << table.out;
+}
+
+}  // namespace
+}  // namespace colony
