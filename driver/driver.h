@@ -75,7 +75,8 @@ struct run_options {
     struct trial_lines {
         std::string graph;
         std::string config;
-        int job = 0;
+        int job = 0;    // the first trial's job: trial i's is job + i / block
+        int block = 1;  // the trials of a job
         std::FILE* out = nullptr;
         bool progress = true;  // each job's own progress meter
         // The seeds whose lines an output file already holds: not written again.

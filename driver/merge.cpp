@@ -33,8 +33,8 @@ struct group {
     std::vector<double> gaps;  // percent above the optimum, of the found paths
     std::vector<double> walks_to_optimum;
     std::vector<double> seconds_to_optimum;
-    std::vector<long long> epoch_trials;            // by epoch: the trials that had it
-    std::vector<std::vector<double>> recovered;     // by epoch: the walks to recover it
+    std::vector<long long> epoch_trials;         // by epoch: the trials that had it
+    std::vector<std::vector<double>> recovered;  // by epoch: the walks to recover it
 };
 
 // A generator of its own for the bootstrap, so that the table is the same
@@ -65,7 +65,8 @@ double median_of(std::vector<double> values) {
     if (values.size() % 2 == 1) {
         return high;
     }
-    const double low = *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid));
+    const double low =
+        *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid));
     return (low + high) / 2;
 }
 
@@ -84,26 +85,59 @@ struct estimate {
     double high = std::nan("");
 };
 
-template <class Statistic>
-estimate bootstrap(const std::vector<double>& values, Statistic statistic) {
-    estimate e;
+// The mean and the median of the values, each with its bootstrap interval,
+// from the same resamples. With the values sorted, a resample's median is
+// the value at the median of its drawn places, which a count of the places
+// gives in O(n): no resample is sorted.
+std::pair<estimate, estimate> bootstrap(std::vector<double> values) {
+    std::pair<estimate, estimate> e;
     if (values.empty()) {
         return e;
     }
-    e.value = statistic(values);
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    e.first.value = mean_of(values);
+    e.second.value = median_of(values);
     constexpr int resamples = 1000;
     resampler draw;
-    std::vector<double> stats(resamples);
-    std::vector<double> sample(values.size());
-    for (double& s : stats) {
-        for (double& v : sample) {
-            v = values[draw.below(values.size())];
+    std::vector<double> means(resamples);
+    std::vector<double> medians(resamples);
+    std::vector<unsigned> count(n);
+    for (int b = 0; b < resamples; ++b) {
+        std::fill(count.begin(), count.end(), 0U);
+        double sum = 0.0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t at = draw.below(n);
+            ++count[at];
+            sum += values[at];
         }
-        s = statistic(sample);
+        means[static_cast<std::size_t>(b)] = sum / static_cast<double>(n);
+        // The places of order (n - 1) / 2 and n / 2 among the drawn ones.
+        const std::size_t low_rank = (n - 1) / 2;
+        const std::size_t high_rank = n / 2;
+        double low = 0.0;
+        double high = 0.0;
+        std::size_t seen = 0;
+        for (std::size_t at = 0; at < n; ++at) {
+            if (count[at] == 0) {
+                continue;
+            }
+            if (low_rank >= seen && low_rank < seen + count[at]) {
+                low = values[at];
+            }
+            if (high_rank >= seen && high_rank < seen + count[at]) {
+                high = values[at];
+                break;
+            }
+            seen += count[at];
+        }
+        medians[static_cast<std::size_t>(b)] = (low + high) / 2;
     }
-    std::sort(stats.begin(), stats.end());
-    e.low = stats[static_cast<std::size_t>(0.025 * resamples)];
-    e.high = stats[static_cast<std::size_t>(0.975 * resamples) - 1];
+    for (auto [stats, into] : {std::pair{&means, &e.first}, std::pair{&medians, &e.second}}) {
+        std::sort(stats->begin(), stats->end());
+        into->low = (*stats)[static_cast<std::size_t>(0.025 * resamples)];
+        into->high = (*stats)[static_cast<std::size_t>(0.975 * resamples) - 1];
+    }
     return e;
 }
 
@@ -234,8 +268,9 @@ int merge_studies(const run_options& options) {
     }
     std::vector<row> rows;
     for (const group& g : groups) {
-        rows.push_back({&g, bootstrap(g.gaps, mean_of), bootstrap(g.gaps, median_of),
-                        median_of(g.walks_to_optimum), median_of(g.seconds_to_optimum)});
+        const auto [mean_gap, median_gap] = bootstrap(g.gaps);
+        rows.push_back({&g, mean_gap, median_gap, median_of(g.walks_to_optimum),
+                        median_of(g.seconds_to_optimum)});
     }
     const auto share = [](long long part, long long whole) {
         return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole)
@@ -252,7 +287,8 @@ int merge_studies(const run_options& options) {
                 {"found", g.found},
                 {"optimal", g.measured ? nlohmann::json(g.optimal) : nlohmann::json(nullptr)},
                 {"mean_gap_percent", number_or_null(r.mean_gap.value)},
-                {"mean_gap_interval", {number_or_null(r.mean_gap.low), number_or_null(r.mean_gap.high)}},
+                {"mean_gap_interval",
+                 {number_or_null(r.mean_gap.low), number_or_null(r.mean_gap.high)}},
                 {"median_gap_percent", number_or_null(r.median_gap.value)},
                 {"median_gap_interval",
                  {number_or_null(r.median_gap.low), number_or_null(r.median_gap.high)}},
@@ -261,9 +297,10 @@ int merge_studies(const run_options& options) {
             if (!g.recovered.empty()) {
                 nlohmann::json e = nlohmann::json::array();
                 for (std::size_t k = 0; k < g.recovered.size(); ++k) {
-                    e.push_back({{"trials", g.epoch_trials[k]},
-                                 {"recovered", g.recovered[k].size()},
-                                 {"median_recovered_after", number_or_null(median_of(g.recovered[k]))}});
+                    e.push_back(
+                        {{"trials", g.epoch_trials[k]},
+                         {"recovered", g.recovered[k].size()},
+                         {"median_recovered_after", number_or_null(median_of(g.recovered[k]))}});
                 }
                 j["changes"] = e;
             }
@@ -273,10 +310,11 @@ int merge_studies(const run_options& options) {
         return 0;
     }
     if (options.csv) {
-        std::fputs("graph,config,trials,found,optimal,optimal_percent,mean_gap_percent,mean_gap_low,"
-                   "mean_gap_high,median_gap_percent,median_gap_low,median_gap_high,"
-                   "median_walks_to_optimum,median_seconds_to_optimum",
-                   stdout);
+        std::fputs(
+            "graph,config,trials,found,optimal,optimal_percent,mean_gap_percent,mean_gap_low,"
+            "mean_gap_high,median_gap_percent,median_gap_low,median_gap_high,"
+            "median_walks_to_optimum,median_seconds_to_optimum",
+            stdout);
         for (std::size_t k = 1; k <= epochs; ++k) {
             std::printf(",epoch%zu_recovered,epoch%zu_median_walks", k, k);
         }
@@ -304,9 +342,10 @@ int merge_studies(const run_options& options) {
         }
         return 0;
     }
-    std::fputs("| Graph | Configuration | Trials | Optimal | Mean gap (95 % CI) | Median gap (95 % CI) "
-               "| Median walks to the optimum | Median seconds |",
-               stdout);
+    std::fputs(
+        "| Graph | Configuration | Trials | Optimal | Mean gap (95 % CI) | Median gap (95 % CI) "
+        "| Median walks to the optimum | Median seconds |",
+        stdout);
     for (std::size_t k = 1; k <= epochs; ++k) {
         std::printf(" Epoch %zu recovered | Median walks |", k);
     }
@@ -322,12 +361,11 @@ int merge_studies(const run_options& options) {
     };
     for (const row& r : rows) {
         const group& g = *r.g;
-        std::printf("| %s | %s | %lld | %s | %s | %s | %s | %s |", g.graph.c_str(), g.config.c_str(),
-                    g.trials,
-                    g.measured ? figure("%.1f %%", share(g.optimal, g.trials)).c_str() : "-",
-                    with_interval(r.mean_gap).c_str(), with_interval(r.median_gap).c_str(),
-                    figure("%.10g", r.median_walks).c_str(),
-                    figure("%.3g", r.median_seconds).c_str());
+        std::printf(
+            "| %s | %s | %lld | %s | %s | %s | %s | %s |", g.graph.c_str(), g.config.c_str(),
+            g.trials, g.measured ? figure("%.1f %%", share(g.optimal, g.trials)).c_str() : "-",
+            with_interval(r.mean_gap).c_str(), with_interval(r.median_gap).c_str(),
+            figure("%.10g", r.median_walks).c_str(), figure("%.3g", r.median_seconds).c_str());
         for (std::size_t k = 0; k < epochs; ++k) {
             if (k < g.recovered.size()) {
                 std::printf(" %s | %s |",

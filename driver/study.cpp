@@ -3,6 +3,7 @@
 // alone by --job N.
 #include "internal/study.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -220,12 +221,13 @@ std::optional<study> read_study(const std::string& file, std::FILE* diag) {
         return std::nullopt;
     }
     for (const auto& [key, value] : doc.items()) {
-        static const std::set<std::string> known = {"graphs", "configs", "walks",
-                                                     "trials", "seed",    "block",
-                                                     "time_limit", "stop_at_optimum"};
+        static const std::set<std::string> known = {"graphs",     "configs",        "walks",
+                                                    "trials",     "seed",           "block",
+                                                    "time_limit", "stop_at_optimum"};
         if (known.count(key) == 0) {
-            f.add(key, "not a key of a study (graphs, configs, walks, trials, seed, block, "
-                       "time_limit, stop_at_optimum)");
+            f.add(key,
+                  "not a key of a study (graphs, configs, walks, trials, seed, block, "
+                  "time_limit, stop_at_optimum)");
         }
     }
     const std::optional<long long> walks =
@@ -427,10 +429,11 @@ std::optional<study> read_study(const std::string& file, std::FILE* diag) {
                 job.number = static_cast<int>(s.jobs.size()) + 1;
                 job.graph = g.name;
                 job.config = c.name;
-                job.first_seed = static_cast<unsigned>(
-                    (static_cast<unsigned long long>(*seed) + static_cast<unsigned long long>(first)) %
-                    (1ULL << 32));
+                job.first_seed = static_cast<unsigned>((static_cast<unsigned long long>(*seed) +
+                                                        static_cast<unsigned long long>(first)) %
+                                                       (1ULL << 32));
                 job.trials = static_cast<int>(std::min(*block, *trials - first));
+                job.block = static_cast<int>(*block);
                 job.args = {"--trials=" + std::to_string(job.trials),
                             "--seed=" + std::to_string(job.first_seed),
                             "--ants=" + std::to_string(*walks),
@@ -468,11 +471,17 @@ std::string shell_word(const std::string& word) {
     return quoted + "'";
 }
 
-// Runs one job: the program's own run of its options, each trial a line on `out`.
+// Runs one job, or `trials` trials from its first (the jobs after it of the
+// same graph and configuration, whose seeds follow on): the program's own
+// run of its options, each trial a line on `out`.
 int run_job(const study_job& job, std::FILE* out, bool progress,
-            std::function<bool(unsigned)> written = nullptr) {
+            std::function<bool(unsigned)> written = nullptr, int trials = 0) {
+    std::vector<std::string> args = job.args;
+    if (trials > 0) {
+        args.front() = "--trials=" + std::to_string(trials);
+    }
     std::vector<const char*> argv{"colony"};
-    for (const std::string& a : job.args) {
+    for (const std::string& a : args) {
         argv.push_back(a.c_str());
     }
     run_options options;
@@ -487,15 +496,15 @@ int run_job(const study_job& job, std::FILE* out, bool progress,
     if (!parsed.run) {
         return parsed.status;
     }
-    options.lines =
-        run_options::trial_lines{job.graph, job.config, job.number, out, progress, written};
+    options.lines = run_options::trial_lines{job.graph, job.config, job.number, job.block,
+                                             out,       progress,   written};
     return run_program(options);
 }
 
 // The trials an output file already holds, by graph, configuration and seed;
 // a last line cut short (a run interrupted as it wrote) is taken away.
 std::set<std::tuple<std::string, std::string, unsigned>> done_trials(const std::string& file,
-                                                                    bool& ok) {
+                                                                     bool& ok) {
     std::set<std::tuple<std::string, std::string, unsigned>> done;
     ok = true;
     std::FILE* in = std::fopen(file.c_str(), "r");
@@ -568,22 +577,60 @@ int run_study(const run_options& options) {
                             "trials");
     long long finished = 0;
     int status = 0;
-    for (const study_job& job : s->jobs) {
-        bool complete = true;
-        for (int i = 0; i < job.trials && complete; ++i) {
-            complete = done.count({job.graph, job.config, trial_seed(job.first_seed, i)}) > 0;
+    std::set<std::string> graphs_read;
+    const std::vector<study_job>& jobs = s->jobs;
+    for (std::size_t k = 0; k < jobs.size() && status == 0;) {
+        const auto complete = [&](const study_job& job) {
+            for (int i = 0; i < job.trials; ++i) {
+                if (done.count({job.graph, job.config, trial_seed(job.first_seed, i)}) == 0) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        if (complete(jobs[k])) {
+            finished += jobs[k].trials;
+            ++k;
+            continue;
         }
-        if (!complete) {
-            // A job cut short runs again; the lines it wrote are not written twice.
-            status = run_job(job, out, false, [&](unsigned seed) {
+        // The jobs still to run of one graph and configuration run as one,
+        // so that no core waits at the end of each block: their seeds follow
+        // on, and each trial's line is the one its own job gives.
+        std::size_t end = k + 1;
+        int trials = jobs[k].trials;
+        while (end < jobs.size() && jobs[end].graph == jobs[k].graph &&
+               jobs[end].config == jobs[k].config && !complete(jobs[end])) {
+            trials += jobs[end].trials;
+            ++end;
+        }
+        // A graph's warnings are said once, at its first run.
+        const bool quiet = !graphs_read.insert(jobs[k].graph).second;
+        const int saved = quiet ? dup(STDERR_FILENO) : -1;
+        const int null = quiet ? open("/dev/null", O_WRONLY) : -1;
+        if (null >= 0 && saved >= 0) {
+            std::fflush(stderr);
+            dup2(null, STDERR_FILENO);
+        }
+        const study_job& job = jobs[k];
+        // A job cut short runs again; the lines it wrote are not written twice.
+        status = run_job(
+            job, out, false,
+            [&](unsigned seed) {
                 return done.count({job.graph, job.config, seed}) > 0;
-            });
-            if (status != 0) {
-                break;
+            },
+            trials);
+        if (null >= 0 && saved >= 0) {
+            std::fflush(stderr);
+            dup2(saved, STDERR_FILENO);
+        }
+        for (const int fd : {null, saved}) {
+            if (fd >= 0) {
+                close(fd);
             }
         }
-        finished += job.trials;
+        finished += trials;
         progress.update(finished, total, progress_meter::clock::now());
+        k = end;
     }
     progress.finish();
     if (out != stdout && std::fclose(out) != 0 && status == 0) {

@@ -275,13 +275,13 @@ namespace {
 
 // A study's line for one trial: its graph, configuration, job and seed by
 // the study's names, and what the merge needs of it.
-nlohmann::json trial_line(const run_options::trial_lines& labels, const network& net,
+nlohmann::json trial_line(const run_options::trial_lines& labels, int trial, const network& net,
                           const run_parameters& params, const run_result& r,
                           const exact_path* exact) {
     using nlohmann::json;
     json line = {{"graph", labels.graph},
                  {"config", labels.config},
-                 {"job", labels.job},
+                 {"job", labels.job + trial / std::max(1, labels.block)},
                  {"seed", r.seed},
                  {"walks_asked", params.ants},
                  {"found", r.path.found},
@@ -363,7 +363,7 @@ int report_trials(const network& read, const run_options& options, const run_par
             // already in the study's output
         } else if (options.lines) {
             const std::string line =
-                json_text(trial_line(*options.lines, net, params, r.run, exact_ptr)) + "\n";
+                json_text(trial_line(*options.lines, i, net, params, r.run, exact_ptr)) + "\n";
             std::fputs(line.c_str(), options.lines->out);
             std::fflush(options.lines->out);
         } else if (options.json) {

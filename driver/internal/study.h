@@ -21,6 +21,7 @@ struct study_job {
     std::vector<std::string> args;  // as a command line gives them, the graph file last
     unsigned first_seed = 1;
     int trials = 0;
+    int block = 1;  // the study's trials per job
 };
 
 struct study {
