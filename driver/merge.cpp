@@ -16,7 +16,10 @@
 #include <tuple>
 #include <vector>
 
+#include <boost/math/distributions/normal.hpp>
+
 #include "internal/study.h"
+#include "replay/replay.h"
 
 namespace colony {
 
@@ -31,6 +34,8 @@ struct group {
     long long optimal = 0;
     bool measured = false;     // an optimum was known
     std::vector<double> gaps;  // percent above the optimum, of the found paths
+    std::map<unsigned, double> gap_by_seed;
+    long long walks_asked = 0;
     std::vector<double> walks_to_optimum;
     std::vector<double> seconds_to_optimum;
     std::vector<long long> epoch_trials;         // by epoch: the trials that had it
@@ -173,6 +178,107 @@ std::string csv_field(const std::string& text) {
     return quoted + "\"";
 }
 
+// The Wilcoxon signed-rank test of two configurations' final gaps on the
+// seeds both ran: the differences that are not 0, ranked by their size
+// (ties at their mean rank), W+ the sum of the positive ones' ranks, and
+// the two-sided p of the normal approximation with the ties' correction.
+nlohmann::json signed_rank(const group& a, const group& b) {
+    std::vector<double> d;
+    long long pairs = 0;
+    for (const auto& [seed, gap] : a.gap_by_seed) {
+        const auto other = b.gap_by_seed.find(seed);
+        if (other != b.gap_by_seed.end()) {
+            ++pairs;
+            if (gap != other->second) {
+                d.push_back(gap - other->second);
+            }
+        }
+    }
+    std::sort(d.begin(), d.end(), [](double x, double y) { return std::fabs(x) < std::fabs(y); });
+    const auto n = static_cast<double>(d.size());
+    double w = 0.0;
+    double ties = 0.0;
+    for (std::size_t k = 0; k < d.size();) {
+        std::size_t end = k;
+        while (end < d.size() && std::fabs(d[end]) == std::fabs(d[k])) {
+            ++end;
+        }
+        const double rank = (static_cast<double>(k + 1) + static_cast<double>(end)) / 2;
+        for (std::size_t j = k; j < end; ++j) {
+            w += d[j] > 0.0 ? rank : 0.0;
+        }
+        const auto t = static_cast<double>(end - k);
+        ties += t * t * t - t;
+        k = end;
+    }
+    nlohmann::json test = {
+        {"a", a.config}, {"b", b.config}, {"pairs", pairs}, {"nonzero", d.size()}, {"w", w}};
+    const double variance = n * (n + 1) * (2 * n + 1) / 24 - ties / 48;
+    if (d.empty() || !(variance > 0.0)) {
+        test["z"] = nullptr;
+        test["p"] = d.empty() ? nlohmann::json(1.0) : nlohmann::json(nullptr);
+        return test;
+    }
+    const double z = (w - n * (n + 1) / 4) / std::sqrt(variance);
+    const boost::math::normal standard;
+    test["z"] = z;
+    test["p"] =
+        std::min(1.0, 2 * boost::math::cdf(boost::math::complement(standard, std::fabs(z))));
+    return test;
+}
+
+// The page: per graph, each configuration's sorted efforts to the optimum
+// and final gaps, and the signed-rank tests of every two configurations.
+bool study_page(const std::string& file, const std::vector<std::string>& inputs,
+                const std::vector<group>& groups,
+                const std::vector<std::vector<std::string>>& cells) {
+    nlohmann::json graphs = nlohmann::json::array();
+    std::vector<std::string> order;
+    for (const group& g : groups) {
+        if (std::find(order.begin(), order.end(), g.graph) == order.end()) {
+            order.push_back(g.graph);
+        }
+    }
+    for (const std::string& name : order) {
+        std::vector<const group*> of;
+        for (const group& g : groups) {
+            if (g.graph == name) {
+                of.push_back(&g);
+            }
+        }
+        nlohmann::json configs = nlohmann::json::array();
+        for (const group* g : of) {
+            std::vector<double> walks = g->walks_to_optimum;
+            std::vector<double> seconds = g->seconds_to_optimum;
+            std::vector<double> gaps = g->gaps;
+            std::sort(walks.begin(), walks.end());
+            std::sort(seconds.begin(), seconds.end());
+            std::sort(gaps.begin(), gaps.end());
+            configs.push_back({{"name", g->config},
+                               {"trials", g->trials},
+                               {"optimal", g->optimal},
+                               {"walks_asked", g->walks_asked},
+                               {"walks", walks},
+                               {"seconds", seconds},
+                               {"gaps", gaps}});
+        }
+        nlohmann::json tests = nlohmann::json::array();
+        for (std::size_t i = 0; i < of.size(); ++i) {
+            for (std::size_t j = i + 1; j < of.size(); ++j) {
+                tests.push_back(signed_rank(*of[i], *of[j]));
+            }
+        }
+        graphs.push_back({{"name", name}, {"configs", configs}, {"tests", tests}});
+    }
+    std::string title;
+    for (const std::string& input : inputs) {
+        title += (title.empty() ? "" : ", ") + input;
+    }
+    const nlohmann::json data = {{"graphs", graphs}, {"table", cells}};
+    return write_study_page(file.c_str(), "study " + title,
+                            data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
 }  // namespace
 
 int merge_studies(const run_options& options) {
@@ -221,6 +327,7 @@ int merge_studies(const run_options& options) {
                 }
                 group& g = groups[it->second];
                 ++g.trials;
+                g.walks_asked = std::max(g.walks_asked, line.value("walks_asked", 0LL));
                 const bool found = line.at("found").get<bool>();
                 g.found += found ? 1 : 0;
                 const nlohmann::json& optimum = line.at("optimum");
@@ -232,6 +339,7 @@ int merge_studies(const run_options& options) {
                         g.optimal += length == best ? 1 : 0;
                         if (best > 0.0) {
                             g.gaps.push_back((length - best) / best * 100.0);
+                            g.gap_by_seed[seed] = g.gaps.back();
                         }
                     }
                 }
@@ -342,18 +450,14 @@ int merge_studies(const run_options& options) {
         }
         return 0;
     }
-    std::fputs(
-        "| Graph | Configuration | Trials | Optimal | Mean gap (95 % CI) | Median gap (95 % CI) "
-        "| Median walks to the optimum | Median seconds |",
-        stdout);
+    // The console's table, and the page's.
+    std::vector<std::vector<std::string>> cells;
+    cells.push_back({"Graph", "Configuration", "Trials", "Optimal", "Mean gap (95 % CI)",
+                     "Median gap (95 % CI)", "Median walks to the optimum", "Median seconds"});
     for (std::size_t k = 1; k <= epochs; ++k) {
-        std::printf(" Epoch %zu recovered | Median walks |", k);
+        cells.front().push_back("Epoch " + std::to_string(k) + " recovered");
+        cells.front().emplace_back("Median walks");
     }
-    std::fputs("\n|---|---|---|---|---|---|---|---|", stdout);
-    for (std::size_t k = 0; k < epochs; ++k) {
-        std::fputs("---|---|", stdout);
-    }
-    std::putchar('\n');
     const auto with_interval = [](const estimate& e) {
         return std::isfinite(e.value) ? figure("%.2f %%", e.value) + " [" + figure("%.2f", e.low) +
                                             ", " + figure("%.2f", e.high) + "]"
@@ -361,23 +465,41 @@ int merge_studies(const run_options& options) {
     };
     for (const row& r : rows) {
         const group& g = *r.g;
-        std::printf(
-            "| %s | %s | %lld | %s | %s | %s | %s | %s |", g.graph.c_str(), g.config.c_str(),
-            g.trials, g.measured ? figure("%.1f %%", share(g.optimal, g.trials)).c_str() : "-",
-            with_interval(r.mean_gap).c_str(), with_interval(r.median_gap).c_str(),
-            figure("%.10g", r.median_walks).c_str(), figure("%.3g", r.median_seconds).c_str());
+        std::vector<std::string> line = {
+            g.graph,
+            g.config,
+            std::to_string(g.trials),
+            g.measured ? figure("%.1f %%", share(g.optimal, g.trials)) : "-",
+            with_interval(r.mean_gap),
+            with_interval(r.median_gap),
+            figure("%.10g", r.median_walks),
+            figure("%.3g", r.median_seconds)};
         for (std::size_t k = 0; k < epochs; ++k) {
-            if (k < g.recovered.size()) {
-                std::printf(" %s | %s |",
-                            figure("%.1f %%", share(static_cast<long long>(g.recovered[k].size()),
-                                                    g.epoch_trials[k]))
-                                .c_str(),
-                            figure("%.10g", median_of(g.recovered[k])).c_str());
-            } else {
-                std::fputs(" - | - |", stdout);
-            }
+            const bool has = k < g.recovered.size();
+            line.push_back(
+                has ? figure("%.1f %%", share(static_cast<long long>(g.recovered[k].size()),
+                                              g.epoch_trials[k]))
+                    : "-");
+            line.push_back(has ? figure("%.10g", median_of(g.recovered[k])) : "-");
         }
-        std::putchar('\n');
+        cells.push_back(std::move(line));
+    }
+    if (options.html_file) {
+        return study_page(*options.html_file, options.merge_files, groups, cells) ? 0 : 1;
+    }
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        std::string text = "|";
+        for (const std::string& c : cells[k]) {
+            text += " " + c + " |";
+        }
+        std::puts(text.c_str());
+        if (k == 0) {
+            std::string rule = "|";
+            for (std::size_t c = 0; c < cells[k].size(); ++c) {
+                rule += "---|";
+            }
+            std::puts(rule.c_str());
+        }
     }
     return 0;
 }

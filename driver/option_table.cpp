@@ -206,8 +206,11 @@ const std::vector<option_row>& rows() {
          }},
         {"--html", 11, "FILE", "--html=FILE",
          "write a page that plays the run: the graph with the\n"
-         "pheromone of each moment, the convergence chart",
-         "`--html=FILE`", "one page that plays the run back (see Watching the colony learn)",
+         "pheromone of each moment, the convergence chart (with\n"
+         "--merge: the study's distributions)",
+         "`--html=FILE`",
+         "one page that plays the run back (see Watching the colony learn); with `--merge`, the "
+         "study's page of run-time distributions (see Studies)",
          no_range,
          [](const option_row& r, const std::string& t, run_options& o) {
              o.html_file = name_value(r, t, "file");

@@ -131,4 +131,10 @@ std::optional<laid_out_graph> lay_out(const network& net, const std::vector<draw
 bool write_html_report(const char* file, const report_content& content,
                        const std::optional<laid_out_graph>& layout, const std::string& no_graph);
 
+// A study's page: `data` (JSON text: the graphs, each with its
+// configurations' distributions, the table and the signed-rank tests) shown
+// with the report's chart library and styles. Written atomically; said on
+// standard error and false when it cannot be written.
+bool write_study_page(const char* file, const std::string& title, const std::string& data);
+
 }  // namespace colony

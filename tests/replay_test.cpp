@@ -364,5 +364,50 @@ TEST_F(ReplayPage, TheChangesOfTheNetworkAreSeenOnThePage) {
     EXPECT_NE(after.dom.find("epoch 2 of 2"), std::string::npos);
 }
 
+// A study's page: for each graph three charts of one line per
+// configuration, the run-time distribution against the walks rising to the
+// configuration's optimal share in the merged table, the signed-rank tests,
+// and no word on the console.
+TEST_F(ReplayPage, AStudysPageDrawsItsDistributions) {
+    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
+    write_file(work("roads.gr"), read_file(COLONY_EXAMPLES "/roads.gr"));
+    write_file(work("s.json"), R"({
+  "graphs": [{"name": "example", "file": "graphe.csv"},
+             {"name": "roads", "file": "roads.gr", "from": 1, "to": 16}],
+  "configs": [{"method": "as", "rate": [0.1, 0.9]}, {"method": "mmas"}],
+  "walks": 300, "trials": 30})");
+    ASSERT_EQ(with("--study s.json --output r.jsonl").status, 0);
+    const program_run merged = with("--merge --html study.html r.jsonl");
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(merged.out, "");
+    const nlohmann::json table = nlohmann::json::parse(with("--merge --json r.jsonl").out);
+    const browsed page = browse(work("study.html"));
+    EXPECT_EQ(page.console, "");
+    EXPECT_EQ(page.dom.find("data-errors"), std::string::npos);
+    EXPECT_NE(page.dom.find("data-ready=\"yes\""), std::string::npos);
+    EXPECT_NE(page.dom.find("data-charts=\"6\""), std::string::npos);
+    const auto canvases = elements(page.dom, "canvas", "data-lines");
+    ASSERT_EQ(canvases.size(), 6u);
+    for (const auto& c : canvases) {
+        EXPECT_EQ(c.at("data-lines"), "3");
+    }
+    // The walks' distributions (the first chart of each graph) end at the
+    // optimal shares, in the table's order.
+    for (int g = 0; g < 2; ++g) {
+        std::istringstream finals(canvases[static_cast<std::size_t>(g * 3)].at("data-final"));
+        for (int k = 0; k < 3; ++k) {
+            const nlohmann::json& row = table["rows"][static_cast<std::size_t>(g * 3 + k)];
+            std::string final;
+            std::getline(finals, final, ',');
+            EXPECT_NEAR(std::stod(final),
+                        100.0 * row["optimal"].get<double>() / row["trials"].get<double>(), 1e-5)
+                << row;
+        }
+    }
+    EXPECT_NE(page.dom.find("Wilcoxon signed-rank tests"), std::string::npos);
+    EXPECT_NE(page.dom.find("<td>as rate=0.1</td><td>as rate=0.9</td><td>30</td>"),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace colony

@@ -42,9 +42,8 @@ class Study : public Program {
     program_run shell(const std::string& command) {
         how h;
         h.redirect = " ";
-        const std::string cmd = "cd '" + work_.path() + "' && PATH='" + io("bin") +
-                                "':$PATH; (" + command + ") > '" + io("out") + "' 2> '" +
-                                io("err") + "'";
+        const std::string cmd = "cd '" + work_.path() + "' && PATH='" + io("bin") + "':$PATH; (" +
+                                command + ") > '" + io("out") + "' 2> '" + io("err") + "'";
         const int raw = std::system(cmd.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(io("out")), read_file(io("err"))};
     }
@@ -181,19 +180,20 @@ TEST_F(Study, TheMergeCountsEachTrialOnce) {
     std::string lines;
     const double lengths[] = {10, 10, 11, 12};
     for (int seed = 1; seed <= 4; ++seed) {
-        nlohmann::json line = {{"graph", "g"},
-                               {"config", "c"},
-                               {"job", 1},
-                               {"seed", seed},
-                               {"found", true},
-                               {"length", lengths[seed - 1]},
-                               {"optimum", 10.0},
-                               {"optimum_after", seed <= 2 ? nlohmann::json(seed * 100) : nlohmann::json(nullptr)},
-                               {"walks", 1000},
-                               {"lost", 0},
-                               {"stopped", "walks"},
-                               {"recovered_after", {seed == 1 ? nlohmann::json(7) : nlohmann::json(nullptr)}},
-                               {"seconds", 0.5}};
+        nlohmann::json line = {
+            {"graph", "g"},
+            {"config", "c"},
+            {"job", 1},
+            {"seed", seed},
+            {"found", true},
+            {"length", lengths[seed - 1]},
+            {"optimum", 10.0},
+            {"optimum_after", seed <= 2 ? nlohmann::json(seed * 100) : nlohmann::json(nullptr)},
+            {"walks", 1000},
+            {"lost", 0},
+            {"stopped", "walks"},
+            {"recovered_after", {seed == 1 ? nlohmann::json(7) : nlohmann::json(nullptr)}},
+            {"seconds", 0.5}};
         lines += line.dump() + "\n";
     }
     write_file(work("a.jsonl"), lines);
