@@ -245,12 +245,10 @@ void BM_plain_kernel(benchmark::State& state) {
         static_cast<double>(moves), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-template <const network& (*Graph)(), method How>
-void BM_variant_move(benchmark::State& state) {
-    const network& net = Graph();
+// Runs the colony of `params` on `net` once per benchmark iteration, from
+// the same seed, and counts nanoseconds per move.
+void time_runs(benchmark::State& state, const network& net, const run_parameters& params) {
     run_state run(net, 1);
-    run_parameters params{static_cast<int>(state.range(0)), 0.1, 1};
-    params.how = How;
     long long moves = 0;
     for (auto _ : state) {
         run.reset(1);
@@ -260,6 +258,14 @@ void BM_variant_move(benchmark::State& state) {
     }
     state.counters["ns_per_move"] = benchmark::Counter(
         static_cast<double>(moves), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+template <const network& (*Graph)(), method How>
+void BM_variant_move(benchmark::State& state) {
+    const network& net = Graph();
+    run_parameters params{static_cast<int>(state.range(0)), 0.1, 1};
+    params.how = How;
+    time_runs(state, net, params);
 }
 
 // A run that meets changes against the same run without them: three
@@ -282,19 +288,10 @@ void BM_changes(benchmark::State& state) {
             epochs.push_back(std::move(epoch));
         }
     }
-    run_state run(net, 1);
     run_parameters params{walks, 0.02, 1};
     params.how = method::mmas;
     params.changes = epochs;
-    long long moves = 0;
-    for (auto _ : state) {
-        run.reset(1);
-        const colony_outcome outcome = run_method(run, params);
-        moves += outcome.steps;
-        benchmark::DoNotOptimize(outcome.lost);
-    }
-    state.counters["ns_per_move"] = benchmark::Counter(
-        static_cast<double>(moves), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    time_runs(state, net, params);
 }
 
 BENCHMARK_TEMPLATE(BM_plain_kernel, sparse500)->Name("move/sparse500/plain_kernel")->Arg(20000);

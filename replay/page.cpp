@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "internal/assets.h"
+#include "internal/html.h"
 #include "replay/replay.h"
 #include "sys/sys.h"
 
@@ -136,35 +137,13 @@ json page_data(const report_content& content, const std::optional<laid_out_graph
     return data;
 }
 
-// Text for inside an HTML element: &, < and > escaped.
-std::string html_text(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
-    }
-    return out;
-}
-
 }  // namespace
 
 bool write_html_report(const char* file, const report_content& content,
                        const std::optional<laid_out_graph>& layout, const std::string& no_graph) {
-    // Inside <script>, JSON may hold no "</": every '<' is written as \u003c,
-    // which only strings can hold.
-    std::string data =
+    const std::string data =
         page_data(content, layout, no_graph).dump(-1, ' ', false, json::error_handler_t::replace);
-    std::string safe;
-    safe.reserve(data.size());
-    for (const char c : data) {
-        safe += c == '<' ? std::string("\\u003c") : std::string(1, c);
-    }
-    const std::string title = html_text("colony: " + content.title);
-    std::string page;
-    page += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
-    page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-    page += "<title>" + title + "</title>\n<style>\n";
-    page.append(assets::page_css, assets::page_css_size);
-    page += "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n";
+    std::string page = page_opening("colony: " + content.title);
     page += "<svg id=\"graph\" xmlns=\"http://www.w3.org/2000/svg\"></svg>\n";
     if (!layout) {
         page += "<p id=\"no-graph\">" + html_text(no_graph) + "</p>\n";
@@ -177,14 +156,8 @@ bool write_html_report(const char* file, const report_content& content,
         "<span class=\"exact\">&#9476; exact shortest path</span>"
         "<span>width: the pheromone of the moment shown</span></p>\n"
         "<h2>Convergence</h2>\n<div id=\"chart-box\"><canvas id=\"chart\"></canvas></div>\n"
-        "<h2>The run</h2>\n<table id=\"summary\"></table>\n"
-        "<script id=\"colony-data\" type=\"application/json\">";
-    page += safe;
-    page += "</script>\n<script>\n";
-    page.append(assets::chart_js, assets::chart_js_size);
-    page += "\n</script>\n<script>\n";
-    page.append(assets::page_js, assets::page_js_size);
-    page += "</script>\n</body>\n</html>\n";
+        "<h2>The run</h2>\n<table id=\"summary\"></table>\n";
+    page += page_closing("colony-data", data, assets::page_js, assets::page_js_size);
     return write_whole_file(file, page);
 }
 
