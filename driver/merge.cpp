@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -36,6 +37,7 @@ struct group {
     std::vector<double> gaps;  // percent above the optimum, of the found paths
     std::map<unsigned, double> gap_by_seed;
     long long walks_asked = 0;
+    long long first_job = std::numeric_limits<long long>::max();  // the study's order
     std::vector<double> walks_to_optimum;
     std::vector<double> seconds_to_optimum;
     std::vector<long long> epoch_trials;         // by epoch: the trials that had it
@@ -328,6 +330,8 @@ int merge_studies(const run_options& options) {
                 group& g = groups[it->second];
                 ++g.trials;
                 g.walks_asked = std::max(g.walks_asked, line.value("walks_asked", 0LL));
+                g.first_job =
+                    std::min(g.first_job, line.value("job", std::numeric_limits<long long>::max()));
                 const bool found = line.at("found").get<bool>();
                 g.found += found ? 1 : 0;
                 const nlohmann::json& optimum = line.at("optimum");
@@ -374,6 +378,9 @@ int merge_studies(const run_options& options) {
                      "seed) counted once\n",
                      duplicates);
     }
+    // In the study's order, whatever order an engine wrote the lines in.
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const group& a, const group& b) { return a.first_job < b.first_job; });
     std::vector<row> rows;
     for (const group& g : groups) {
         const auto [mean_gap, median_gap] = bootstrap(g.gaps);

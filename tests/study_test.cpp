@@ -109,6 +109,9 @@ TEST_F(Study, ThreeEnginesGiveOneTable) {
     const std::string table = table_of("here.jsonl");
     EXPECT_EQ(table_of("local.jsonl"), table);
     EXPECT_EQ(table_of("remote.jsonl"), table);
+    // The engines write the jobs as they end: the table keeps the study's order.
+    ASSERT_EQ(shell("tac here.jsonl > reversed.jsonl").status, 0);
+    EXPECT_EQ(table_of("reversed.jsonl"), table);
     // The grid's names, and the changes' epochs in the table.
     EXPECT_NE(table.find("closing,acs goal q0=0.9,12,"), std::string::npos) << table;
     EXPECT_NE(table.find("example,mmas local_search=true,12,"), std::string::npos) << table;
