@@ -133,7 +133,14 @@ exact_path find_exact_path(const network& net);
 // A lower bound h(v) on every node's distance to the food along the ants'
 // edges (positive, finite lengths), consistent: h(u) <= length(u, v) + h(v)
 // on every such edge, and h(food) = 0. 0 where nothing bounds it.
-inline constexpr int default_landmarks = 8;
+inline constexpr int default_landmarks = 16;
+// Beyond this many nodes the default is large_graph_landmarks: each landmark
+// is two Dijkstras and two distances a node.
+inline constexpr int large_graph_nodes = 200000;
+inline constexpr int large_graph_landmarks = 8;
+inline int landmarks_for(int nodes) {
+    return nodes > large_graph_nodes ? large_graph_landmarks : default_landmarks;
+}
 
 struct goal_bounds {
     std::vector<double> to_food;  // h, by node

@@ -43,18 +43,19 @@ struct run_options {
     int ranks = run_parameters{}.ranks;
     std::optional<double> p_best;                       // --p-best; none: tau_min = tau_max / 2n
     heuristic_kind heuristic = heuristic_kind::length;  // --heuristic
-    int landmarks = default_landmarks;         // --landmarks: ALT's, 0 for the straight line alone
-    int candidates = 0;                        // --candidates: each node's list, 0 for none
-    std::optional<double> time_limit;          // --time-limit: seconds of each colony run
-    bool stop_at_optimum = false;              // --stop-at-optimum (implies --exact)
-    std::optional<std::string> changes_file;   // --changes: the network's changes during the run
-    bool restart_on_change = false;            // --restart-on-change: fresh trails at each
-    std::optional<input_format> graph_format;  // --input-format; else from the extension
-    std::optional<std::string> from;           // --from: the anthill, by name or number
-    std::optional<std::string> to;             // --to: the food
-    bool matrices_asked = false;               // --matrices: for the formats that print none
-    bool undirected = false;                   // --undirected: edges usable both ways
-    std::string length_attribute = "weight";   // --length-attribute
+    std::optional<int>
+        landmarks;       // --landmarks: ALT's, 0 for the straight line; none: landmarks_for
+    int candidates = 0;  // --candidates: each node's list, 0 for none
+    std::optional<double> time_limit;             // --time-limit: seconds of each colony run
+    bool stop_at_optimum = false;                 // --stop-at-optimum (implies --exact)
+    std::optional<std::string> changes_file;      // --changes: the network's changes during the run
+    bool restart_on_change = false;               // --restart-on-change: fresh trails at each
+    std::optional<input_format> graph_format;     // --input-format; else from the extension
+    std::optional<std::string> from;              // --from: the anthill, by name or number
+    std::optional<std::string> to;                // --to: the food
+    bool matrices_asked = false;                  // --matrices: for the formats that print none
+    bool undirected = false;                      // --undirected: edges usable both ways
+    std::string length_attribute = "weight";      // --length-attribute
     std::optional<std::string> coordinates_file;  // --coordinates: a DIMACS graph's positions
     int jobs = 0;                                 // threads for the trials; 0: one per core
     std::optional<std::string> trace_file;        // --trace: one JSON line per moment

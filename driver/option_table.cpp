@@ -341,10 +341,11 @@ const std::vector<option_row>& rows() {
          "K",
          "--landmarks=K",
          "goal: the bound's landmarks, {range} (default:\n"
-         "{landmarks}; 0: the straight line alone)",
+         "{landmarks}, {large_landmarks} beyond {large_nodes} nodes; 0: the straight line)",
          "`--landmarks=K`",
-         "`--heuristic=goal`: the landmarks of the bound, {range} (default {landmarks}); with 0 "
-         "the straight line alone bounds, where the nodes have positions",
+         "`--heuristic=goal`: the landmarks of the bound, {range} (default {landmarks}, "
+         "{large_landmarks} on a graph of more than {large_nodes} nodes); with 0 the straight "
+         "line alone bounds, where the nodes have positions",
          {0, 64, false},
          [](const option_row& r, const std::string& t, run_options& o) {
              o.landmarks = count_value(r, t);
@@ -552,6 +553,8 @@ std::string expand(const std::string& text, const range& bounds) {
         {"{goal_q0}", number_text(goal_q0)},
         {"{ranks}", std::to_string(params.ranks)},
         {"{landmarks}", std::to_string(default_landmarks)},
+        {"{large_landmarks}", std::to_string(large_graph_landmarks)},
+        {"{large_nodes}", std::to_string(large_graph_nodes)},
         {"{formats}", listed(picture_format_names())},
         {"{format}", picture_formats[0]},
         {"{formats_md}", "`" + std::string(picture_formats[0]) + "` (default) or " +

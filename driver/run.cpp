@@ -313,13 +313,13 @@ int run_program(const run_options& options, bool input_closed) {
         params.epoch_optima = changes->optima;
         params.restart_on_change = options.restart_on_change;
     }
+    const int landmarks = options.landmarks.value_or(landmarks_for(net->num()));
     std::optional<goal_bounds> bounds;
     if (params.how != method::classic && params.heuristic == heuristic_kind::goal) {
         try {
             // Under changes, the bounds hold for every epoch: each edge at its shortest.
-            bounds = changes
-                         ? find_goal_bounds(shortest_of_epochs(*net, *changes), options.landmarks)
-                         : find_goal_bounds(*net, options.landmarks);
+            bounds = changes ? find_goal_bounds(shortest_of_epochs(*net, *changes), landmarks)
+                             : find_goal_bounds(*net, landmarks);
         } catch (const std::bad_alloc&) {
             std::fputs("colony: not enough memory for the goal's bounds\n", stderr);
             return 1;

@@ -199,9 +199,9 @@ TEST_F(TrialsCommand, TheGoalsBoundsAreReportedApart) {
         std::size_t landmarks;
         bool scale;
     } cases[] = {
-        {"", 8, false},
+        {"", 16, false},  // the default: here every node
         {"--landmarks 3", 3, false},
-        {"--coordinates roads.co", 8, true},
+        {"--coordinates roads.co", 16, true},
         {"--coordinates roads.co --landmarks 0", 0, true},
     };
     for (const auto& c : cases) {
