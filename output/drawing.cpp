@@ -12,14 +12,21 @@ namespace colony {
 
 namespace {
 
-// Writes the description; each(line) calls line(from, to, length) for every
-// stored length, row by row in ascending target order.
+// The attributes of an edge that a change of the network closed.
+constexpr const char* closed_edge = "[penwidth=2, label=\"closed\", style=dashed, color=grey]";
+
+// Writes the description; each(line) calls line(from, to, length, closed)
+// for every stored length, row by row in ascending target order.
 template <class Each>
 bool write_drawing(const Each& each) {
     remove_pictures(drawing_file_name);  // an earlier picture no longer shows this description
     output_file out(drawing_file_name);
     out.print("digraph Test {\n");
-    each([&out](int from, int to, double length) {
+    each([&out](int from, int to, double length, bool closed) {
+        if (closed) {
+            out.print("%d->%d%s\n", from, to, closed_edge);
+            return;
+        }
         if (length == 0.0) {
             return;
         }
@@ -53,10 +60,15 @@ bool write_named_drawing(const network& net) {
             if (net.undirected() && to < from && net.length(to, from) == net.pair_length(s)) {
                 continue;  // drawn from the other end
             }
+            const char* link = net.undirected() ? "--" : "->";
+            const int slot = net.find_edge(from, to);
+            if (slot >= 0 && net.edge_closed(slot)) {
+                out.print("%d%s%d%s\n", from, link, to, closed_edge);
+                continue;
+            }
             char label[400];
             std::snprintf(label, sizeof label, "%g", net.pair_length(s));
-            out.print("%d%s%d[penwidth=2, label=%s]\n", from, net.undirected() ? "--" : "->", to,
-                      dot_quoted(label).c_str());
+            out.print("%d%s%d[penwidth=2, label=%s]\n", from, link, to, dot_quoted(label).c_str());
         }
     }
     out.print("}");
@@ -72,7 +84,8 @@ bool create_graph_vis(const network& net) {
     return write_drawing([&net](auto&& line) {
         for (int from = 0; from < net.num(); ++from) {
             for (int s = net.pair_first(from); s < net.pair_first(from + 1); ++s) {
-                line(from, net.pair_to(s), net.pair_length(s));
+                const int slot = net.find_edge(from, net.pair_to(s));
+                line(from, net.pair_to(s), net.pair_length(s), slot >= 0 && net.edge_closed(slot));
             }
         }
     });

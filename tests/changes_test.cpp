@@ -113,6 +113,23 @@ TEST_F(Changes, ClassicAntsAreLostWhileTheirOnlyWayIsClosed) {
         << late.out;
 }
 
+// The drawing shows the network as the run left it: a closed edge dashed
+// grey, rendered by the real dot.
+TEST_F(Changes, AClosedEdgeIsDrawnDashed) {
+    graph_file(two_ways);
+    write_file(work("c.txt"), "10 1 3 closed\n");
+    const program_run r = with("-n 20 -r 0.5 -s 1 --no-view --no-matrices --changes c.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(work("test2.dot")),
+              "digraph Test {\n"
+              "0->1[penwidth=2, label= 1.000000]\n"
+              "0->2[penwidth=2, label= 5.000000]\n"
+              "1->3[penwidth=2, label=\"closed\", style=dashed, color=grey]\n"
+              "2->3[penwidth=2, label= 5.000000]\n"
+              "}");
+    EXPECT_TRUE(is_png(work("test2.dot.png")));
+}
+
 TEST_F(Changes, AnUndirectedEdgeChangesBothWaysAndIsNamedOnce) {
     // a - b - d short, a - c - d long; closing b - d closes d - b too.
     write_file(work("g.txt"), "a b 1\nb d 1\na c 5\nc d 5\n");
