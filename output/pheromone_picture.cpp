@@ -80,8 +80,10 @@ bool create_pheromone_vis(const run_state& state, const colony_path& path, const
         for (int s = net.edge_first(from); s < net.edge_first(from + 1); ++s) {
             const int to = net.edge_targets()[s];
             const double level = levels[s];
+            const bool closed = net.edge_closed(s);  // by a change of the network
             const std::string label =
-                number("%g", net.edge_lengths()[s]) + " / " + number("%.2f", level);
+                (closed ? std::string("closed") : number("%g", net.edge_lengths()[s])) + " / " +
+                number("%.2f", level);
             double width = untouched_width;
             std::string color = "grey70";
             if (state.edge_marked(s)) {
@@ -98,8 +100,10 @@ bool create_pheromone_vis(const run_state& state, const colony_path& path, const
             }
             const bool on_best = best.count({from, to}) != 0;
             const bool on_shortest = shortest.count({from, to}) != 0;
-            std::string style = "solid";
-            if (on_best && on_shortest) {
+            std::string style = closed ? "dashed" : "solid";
+            if (closed) {
+                color = "grey";
+            } else if (on_best && on_shortest) {
                 color = "red:blue";
                 style = "bold";
             } else if (on_best) {

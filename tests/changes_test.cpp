@@ -113,13 +113,17 @@ TEST_F(Changes, ClassicAntsAreLostWhileTheirOnlyWayIsClosed) {
         << late.out;
 }
 
-// The drawing shows the network as the run left it: a closed edge dashed
+// The pictures show the network as the run left it: a closed edge dashed
 // grey, rendered by the real dot.
 TEST_F(Changes, AClosedEdgeIsDrawnDashed) {
     graph_file(two_ways);
     write_file(work("c.txt"), "10 1 3 closed\n");
-    const program_run r = with("-n 20 -r 0.5 -s 1 --no-view --no-matrices --changes c.txt");
+    const program_run r =
+        with("-n 20 -r 0.5 -s 1 --no-view --no-matrices --pheromone-picture --changes c.txt");
     ASSERT_EQ(r.status, 0) << r.err;
+    const std::string pheromone = read_file(work("pheromone.dot"));
+    EXPECT_NE(pheromone.find("1 -> 3 [label=\"closed / "), std::string::npos) << pheromone;
+    EXPECT_NE(pheromone.find("color=\"grey\", style=dashed];"), std::string::npos) << pheromone;
     EXPECT_EQ(read_file(work("test2.dot")),
               "digraph Test {\n"
               "0->1[penwidth=2, label= 1.000000]\n"
