@@ -33,12 +33,7 @@ colony_outcome run_ant_system(run_state& state, const run_parameters& params,
             }
             deposits.apply(levels, params.rate, weight);
         },
-        [&](bool restart) {
-            eta = heuristic_weights(net, params);
-            if (restart) {
-                start_trails();
-            }
-        });
+        on_change(net, params, eta, nullptr, start_trails));
 }
 
 }  // namespace colony

@@ -60,13 +60,7 @@ colony_outcome run_colony_system(run_state& state, const run_parameters& params,
                 }
             }
         },
-        [&](bool restart) {
-            eta = heuristic_weights(net, params);
-            remeasure(net, best, restart);
-            if (restart) {
-                start_trails();
-            }
-        });
+        on_change(net, params, eta, &best, start_trails));
 }
 
 }  // namespace colony

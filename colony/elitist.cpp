@@ -39,13 +39,7 @@ colony_outcome run_elitist(run_state& state, const run_parameters& params,
             }
             deposits.apply(levels, params.rate, weight);
         },
-        [&](bool restart) {
-            eta = heuristic_weights(net, params);
-            remeasure(net, best, restart);
-            if (restart) {
-                start_trails();
-            }
-        });
+        on_change(net, params, eta, &best, start_trails));
 }
 
 }  // namespace colony

@@ -65,13 +65,7 @@ colony_outcome run_rank_based(run_state& state, const run_parameters& params,
             }
             deposits.apply(levels, params.rate, weight);
         },
-        [&](bool restart) {
-            eta = heuristic_weights(net, params);
-            remeasure(net, best, restart);
-            if (restart) {
-                start_trails();
-            }
-        });
+        on_change(net, params, eta, &best, start_trails));
 }
 
 }  // namespace colony

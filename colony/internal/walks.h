@@ -705,6 +705,24 @@ inline void remeasure(const network& net, best_so_far& best, bool restart) {
     best.walk.length = slots_length(net, best.walk.slots);
 }
 
+// iterate's `changed` for a method that keeps no more than its trails, its
+// heuristic weights and a best walk so far (`best`, null where it keeps
+// none): the weights read again from the new lengths, the best walk
+// measured again or forgotten, and on a restart the trails started again.
+template <class StartTrails>
+auto on_change(const network& net, const run_parameters& params, std::vector<double>& eta,
+               best_so_far* best, const StartTrails& start_trails) {
+    return [&net, &params, &eta, best, &start_trails](bool restart) {
+        eta = heuristic_weights(net, params);
+        if (best != nullptr) {
+            remeasure(net, *best, restart);
+        }
+        if (restart) {
+            start_trails();
+        }
+    };
+}
+
 // Evaporation on every edge at the rate (the literature's rho): tau <- (1 - rate) tau.
 inline void evaporate(double* levels, std::size_t count, double rate) {
     for (std::size_t s = 0; s < count; ++s) {
