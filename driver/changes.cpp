@@ -36,14 +36,13 @@ std::optional<run_changes> prepare_changes(const run_options& options, const net
     try {
         run_changes changes;
         changes.epochs = std::move(*epochs);
-        network now = net;
+        network& now = changes.last.emplace(net);
         for (const change_epoch& epoch : changes.epochs) {
             now.change_edges(epoch.changes);
             if (options.exact) {
                 changes.exact.push_back(find_exact_path(now));
                 changes.optima.push_back(changes.exact.back().optimum());
             }
-            changes.after.push_back(now);
         }
         return changes;
     } catch (const std::bad_alloc&) {
@@ -65,10 +64,6 @@ network shortest_of_epochs(const network& net, const run_changes& changes) {
         shorter.clear();
     }
     return lowest;
-}
-
-const network& network_after(const network& net, const run_changes& changes, int met) {
-    return met <= 0 ? net : changes.after[static_cast<std::size_t>(met - 1)];
 }
 
 void print_epochs(const network& net, std::span<const change_epoch> epochs,

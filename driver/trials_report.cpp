@@ -346,8 +346,7 @@ int report_trials(const network& read, const run_options& options, const run_par
                   const goal_bounds* bounds, const run_changes* changes, run_replay& replay) {
     const exact_path first_exact = options.exact ? find_exact_path(read) : exact_path{};
     // Under changes, the paths are measured on the network after the last epoch.
-    const network& net =
-        changes ? network_after(read, *changes, static_cast<int>(changes->epochs.size())) : read;
+    const network& net = changes ? *changes->last : read;
     const exact_path& exact =
         changes && !changes->exact.empty() ? changes->exact.back() : first_exact;
     const exact_path* exact_ptr = options.exact ? &exact : nullptr;

@@ -1,6 +1,7 @@
 // The network's changes during a run, as the driver prepares and reports
-// them: the file read against the graph, the network after each epoch with
-// its exact optimum, and the lines and JSON that say how the colony adapted.
+// them: the file read against the graph, each epoch's exact optimum, the
+// network after the last, and the lines and JSON that say how the colony
+// adapted.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -17,7 +18,7 @@ struct run_changes {
     std::vector<change_epoch> epochs;
     std::vector<exact_path> exact;              // by epoch, with --exact: each epoch's optimum
     std::vector<std::optional<double>> optima;  // their costs, as the run measures against
-    std::vector<network> after;                 // by epoch: the network once it took effect
+    std::optional<network> last;                // the network once every epoch took effect
 };
 
 // Reads --changes against the network and, with --exact, finds every
@@ -29,10 +30,6 @@ std::optional<run_changes> prepare_changes(const run_options& options, const net
 // The network with every changed edge at the shortest length any epoch gives
 // it: a lower bound of every epoch's, for the goal heuristic's bounds.
 network shortest_of_epochs(const network& net, const run_changes& changes);
-
-// The network and the exact path as they were once `met` epochs had taken
-// effect (met 0: the network as read).
-const network& network_after(const network& net, const run_changes& changes, int met);
 
 // "epoch 1 at 5000 walks: 3 edges closed, 0 given a new length; optimum 45,
 // recovered after 1200 walks", one line per epoch.
