@@ -12,18 +12,11 @@
 #include <vector>
 
 #include "answers/answers.h"
+#include "internal/csr.h"
 
 namespace colony {
 
 namespace {
-
-struct arc {
-    double length;
-};
-
-using csr_graph =
-    boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, arc,
-                                       boost::no_property, std::uint32_t, std::uint32_t>;
 
 // The edges an ant may take: the ant edges of positive, finite length.
 bool walkable(double length) {

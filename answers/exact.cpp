@@ -14,19 +14,11 @@
 #include <vector>
 
 #include "answers/answers.h"
+#include "internal/csr.h"
 
 namespace colony {
 
 namespace {
-
-struct arc {
-    double length;
-};
-
-// Node and edge indices of 32 bits: the network's are ints.
-using csr_graph =
-    boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, arc,
-                                       boost::no_property, std::uint32_t, std::uint32_t>;
 
 // Ends Dijkstra's search once every node no farther from the food than node 0
 // is settled: the walk from node 0 reads no other distance (a node still
