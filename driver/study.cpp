@@ -3,7 +3,7 @@
 // alone by --job N.
 #include "internal/study.h"
 
-#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -501,6 +501,51 @@ int run_job(const study_job& job, std::FILE* out, bool progress,
     return run_program(options);
 }
 
+// Standard error held back in memory while a run goes: what the run says is
+// dropped when it ends well, and said when it fails.
+class held_stderr {
+  public:
+    explicit held_stderr(bool hold) {
+        if (!hold) {
+            return;
+        }
+        held_ = memfd_create("colony-stderr", 0);
+        saved_ = held_ >= 0 ? dup(STDERR_FILENO) : -1;
+        if (saved_ < 0) {
+            release(false);
+            return;
+        }
+        std::fflush(stderr);
+        dup2(held_, STDERR_FILENO);
+    }
+    held_stderr(const held_stderr&) = delete;
+    held_stderr& operator=(const held_stderr&) = delete;
+    ~held_stderr() { release(false); }
+
+    // Gives standard error back; says what was held when `failed`.
+    void release(bool failed) {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+            saved_ = -1;
+            char buffer[4096];
+            lseek(held_, 0, SEEK_SET);
+            for (ssize_t n; failed && (n = read(held_, buffer, sizeof buffer)) > 0;) {
+                std::fwrite(buffer, 1, static_cast<std::size_t>(n), stderr);
+            }
+        }
+        if (held_ >= 0) {
+            close(held_);
+            held_ = -1;
+        }
+    }
+
+  private:
+    int held_ = -1;   // the memory file that stands in for standard error
+    int saved_ = -1;  // standard error itself, while it is held
+};
+
 // The trials an output file already holds, by graph, configuration and seed;
 // a last line cut short (a run interrupted as it wrote) is taken away.
 std::set<std::tuple<std::string, std::string, unsigned>> done_trials(const std::string& file,
@@ -603,14 +648,9 @@ int run_study(const run_options& options) {
             trials += jobs[end].trials;
             ++end;
         }
-        // A graph's warnings are said once, at its first run.
-        const bool quiet = !graphs_read.insert(jobs[k].graph).second;
-        const int saved = quiet ? dup(STDERR_FILENO) : -1;
-        const int null = quiet ? open("/dev/null", O_WRONLY) : -1;
-        if (null >= 0 && saved >= 0) {
-            std::fflush(stderr);
-            dup2(null, STDERR_FILENO);
-        }
+        // A graph's warnings are said once, at its first run; a later run's
+        // words are said only when it fails.
+        held_stderr held(!graphs_read.insert(jobs[k].graph).second);
         const study_job& job = jobs[k];
         // A job cut short runs again; the lines it wrote are not written twice.
         status = run_job(
@@ -619,15 +659,7 @@ int run_study(const run_options& options) {
                 return done.count({job.graph, job.config, seed}) > 0;
             },
             trials);
-        if (null >= 0 && saved >= 0) {
-            std::fflush(stderr);
-            dup2(saved, STDERR_FILENO);
-        }
-        for (const int fd : {null, saved}) {
-            if (fd >= 0) {
-                close(fd);
-            }
-        }
+        held.release(status != 0);
         finished += trials;
         progress.update(finished, total, progress_meter::clock::now());
         k = end;
