@@ -4,6 +4,7 @@
 #include "internal/study.h"
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -553,7 +554,11 @@ std::set<std::tuple<std::string, std::string, unsigned>> done_trials(const std::
     std::set<std::tuple<std::string, std::string, unsigned>> done;
     ok = true;
     std::FILE* in = std::fopen(file.c_str(), "r");
-    if (in == nullptr) {
+    struct stat st {};
+    if (in == nullptr || fstat(fileno(in), &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (in != nullptr) {
+            std::fclose(in);  // a device or a pipe holds no trials to resume
+        }
         return done;  // a new file
     }
     std::string text;
@@ -660,14 +665,18 @@ int run_study(const run_options& options) {
             },
             trials);
         held.release(status != 0);
+        if (std::ferror(out) != 0) {
+            break;  // said below
+        }
         finished += trials;
         progress.update(finished, total, progress_meter::clock::now());
         k = end;
     }
     progress.finish();
-    if (out != stdout && std::fclose(out) != 0 && status == 0) {
+    const bool failed = std::ferror(out) != 0;
+    if (out != stdout && (std::fclose(out) != 0 || failed)) {
         std::fprintf(stderr, "colony: --output: cannot write '%s'\n", options.output_file->c_str());
-        return 1;
+        return status == 0 ? 1 : status;
     }
     return status;
 }

@@ -3,6 +3,8 @@
 // machine, merged into one table; an interrupted study resumed; bad study
 // files refused with the JSON path of the fault; the merge's figures.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -137,6 +139,17 @@ TEST_F(Study, AnInterruptedStudyRunsOnlyWhatIsMissing) {
     const program_run nothing = with("--study s.json --output cut.jsonl");
     EXPECT_EQ(nothing.status, 0);
     EXPECT_EQ(read_file(work("cut.jsonl")), again);
+}
+
+// An output that cannot take the lines (a full device, made here) is said,
+// with the exit status 1, and not read back as trials to resume.
+TEST_F(Study, AnOutputThatCannotBeWrittenIsSaid) {
+    if (mknod(work("full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+        GTEST_SKIP() << "cannot make a device node here";
+    }
+    const program_run r = with("--study s.json --output full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "colony: --output: cannot write 'full'\n");
 }
 
 TEST_F(Study, BadStudyFilesGiveTheJsonPathOfTheFault) {
