@@ -97,7 +97,10 @@ struct run_result {
     unsigned seed = 0;
     colony_outcome outcome;  // ants lost, the best walk, when it reached the optimum, steps
     colony_path path;        // the scout's walk (classic) or the best walk (the variants)
-    double seconds = 0.0;    // the colony run's wall time
+    // The path's length, summed in path order on the network as the run left
+    // it (after the changes it met); 0 when no path was found.
+    double length = 0.0;
+    double seconds = 0.0;  // the colony run's wall time
     // Why it ended: "walks" (all were made), "time" (params.time_limit),
     // "optimum" (params.stop_at_optimum) or "stopped" (progress said so).
     const char* stopped = "walks";

@@ -35,6 +35,7 @@ run_result run_once(run_state& state, const run_parameters& params, const colony
     // The classic report is the scout's trace; a variant reports its best walk.
     result.path = params.how == method::classic ? find_colony_path(state)
                                                 : walk_as_path(state.net(), result.outcome.walk);
+    result.length = result.path.found ? path_length(state.net(), result.path.nodes) : 0.0;
     return result;
 }
 

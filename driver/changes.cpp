@@ -25,11 +25,14 @@ nlohmann::json node_json(const network& net, int v) {
 
 }  // namespace
 
-std::optional<run_changes> prepare_changes(const run_options& options, const network& net, int ants,
-                                           int& status) {
+std::optional<run_changes> prepare_changes(const run_options& options, const network& net,
+                                           const run_parameters& params, int& status) {
     status = 1;
+    // Changes take effect between two iterations; classic's are of one ant.
+    const int iteration =
+        (method_info(params.how).settings & uses_colony_size) != 0 ? params.colony_size : 1;
     std::optional<std::vector<change_epoch>> epochs =
-        read_changes(options.changes_file->c_str(), net, ants, stderr);
+        read_changes(options.changes_file->c_str(), net, params.ants, iteration, stderr);
     if (!epochs) {
         return std::nullopt;
     }
@@ -67,8 +70,7 @@ network shortest_of_epochs(const network& net, const run_changes& changes) {
 }
 
 void print_epochs(const network& net, std::span<const change_epoch> epochs,
-                  std::span<const std::optional<double>> optima,
-                  const std::vector<long long>& recovered, bool exact) {
+                  std::span<const exact_path> exact, const std::vector<long long>& recovered) {
     const std::size_t step = given_step(net);
     for (std::size_t k = 0; k < epochs.size(); ++k) {
         std::size_t closed = 0;
@@ -82,14 +84,14 @@ void print_epochs(const network& net, std::span<const change_epoch> epochs,
             std::puts("; the run ended before it");
             continue;
         }
-        if (exact && k < optima.size()) {
-            if (!optima[k]) {
-                std::fputs("; no optimum: the food cannot be reached", stdout);
+        if (k < exact.size()) {
+            if (!exact[k].optimum()) {
+                std::printf("; no optimum: %s", exact[k].reason.c_str());
             } else if (recovered[k] >= 0) {
-                std::printf("; optimum %.10g, recovered after %lld %s", *optima[k], recovered[k],
+                std::printf("; optimum %.10g, recovered after %lld %s", exact[k].cost, recovered[k],
                             recovered[k] == 1 ? "walk" : "walks");
             } else {
-                std::printf("; optimum %.10g, not recovered", *optima[k]);
+                std::printf("; optimum %.10g, not recovered", exact[k].cost);
             }
         }
         std::putchar('\n');

@@ -305,7 +305,7 @@ int run_program(const run_options& options, bool input_closed) {
     warn_about_method(*net, params);
     std::optional<run_changes> changes;
     if (options.changes_file) {
-        changes = prepare_changes(options, *net, ants, status);
+        changes = prepare_changes(options, *net, params, status);
         if (!changes) {
             return status;
         }
@@ -377,8 +377,7 @@ int run_program(const run_options& options, bool input_closed) {
                                                                : "it was told to");
     }
     if (changes && !options.json) {
-        print_epochs(*net, params.changes, params.epoch_optima, result.outcome.recovered_after,
-                     options.exact);
+        print_epochs(*net, params.changes, changes->exact, result.outcome.recovered_after);
     }
     written = draw_run(options, *state, params, result, asked_exact, files) && written;
     if (replay.watching()) {

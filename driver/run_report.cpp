@@ -92,7 +92,7 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
     // the shortest walk an ant made; "exact" the optimum. cost: the
     // console's (for the classic rule truncated after every addition);
     // length: the sum in path order, as the exact cost is.
-    const double length = path.found ? path_length(*run.net, path.nodes) : 0.0;
+    const double length = run.result->length;
     const bool summed = run.net->rule() == edge_rule::positive;
     doc["best_path"] = {{"found", path.found},
                         {"nodes", path.nodes},

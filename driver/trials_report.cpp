@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <new>
+#include <numeric>
 #include <string>
 #include <thread>
 
@@ -30,15 +31,40 @@ struct length_order {
     }
 };
 
+// The exact path each trial is measured against: that of the network as the
+// trial left it, after the epochs of changes it met (index 0: none met).
+class exact_by_epoch {
+  public:
+    exact_by_epoch(const exact_path* first, const run_changes* changes)
+        : first_(first), changes_(changes) {}
+    // Null without --exact.
+    const exact_path* after(std::size_t met) const {
+        if (first_ == nullptr || met == 0 || changes_ == nullptr || changes_->exact.empty()) {
+            return first_;
+        }
+        return &changes_->exact[std::min(met, changes_->exact.size()) - 1];
+    }
+    const exact_path* of(const run_result& r) const {
+        return after(r.outcome.recovered_after.size());
+    }
+
+  private:
+    const exact_path* first_;
+    const run_changes* changes_;
+};
+
 // What the summary needs of the trials, gathered as they come: a few bytes
 // per distinct length, not per trial. The lengths are the paths' sums in
-// path order, the measure the exact cost is given in.
+// path order on the network as each trial left it, the measure the exact
+// cost is given in; each trial is measured against the optimum of the last
+// epoch it met.
 class summary {
   public:
-    summary(const network& net, const exact_path* exact) : net_(net), exact_(exact) {}
+    explicit summary(const exact_by_epoch& exact) : exact_(exact) {}
 
     void add(const run_result& r) {
         ++trials_;
+        ++ended_in_[r.outcome.recovered_after.size()];
         walked_ += r.outcome.walk.found ? 1 : 0;
         if (r.outcome.optimum_after >= 0) {
             ++optimum_walks_[r.outcome.optimum_after];
@@ -59,16 +85,34 @@ class summary {
             return;
         }
         ++found_;
-        const double length = path_length(net_, r.path.nodes);
+        const double length = r.length;
         ++lengths_[length];
         // An optimum that overflows is no measure: nothing is counted against it.
-        if (exact_ != nullptr && exact_->found && std::isfinite(exact_->cost)) {
-            optimal_ += length == exact_->cost ? 1 : 0;
-            if (exact_->cost > 0.0) {
-                gaps_ += (length - exact_->cost) / exact_->cost * 100.0;
+        const exact_path* exact = exact_.of(r);
+        if (exact != nullptr && exact->found && std::isfinite(exact->cost)) {
+            optimal_ += length == exact->cost ? 1 : 0;
+            if (exact->cost > 0.0) {
+                gaps_ += (length - exact->cost) / exact->cost * 100.0;
+                ++gapped_;
             }
         }
     }
+
+    // The exact path most trials are measured against: that of the epoch
+    // most of them ended in (the later one of equal counts).
+    const exact_path* usual_exact() const {
+        std::size_t usual = 0;
+        long long most = -1;
+        for (const auto& [met, count] : ended_in_) {
+            if (count >= most) {
+                usual = met;
+                most = count;
+            }
+        }
+        return exact_.after(usual);
+    }
+    // True when the trials did not all end in one epoch.
+    bool mixed_epochs() const { return ended_in_.size() > 1; }
 
     long long trials() const { return trials_; }
     long long walked() const { return walked_; }
@@ -95,7 +139,8 @@ class summary {
     long long optimal() const { return optimal_; }
     double best() const { return lengths_.begin()->first; }
     double worst() const { return lengths_.rbegin()->first; }
-    double mean_gap() const { return found_ > 0 ? gaps_ / static_cast<double>(found_) : 0.0; }
+    double mean_gap() const { return gapped_ > 0 ? gaps_ / static_cast<double>(gapped_) : 0.0; }
+    bool gapped() const { return gapped_ > 0; }
 
     // The median of the found lengths: the middle one, or the mean of the two
     // middle ones for an even count.
@@ -119,19 +164,20 @@ class summary {
             }
             seen += count;
         }
-        return (low_value + high_value) / 2;
+        return std::midpoint(low_value, high_value);  // no overflow between two finite values
     }
 
   private:
-    const network& net_;
-    const exact_path* exact_;
+    const exact_by_epoch& exact_;
     long long trials_ = 0;
     long long found_ = 0;
     std::map<double, long long, length_order> lengths_;  // length -> trials whose path has it
     long long optimal_ = 0;                              // with --exact
-    double gaps_ = 0.0;      // percent, summed, with --exact and a positive optimum
-    long long walked_ = 0;   // trials in which an ant walked a path to the food
-    long long reached_ = 0;  // trials whose best walk reached the optimum
+    double gaps_ = 0.0;     // percent, summed, with --exact and a positive optimum
+    long long gapped_ = 0;  // the trials summed in gaps_
+    std::map<std::size_t, long long> ended_in_;  // epochs met -> trials
+    long long walked_ = 0;                       // trials in which an ant walked a path to the food
+    long long reached_ = 0;                      // trials whose best walk reached the optimum
     std::map<long long, long long> optimum_walks_;  // walks to the optimum -> trials
     std::map<double, long long> optimum_seconds_;   // those trials' seconds -> trials
     std::map<std::string, long long> stopped_;
@@ -139,22 +185,23 @@ class summary {
     std::map<long long, long long> no_walks_;
 };
 
-// Epoch k's optimum, or null when it has none.
-const double* epoch_optimum(const run_parameters& params, std::size_t k) {
-    return k < params.epoch_optima.size() && params.epoch_optima[k] ? &*params.epoch_optima[k]
-                                                                    : nullptr;
+// Epoch k's exact path, or null without --exact.
+const exact_path* epoch_exact(const run_changes* changes, std::size_t k) {
+    return changes != nullptr && k < changes->exact.size() ? &changes->exact[k] : nullptr;
 }
 
 // With --exact, a line per epoch: its optimum and how many trials recovered it.
-void print_epoch_summary(const summary& s, const run_parameters& params) {
+void print_epoch_summary(const summary& s, const run_parameters& params,
+                         const run_changes* changes) {
     for (std::size_t k = 0; k < params.changes.size(); ++k) {
-        const double* optimum = epoch_optimum(params, k);
+        const exact_path* exact = epoch_exact(changes, k);
         std::printf("epoch %zu at %lld walks: ", k + 1, params.changes[k].walks);
-        if (optimum == nullptr) {
-            std::puts("no optimum: the food cannot be reached");
+        if (exact == nullptr || !exact->optimum()) {
+            std::printf("no optimum: %s\n",
+                        exact != nullptr ? exact->reason.c_str() : "the food cannot be reached");
             continue;
         }
-        std::printf("optimum %.10g, recovered in %lld of %lld trials", *optimum, s.recovered(k),
+        std::printf("optimum %.10g, recovered in %lld of %lld trials", exact->cost, s.recovered(k),
                     s.trials());
         if (s.recovered(k) > 0) {
             std::printf(", after a median of %.10g walks", s.median_recovered_after(k));
@@ -163,17 +210,22 @@ void print_epoch_summary(const summary& s, const run_parameters& params) {
     }
 }
 
-nlohmann::json epoch_summary_json(const summary& s, const run_parameters& params) {
-    nlohmann::json list = nlohmann::json::array();
+nlohmann::json epoch_summary_json(const summary& s, const run_parameters& params,
+                                  const run_changes* changes) {
+    using nlohmann::json;
+    json list = json::array();
     for (std::size_t k = 0; k < params.changes.size(); ++k) {
-        const double* optimum = epoch_optimum(params, k);
-        list.push_back(
-            {{"walks", params.changes[k].walks},
-             {"optimum", optimum != nullptr ? nlohmann::json(*optimum) : nlohmann::json(nullptr)},
-             {"recovered", s.recovered(k)},
-             {"median_recovered_after", s.recovered(k) > 0
-                                            ? nlohmann::json(s.median_recovered_after(k))
-                                            : nlohmann::json(nullptr)}});
+        const exact_path* exact = epoch_exact(changes, k);
+        const bool measured = exact != nullptr && exact->optimum();
+        json epoch = {{"walks", params.changes[k].walks},
+                      {"optimum", measured ? json(exact->cost) : json(nullptr)},
+                      {"recovered", s.recovered(k)},
+                      {"median_recovered_after",
+                       s.recovered(k) > 0 ? json(s.median_recovered_after(k)) : json(nullptr)}};
+        if (!measured && exact != nullptr) {
+            epoch["reason"] = exact->reason;
+        }
+        list.push_back(epoch);
     }
     return list;
 }
@@ -181,14 +233,18 @@ nlohmann::json epoch_summary_json(const summary& s, const run_parameters& params
 void print_trial(int i, const run_result& r, const network& net) {
     std::printf("trial %d: seed %u, lost %d, ", i + 1, r.seed, r.outcome.lost);
     if (r.path.found) {
-        std::printf("found, cost %s, %zu nodes\n", cost_text(r.path, &net).c_str(),
+        char length[32];
+        std::snprintf(length, sizeof length, "%.10g", r.length);
+        // A named format's cost is the length on the network as the trial left it.
+        std::printf("found, cost %s, %zu nodes\n",
+                    net.rule() == edge_rule::positive ? length : cost_text(r.path, &net).c_str(),
                     r.path.nodes.size());
     } else {
         std::puts("no path");
     }
 }
 
-void print_summary(const summary& s, const exact_path* exact, const run_parameters& params) {
+void print_summary(const summary& s, bool exact_asked, const run_parameters& params) {
     std::printf("found in %lld of %lld trials", s.found(), s.trials());
     if (s.found() > 0) {
         std::printf("; length best %.10g, median %.10g, worst %.10g", s.best(), s.median(),
@@ -202,8 +258,14 @@ void print_summary(const summary& s, const exact_path* exact, const run_paramete
         std::printf("the time limit ended %lld of %lld trials\n", s.stopped().at("time"),
                     s.trials());
     }
-    if (exact == nullptr) {
+    const exact_path* exact = s.usual_exact();
+    if (!exact_asked || exact == nullptr) {
         return;
+    }
+    if (s.mixed_epochs()) {
+        std::puts(
+            "the trials ended in different epochs: each is measured against the optimum of the "
+            "last one it met");
     }
     if (!exact->found) {
         std::printf("exact shortest path: none, %s\n", exact->reason.c_str());
@@ -218,7 +280,7 @@ void print_summary(const summary& s, const exact_path* exact, const run_paramete
     }
     std::printf("the optimum, %.10g, found by %lld of %lld trials", exact->cost, s.optimal(),
                 s.trials());
-    if (s.found() > 0 && exact->cost > 0.0) {
+    if (s.gapped()) {
         std::printf("; mean gap %.1f%%", s.mean_gap());
     }
     std::putchar('\n');
@@ -233,8 +295,9 @@ void print_summary(const summary& s, const exact_path* exact, const run_paramete
     std::putchar('\n');
 }
 
-nlohmann::json summary_json(const summary& s, const exact_path* exact,
-                            const run_parameters& params) {
+nlohmann::json summary_json(const summary& s, bool exact_asked, const run_parameters& params,
+                            const run_changes* changes) {
+    const exact_path* exact = exact_asked ? s.usual_exact() : nullptr;
     nlohmann::json j = {{"trials", s.trials()}, {"found", s.found()}};
     if (s.found() > 0) {
         j["best"] = s.best();
@@ -257,14 +320,13 @@ nlohmann::json summary_json(const summary& s, const exact_path* exact,
                                               : nlohmann::json(nullptr);
         }
         j["optimal"] = s.optimal();
-        j["mean_gap_percent"] = s.found() > 0 && exact->cost > 0.0 ? nlohmann::json(s.mean_gap())
-                                                                   : nlohmann::json(nullptr);
+        j["mean_gap_percent"] = s.gapped() ? nlohmann::json(s.mean_gap()) : nlohmann::json(nullptr);
     }
     if (params.time_limit || params.stop_at_optimum) {
         j["stopped"] = s.stopped();
     }
     if (exact != nullptr && !params.changes.empty()) {
-        j["changes"] = epoch_summary_json(s, params);
+        j["changes"] = epoch_summary_json(s, params, changes);
     }
     return j;
 }
@@ -275,7 +337,7 @@ namespace {
 
 // A study's line for one trial: its graph, configuration, job and seed by
 // the study's names, and what the merge needs of it.
-nlohmann::json trial_line(const run_options::trial_lines& labels, int trial, const network& net,
+nlohmann::json trial_line(const run_options::trial_lines& labels, int trial,
                           const run_parameters& params, const run_result& r,
                           const exact_path* exact) {
     using nlohmann::json;
@@ -285,7 +347,7 @@ nlohmann::json trial_line(const run_options::trial_lines& labels, int trial, con
                  {"seed", r.seed},
                  {"walks_asked", params.ants},
                  {"found", r.path.found},
-                 {"length", r.path.found ? json(path_length(net, r.path.nodes)) : json(nullptr)},
+                 {"length", r.path.found ? json(r.length) : json(nullptr)},
                  {"optimum", exact != nullptr && exact->found && std::isfinite(exact->cost)
                                  ? json(exact->cost)
                                  : json(nullptr)},
@@ -345,12 +407,11 @@ bool finish_replay(run_replay& replay, const run_options& options, const network
 int report_trials(const network& read, const run_options& options, const run_parameters& params,
                   const goal_bounds* bounds, const run_changes* changes, run_replay& replay) {
     const exact_path first_exact = options.exact ? find_exact_path(read) : exact_path{};
-    // Under changes, the paths are measured on the network after the last epoch.
+    // Under changes, each trial is measured against the last epoch it met;
+    // the closed edges are drawn as the last epoch leaves them.
     const network& net = changes ? *changes->last : read;
-    const exact_path& exact =
-        changes && !changes->exact.empty() ? changes->exact.back() : first_exact;
-    const exact_path* exact_ptr = options.exact ? &exact : nullptr;
-    summary totals(net, exact_ptr);
+    const exact_by_epoch exact_of(options.exact ? &first_exact : nullptr, changes);
+    summary totals(exact_of);
     trial_plan plan = plan_of(options, params, first_exact, replay);
     const bool meter = isatty(STDERR_FILENO) == 1 && (!options.lines || options.lines->progress);
     progress_meter progress(stderr, meter, progress_meter::clock::now(), "trials");
@@ -362,11 +423,12 @@ int report_trials(const network& read, const run_options& options, const run_par
             // already in the study's output
         } else if (options.lines) {
             const std::string line =
-                json_text(trial_line(*options.lines, i, net, params, r.run, exact_ptr)) + "\n";
+                json_text(trial_line(*options.lines, i, params, r.run, exact_of.of(r.run))) + "\n";
             std::fputs(line.c_str(), options.lines->out);
             std::fflush(options.lines->out);
         } else if (options.json) {
-            const run_record record{&options, &net, &params, &r.run, exact_ptr, {}, bounds};
+            const run_record record{&options,           &net, &params, &r.run,
+                                    exact_of.of(r.run), {},   bounds};
             std::fputs(i > 0 ? "," : "", stdout);
             std::fputs(json_text(run_json(record, false)).c_str(), stdout);
         } else {
@@ -386,20 +448,22 @@ int report_trials(const network& read, const run_options& options, const run_par
     if (options.lines) {
         // a study's lines alone: the merge makes the summary
     } else if (options.json) {
-        nlohmann::json rest = {{"summary", summary_json(totals, exact_ptr, params)}};
+        nlohmann::json rest = {{"summary", summary_json(totals, options.exact, params, changes)}};
         if (!complete) {
             rest["complete"] = false;
         }
         const std::string text = json_text(rest);
         std::printf("],%s\n", text.c_str() + 1);  // the object's members after the list
     } else {
-        print_summary(totals, exact_ptr, params);
-        if (exact_ptr != nullptr) {
-            print_epoch_summary(totals, params);
+        print_summary(totals, options.exact, params);
+        if (options.exact) {
+            print_epoch_summary(totals, params, changes);
         }
     }
-    const bool written = !replay.watching() || finish_replay(replay, options, net, params, totals,
-                                                             exact_ptr, first_exact.optimum());
+    const bool written =
+        !replay.watching() ||
+        finish_replay(replay, options, net, params, totals,
+                      options.exact ? totals.usual_exact() : nullptr, first_exact.optimum());
     if (interrupted) {
         std::fprintf(stderr,
                      "colony: interrupted: the trials were stopped after %lld of %d; the report "

@@ -84,10 +84,15 @@ network with_ends(const network& net, int start, int food);
 // graph gave them (or by number), the edge one the ants take (in an
 // undirected graph, both of its directions change); the lines of one WALKS
 // make an epoch, the epochs in increasing order of walks, none beyond `ants`;
-// a length one the graph's rule takes as an ant edge's, and finite. Nothing
-// when the file is refused, each fault said on `diag` with FILE:LINE.
+// a length one the graph's rule takes as an ant edge's, and finite and
+// decimal. An edge changed twice in one epoch is refused unless both say the
+// same. A change that can never take effect in a run of `ants` walks in
+// iterations of `iteration` ants (at or past the run's end, or inside its
+// last iteration) is warned of. Nothing when the file is refused, each fault
+// said on `diag` with FILE:LINE.
 std::optional<std::vector<change_epoch>> read_changes(const char* filename, const network& net,
-                                                      long long ants, std::FILE* diag);
+                                                      long long ants, int iteration,
+                                                      std::FILE* diag);
 
 // Bad edge lines reported before the reader stops describing them.
 constexpr int max_reported_lines = 20;

@@ -30,7 +30,11 @@ TEST_F(Changes, AFileIsRefusedWithEveryBadLine) {
                "20 1 3 1e400\n"
                "500 1 3 2\n"
                "-1 1 3 2\n"
-               "20 1 3\n");
+               "20 1 3\n"
+               "20 1 3 0x10\n"
+               "20 \x01\xff 3 closed\n"
+               "30 0 1 4\n"
+               "30 0 1 closed\n");
     const program_run r = with("-n 100 -r 0.5 -s 1 --no-draw --changes c.txt");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");  // refused before the ants set out
@@ -41,15 +45,105 @@ TEST_F(Changes, AFileIsRefusedWithEveryBadLine) {
               "c.txt:5: no node '7'\n"
               "c.txt:6: the length '0.5' is not one of an edge ants take: its truncation toward "
               "zero is 0\n"
-              "c.txt:7: the length 'nan' is neither a finite number nor closed\n"
-              "c.txt:8: the length '1e400' is neither a finite number nor closed\n"
+              "c.txt:7: the length 'nan' is neither a finite decimal number nor closed\n"
+              "c.txt:8: the length '1e400' is neither a finite decimal number nor closed\n"
               "c.txt:9: the change at 500 walks lies beyond the run's 100 walks\n"
               "c.txt:10: the walks '-1' are not a count 0 .. 2147483647\n"
-              "c.txt:11: expected WALKS FROM TO LENGTH (LENGTH a number or closed)\n");
+              "c.txt:11: expected WALKS FROM TO LENGTH (LENGTH a number or closed)\n"
+              "c.txt:12: the length '0x10' is neither a finite decimal number nor closed\n"
+              "c.txt:13: no node '\\x01\\xff'\n"
+              "c.txt:15: the edge from 0 to 1 was changed otherwise at the same walks, on line "
+              "14\n");
     const program_run missing = with("-n 100 -r 0.5 -s 1 --no-draw --changes none.txt");
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err,
               "colony: --changes: cannot open 'none.txt': No such file or directory\n");
+    std::system(("mkdir -p '" + work("dir") + "'").c_str());
+    const program_run directory = with("-n 100 -r 0.5 -s 1 --no-draw --changes dir");
+    EXPECT_EQ(directory.status, 1);
+    EXPECT_EQ(directory.err, "colony: --changes: cannot open 'dir': Is a directory\n");
+}
+
+// What a file may hold beyond the plain lines: a byte-order mark, the same
+// change twice (an undirected street both ways), a negative length, which
+// the graph file's reader warns of too, and a change that never takes effect.
+TEST_F(Changes, WhatIsAcceptedIsSaidOnce) {
+    graph_file(two_ways);
+    write_file(work("c.txt"),
+               "\xef\xbb\xbf"
+               "10 1 3 -1\n10 1 3 -1\n95 0 1 2\n");
+    const program_run r =
+        with("--method mmas -n 100 -s 1 --no-draw --no-matrices --exact --changes c.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "c.txt:1: warning: the length -1 of 1 -> 3 is negative: a walk through it can total "
+              "0 or less, and lose its ants\n"
+              "c.txt:2: warning: the length -1 of 1 -> 3 is negative: a walk through it can total "
+              "0 or less, and lose its ants\n"
+              "c.txt:3: warning: the change at 95 walks never takes effect: it falls in the run's "
+              "last iteration, walks 90 to 100\n");
+    EXPECT_NE(r.out.find("epoch 1 at 10 walks: 0 edges closed, 1 given a new length; optimum 0, "),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("epoch 2 at 95 walks: 0 edges closed, 1 given a new length; the run "
+                         "ended before it\n"),
+              std::string::npos)
+        << r.out;
+
+    write_file(work("g.txt"), "a b 1\nb d 1\na c 5\nc d 5\n");
+    write_file(work("u.txt"), "0 d b closed\n0 b d closed\n");
+    const program_run both =
+        with("--undirected --from a --to d --method as -n 20 -s 1 --no-draw --changes u.txt g.txt");
+    ASSERT_EQ(both.status, 0) << both.err;
+    EXPECT_NE(both.out.find("epoch 1 at 0 walks: 1 edge closed, 0 given a new length\n"),
+              std::string::npos)
+        << both.out;
+}
+
+// A change that makes a negative cycle: the epoch has no optimum, and says why.
+TEST_F(Changes, ANegativeCycleIsSaidAsSuch) {
+    graph_file("4 0 3\n0 1 1\n1 3 1\n3 1 1\n0 2 5\n2 3 5\n");
+    write_file(work("c.txt"), "10 1 3 -5\n");
+    const std::string args = "-n 50 -r 0.5 -s 1 --no-draw --no-matrices --exact --changes c.txt";
+    const program_run once = with(args);
+    ASSERT_EQ(once.status, 0) << once.err;
+    EXPECT_NE(once.out.find("epoch 1 at 10 walks: 0 edges closed, 1 given a new length; no "
+                            "optimum: a negative cycle can be reached\n"),
+              std::string::npos)
+        << once.out;
+    const program_run trials = with(args + " --trials 2");
+    ASSERT_EQ(trials.status, 0) << trials.err;
+    EXPECT_NE(trials.out.find("epoch 1 at 10 walks: no optimum: a negative cycle can be reached\n"),
+              std::string::npos)
+        << trials.out;
+}
+
+// Each trial is measured against the epochs it met: a change at the run's
+// last walk never takes effect, and every trial that found the short way is optimal.
+TEST_F(Changes, TrialsAreMeasuredAgainstTheEpochsTheyMet) {
+    graph_file(two_ways);
+    write_file(work("c.txt"), "100 1 3 closed\n");
+    const std::string args = "--method mmas -n 100 -s 1 --trials 2 --exact --changes c.txt";
+    const program_run r = with(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "c.txt:1: warning: the change at 100 walks never takes effect: the run ends at 100 "
+              "walks\n");
+    EXPECT_NE(r.out.find("found in 2 of 2 trials; length best 2, median 2, worst 2\n"
+                         "the optimum, 2, found by 2 of 2 trials; mean gap 0.0%\n"),
+              std::string::npos)
+        << r.out;
+    const nlohmann::json doc = nlohmann::json::parse(with(args + " --json").out);
+    EXPECT_EQ(doc["trials"][0]["best_path"]["length"], 2.0);
+    EXPECT_EQ(doc["trials"][0]["exact"]["cost"], 2.0);
+    EXPECT_EQ(doc["summary"]["optimal"], 2);
+    // A time limit that ends a run before its epoch: measured against the first network.
+    write_file(work("early.txt"), "90 1 3 closed\n");
+    const program_run early =
+        with("--method mmas -n 100 -s 1 --trials 2 --exact --time-limit 1e-9 --changes early.txt");
+    ASSERT_EQ(early.status, 0) << early.err;
+    EXPECT_NE(early.out.find("the optimum, 2, found by "), std::string::npos) << early.out;
+    EXPECT_EQ(early.out.find("inf"), std::string::npos) << early.out;
 }
 
 TEST_F(Changes, EachEpochIsMeasuredAgainstItsOwnOptimum) {
@@ -106,6 +200,9 @@ TEST_F(Changes, ClassicAntsAreLostWhileTheirOnlyWayIsClosed) {
     const program_run late =
         with("-n 30 -r 0.5 -s 1 --no-draw --no-matrices --exact --changes late.txt");
     ASSERT_EQ(late.status, 0) << late.err;
+    EXPECT_EQ(late.err,
+              "late.txt:1: warning: the change at 30 walks never takes effect: the run ends at 30 "
+              "walks\n");
     EXPECT_NE(late.out.find("number of ants lost : 0\n"), std::string::npos) << late.out;
     EXPECT_NE(late.out.find("epoch 1 at 30 walks: 1 edge closed, 0 given a new length; the run "
                             "ended before it\n"),

@@ -53,6 +53,13 @@ TEST_F(TrialsCommand, TrialsAreTheSingleRunsWithTheirSeeds) {
     EXPECT_FALSE(doc["trials"][0].contains("files"));
     EXPECT_EQ(doc["summary"]["trials"], 4);
     EXPECT_EQ(doc["summary"]["found"], found);
+
+    // The median of two equal lengths near the largest double is that length.
+    write_file(work("far.txt"), "a b 1e308\n");
+    const program_run far = with("--from a --to b --method as -n 10 -s 1 --trials 2 far.txt");
+    ASSERT_EQ(far.status, 0) << far.err;
+    EXPECT_NE(far.out.find("length best 1e+308, median 1e+308, worst 1e+308\n"), std::string::npos)
+        << far.out;
 }
 
 // True when the process has a handler for SIGINT (its SigCgt mask in /proc).

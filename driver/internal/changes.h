@@ -21,21 +21,21 @@ struct run_changes {
     std::optional<network> last;                // the network once every epoch took effect
 };
 
-// Reads --changes against the network and, with --exact, finds every
-// epoch's exact path. Nothing, with the exit status in `status`, when the
-// file is refused or memory runs out.
-std::optional<run_changes> prepare_changes(const run_options& options, const network& net, int ants,
-                                           int& status);
+// Reads --changes against the network and the run's walks and iterations and, with --exact, finds
+// every epoch's exact path. Nothing, with the exit status in `status`, when the file is refused or
+// memory runs out.
+std::optional<run_changes> prepare_changes(const run_options& options, const network& net,
+                                           const run_parameters& params, int& status);
 
 // The network with every changed edge at the shortest length any epoch gives
 // it: a lower bound of every epoch's, for the goal heuristic's bounds.
 network shortest_of_epochs(const network& net, const run_changes& changes);
 
 // "epoch 1 at 5000 walks: 3 edges closed, 0 given a new length; optimum 45,
-// recovered after 1200 walks", one line per epoch.
+// recovered after 1200 walks", one line per epoch; the optimum and its
+// recovery where `exact` holds the epochs' exact paths (with --exact).
 void print_epochs(const network& net, std::span<const change_epoch> epochs,
-                  std::span<const std::optional<double>> optima,
-                  const std::vector<long long>& recovered, bool exact);
+                  std::span<const exact_path> exact, const std::vector<long long>& recovered);
 
 // The JSON of the epochs: [{walks, changes: [{from, to, length}], optimum,
 // recovered_after}], the ends by name in a named network, an undirected
