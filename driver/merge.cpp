@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <string>
@@ -74,7 +75,7 @@ double median_of(std::vector<double> values) {
     }
     const double low =
         *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid));
-    return (low + high) / 2;
+    return std::midpoint(low, high);
 }
 
 double mean_of(const std::vector<double>& values) {
@@ -138,7 +139,7 @@ std::pair<estimate, estimate> bootstrap(std::vector<double> values) {
             }
             seen += count[at];
         }
-        medians[static_cast<std::size_t>(b)] = (low + high) / 2;
+        medians[static_cast<std::size_t>(b)] = std::midpoint(low, high);
     }
     for (auto [stats, into] : {std::pair{&means, &e.first}, std::pair{&medians, &e.second}}) {
         std::sort(stats->begin(), stats->end());
@@ -283,6 +284,146 @@ bool study_page(const std::string& file, const std::vector<std::string>& inputs,
 
 }  // namespace
 
+// One trial line as the merge takes it: every field it reads, checked
+// before any of it counts.
+struct merged_line {
+    std::string graph;
+    std::string config;
+    unsigned seed = 0;
+    long long job = std::numeric_limits<long long>::max();
+    long long walks_asked = 0;
+    bool found = false;
+    std::optional<double> length;         // when found
+    std::optional<double> optimum;        // when known
+    std::optional<double> optimum_after;  // walks, when the optimum was reached
+    double seconds = 0.0;
+    bool has_recovered = false;
+    std::vector<std::optional<double>> recovered;  // by epoch
+};
+
+// A whole number within [low, high] held by `j`, or nothing: a float, a
+// negative or an overflowing count is no count.
+template <class Int>
+std::optional<Int> whole_number(const nlohmann::json& j, long long low, Int high) {
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<std::uint64_t>();
+        if (v <= static_cast<std::uint64_t>(high) &&
+            (low <= 0 || v >= static_cast<std::uint64_t>(low))) {
+            return static_cast<Int>(v);
+        }
+    } else if (j.is_number_integer()) {
+        const auto v = j.get<std::int64_t>();
+        if (v >= low &&
+            (v < 0 || static_cast<std::uint64_t>(v) <= static_cast<std::uint64_t>(high))) {
+            return static_cast<Int>(v);
+        }
+    }
+    return std::nullopt;
+}
+
+// The line read, or nothing with what is wrong with it in `why`.
+std::optional<merged_line> read_merged_line(const std::string& text, std::string& why) {
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception&) {
+        why = "not JSON";
+        return std::nullopt;
+    }
+    if (!j.is_object()) {
+        why = "not a JSON object";
+        return std::nullopt;
+    }
+    const auto field = [&](const char* name) -> const nlohmann::json* {
+        const auto it = j.find(name);
+        return it == j.end() ? nullptr : &*it;
+    };
+    const auto fail = [&](const char* name, const char* what) {
+        why = std::string(name) + ": " + what;
+        return std::nullopt;
+    };
+    const auto finite = [](const nlohmann::json* v) {
+        return v != nullptr && v->is_number() && std::isfinite(v->get<double>());
+    };
+    merged_line line;
+    for (auto [name, into] : {std::pair{"graph", &line.graph}, std::pair{"config", &line.config}}) {
+        const nlohmann::json* v = field(name);
+        if (v == nullptr || !v->is_string()) {
+            return fail(name, "missing, or not a string");
+        }
+        *into = v->get<std::string>();
+    }
+    const nlohmann::json* seed = field("seed");
+    const std::optional<unsigned> seed_value =
+        seed != nullptr ? whole_number<unsigned>(*seed, 0, std::numeric_limits<unsigned>::max())
+                        : std::nullopt;
+    if (!seed_value) {
+        return fail("seed", "missing, or not a whole number 0 .. 4294967295");
+    }
+    line.seed = *seed_value;
+    constexpr long long most = std::numeric_limits<long long>::max();
+    if (const nlohmann::json* job = field("job")) {
+        const std::optional<long long> v = whole_number<long long>(*job, 0, most);
+        if (!v) {
+            return fail("job", "not a whole number 0 or more");
+        }
+        line.job = *v;
+    }
+    if (const nlohmann::json* asked = field("walks_asked")) {
+        const std::optional<long long> v = whole_number<long long>(*asked, 0, most);
+        if (!v) {
+            return fail("walks_asked", "not a whole number 0 or more");
+        }
+        line.walks_asked = *v;
+    }
+    const nlohmann::json* found = field("found");
+    if (found == nullptr || !found->is_boolean()) {
+        return fail("found", "missing, or not true or false");
+    }
+    line.found = found->get<bool>();
+    const nlohmann::json* length = field("length");
+    if (line.found) {
+        if (length == nullptr || !length->is_number()) {
+            return fail("length", "missing, or not a number, where the path was found");
+        }
+        line.length = length->get<double>();
+    }
+    const nlohmann::json* optimum = field("optimum");
+    if (optimum == nullptr || !(optimum->is_null() || finite(optimum))) {
+        return fail("optimum", "missing, or neither a finite number nor null");
+    }
+    if (!optimum->is_null()) {
+        line.optimum = optimum->get<double>();
+    }
+    const nlohmann::json* after = field("optimum_after");
+    if (after == nullptr || !(after->is_null() || whole_number<long long>(*after, 0, most))) {
+        return fail("optimum_after", "missing, or neither a whole number 0 or more nor null");
+    }
+    if (!after->is_null()) {
+        line.optimum_after = after->get<double>();
+    }
+    const nlohmann::json* seconds = field("seconds");
+    if (!finite(seconds) || seconds->get<double>() < 0.0) {
+        return fail("seconds", "missing, or not a number 0 or more");
+    }
+    line.seconds = seconds->get<double>();
+    if (const nlohmann::json* recovered = field("recovered_after")) {
+        if (!recovered->is_array()) {
+            return fail("recovered_after", "not a list");
+        }
+        line.has_recovered = true;
+        for (const nlohmann::json& walks : *recovered) {
+            if (!walks.is_null() && !whole_number<long long>(walks, 0, most)) {
+                return fail("recovered_after",
+                            "holds what is neither a whole number 0 or more nor null");
+            }
+            line.recovered.push_back(walks.is_null() ? std::nullopt
+                                                     : std::optional<double>(walks.get<double>()));
+        }
+    }
+    return line;
+}
+
 int merge_studies(const run_options& options) {
     std::vector<group> groups;
     std::map<std::pair<std::string, std::string>, std::size_t> by_name;
@@ -311,63 +452,61 @@ int merge_studies(const run_options& options) {
             if (text.empty()) {
                 continue;
             }
-            try {
-                const nlohmann::json line = nlohmann::json::parse(text);
-                const std::string graph = line.at("graph").get<std::string>();
-                const std::string config = line.at("config").get<std::string>();
-                const unsigned seed = line.at("seed").get<unsigned>();
-                if (!seen.emplace(graph, config, seed).second) {
-                    ++duplicates;
-                    continue;
-                }
-                const auto [it, added] = by_name.emplace(std::pair{graph, config}, groups.size());
-                if (added) {
-                    group fresh;
-                    fresh.graph = graph;
-                    fresh.config = config;
-                    groups.push_back(std::move(fresh));
-                }
-                group& g = groups[it->second];
-                ++g.trials;
-                g.walks_asked = std::max(g.walks_asked, line.value("walks_asked", 0LL));
-                g.first_job =
-                    std::min(g.first_job, line.value("job", std::numeric_limits<long long>::max()));
-                const bool found = line.at("found").get<bool>();
-                g.found += found ? 1 : 0;
-                const nlohmann::json& optimum = line.at("optimum");
-                if (optimum.is_number()) {
-                    g.measured = true;
-                    const double best = optimum.get<double>();
-                    if (found) {
-                        const double length = line.at("length").get<double>();
-                        g.optimal += length == best ? 1 : 0;
-                        if (best > 0.0) {
-                            g.gaps.push_back((length - best) / best * 100.0);
-                            g.gap_by_seed[seed] = g.gaps.back();
-                        }
-                    }
-                }
-                if (line.at("optimum_after").is_number()) {
-                    g.walks_to_optimum.push_back(line["optimum_after"].get<double>());
-                    g.seconds_to_optimum.push_back(line.at("seconds").get<double>());
-                }
-                if (const auto r = line.find("recovered_after"); r != line.end()) {
-                    epochs = std::max(epochs, r->size());
-                    if (g.recovered.size() < r->size()) {
-                        g.recovered.resize(r->size());
-                        g.epoch_trials.resize(r->size());
-                    }
-                    for (std::size_t k = 0; k < r->size(); ++k) {
-                        ++g.epoch_trials[k];
-                        if ((*r)[k].is_number()) {
-                            g.recovered[k].push_back((*r)[k].get<double>());
-                        }
-                    }
-                }
-            } catch (const nlohmann::json::exception&) {
+            std::string why;
+            const std::optional<merged_line> line = read_merged_line(text, why);
+            if (!line) {
+                // A line counts whole or not at all.
                 if (++skipped <= 20) {
-                    std::fprintf(stderr, "%s:%d: warning: not a study's trial line, skipped\n",
-                                 file.c_str(), number);
+                    std::fprintf(stderr, "%s:%d: warning: not a study's trial line (%s), skipped\n",
+                                 file.c_str(), number, why.c_str());
+                }
+                continue;
+            }
+            if (!seen.emplace(line->graph, line->config, line->seed).second) {
+                ++duplicates;
+                continue;
+            }
+            const auto [it, added] =
+                by_name.emplace(std::pair{line->graph, line->config}, groups.size());
+            if (added) {
+                group fresh;
+                fresh.graph = line->graph;
+                fresh.config = line->config;
+                groups.push_back(std::move(fresh));
+            }
+            group& g = groups[it->second];
+            ++g.trials;
+            g.walks_asked = std::max(g.walks_asked, line->walks_asked);
+            g.first_job = std::min(g.first_job, line->job);
+            g.found += line->found ? 1 : 0;
+            if (line->optimum) {
+                g.measured = true;
+                const double best = *line->optimum;
+                if (line->found) {
+                    const double length = *line->length;
+                    g.optimal += length == best ? 1 : 0;
+                    if (best > 0.0) {
+                        g.gaps.push_back((length - best) / best * 100.0);
+                        g.gap_by_seed[line->seed] = g.gaps.back();
+                    }
+                }
+            }
+            if (line->optimum_after) {
+                g.walks_to_optimum.push_back(*line->optimum_after);
+                g.seconds_to_optimum.push_back(line->seconds);
+            }
+            if (line->has_recovered) {
+                const std::vector<std::optional<double>>& r = line->recovered;
+                epochs = std::max(epochs, r.size());
+                if (g.recovered.size() < r.size()) {
+                    g.recovered.resize(r.size());
+                    g.epoch_trials.resize(r.size());
+                }
+                for (std::size_t k = 0; k < r.size(); ++k) {
+                    ++g.epoch_trials[k];
+                    if (r[k]) {
+                        g.recovered[k].push_back(*r[k]);
+                    }
                 }
             }
         }

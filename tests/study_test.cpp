@@ -217,7 +217,7 @@ TEST_F(Study, TheMergeCountsEachTrialOnce) {
     const program_run r = with("--merge --json a.jsonl b.jsonl");
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.err,
-              "b.jsonl:2: warning: not a study's trial line, skipped\n"
+              "b.jsonl:2: warning: not a study's trial line (not JSON), skipped\n"
               "colony: warning: 1 duplicate trials (the same graph, configuration and seed) "
               "counted once\n");
     const nlohmann::json doc = nlohmann::json::parse(r.out);
@@ -238,6 +238,71 @@ TEST_F(Study, TheMergeCountsEachTrialOnce) {
     const program_run table = with("--merge a.jsonl");
     EXPECT_NE(table.out.find("| g | c | 4 | 50.0 % | 7.50 % ["), std::string::npos) << table.out;
     EXPECT_NE(table.out.find("| 150 | 0.5 | 25.0 % | 7 |"), std::string::npos) << table.out;
+}
+
+// A line counts whole or not at all: a bad copy of a seed is skipped with
+// what is wrong with it, before the good copy, which then counts; values
+// beyond their range are refused, never converted.
+TEST_F(Study, TheMergeSkipsWholeLines) {
+    const nlohmann::json good = {{"graph", "g"},   {"config", "c"},          {"job", 1},
+                                 {"seed", 1},      {"walks_asked", 100},     {"found", true},
+                                 {"length", 10.0}, {"optimum", 10.0},        {"optimum_after", 5},
+                                 {"walks", 100},   {"recovered_after", {3}}, {"seconds", 0.5}};
+    const auto with_field = [&](const char* name, const nlohmann::json& value) {
+        nlohmann::json line = good;
+        line[name] = value;
+        return line.dump() + "\n";
+    };
+    const auto without = [&](const char* name) {
+        nlohmann::json line = good;
+        line.erase(name);
+        return line.dump() + "\n";
+    };
+    const std::string bad = without("length") + with_field("length", nullptr) + without("seconds") +
+                            with_field("recovered_after", "3") +
+                            with_field("recovered_after", {-1}) + with_field("seed", 1e20) +
+                            with_field("seed", -1) + with_field("job", 1e300) +
+                            with_field("walks_asked", 1e300) + with_field("seed", 4294967296.0);
+    write_file(work("lines.jsonl"), bad + good.dump() + "\n");
+    const program_run r = with("--merge --json lines.jsonl");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "lines.jsonl:1: warning: not a study's trial line (length: missing, or not a "
+              "number, where the path was found), skipped\n"
+              "lines.jsonl:2: warning: not a study's trial line (length: missing, or not a "
+              "number, where the path was found), skipped\n"
+              "lines.jsonl:3: warning: not a study's trial line (seconds: missing, or not a number "
+              "0 or more), skipped\n"
+              "lines.jsonl:4: warning: not a study's trial line (recovered_after: not a list), "
+              "skipped\n"
+              "lines.jsonl:5: warning: not a study's trial line (recovered_after: holds what is "
+              "neither a whole number 0 or more nor null), skipped\n"
+              "lines.jsonl:6: warning: not a study's trial line (seed: missing, or not a whole "
+              "number 0 .. 4294967295), skipped\n"
+              "lines.jsonl:7: warning: not a study's trial line (seed: missing, or not a whole "
+              "number 0 .. 4294967295), skipped\n"
+              "lines.jsonl:8: warning: not a study's trial line (job: not a whole number 0 or "
+              "more), skipped\n"
+              "lines.jsonl:9: warning: not a study's trial line (walks_asked: not a whole number 0 "
+              "or more), skipped\n"
+              "lines.jsonl:10: warning: not a study's trial line (seed: missing, or not a whole "
+              "number 0 .. 4294967295), skipped\n");
+    const nlohmann::json row = nlohmann::json::parse(r.out)["rows"][0];
+    EXPECT_EQ(row["trials"], 1);
+    EXPECT_EQ(row["optimal"], 1);
+
+    // Equal gaps: every resample's median is theirs, and so is its interval.
+    std::string lines;
+    for (int seed = 1; seed <= 4; ++seed) {
+        nlohmann::json line = good;
+        line["seed"] = seed;
+        line["length"] = 11.0;
+        lines += line.dump() + "\n";
+    }
+    write_file(work("same.jsonl"), lines);
+    const nlohmann::json even = nlohmann::json::parse(with("--merge --json same.jsonl").out);
+    EXPECT_EQ(even["rows"][0]["median_gap_interval"], nlohmann::json::parse("[10.0,10.0]"));
+    EXPECT_EQ(even["rows"][0]["mean_gap_interval"], nlohmann::json::parse("[10.0,10.0]"));
 }
 
 }  // namespace
