@@ -430,9 +430,9 @@ std::optional<study> read_study(const std::string& file, std::FILE* diag) {
                 job.number = static_cast<int>(s.jobs.size()) + 1;
                 job.graph = g.name;
                 job.config = c.name;
-                job.first_seed = static_cast<unsigned>((static_cast<unsigned long long>(*seed) +
-                                                        static_cast<unsigned long long>(first)) %
-                                                       (1ULL << 32));
+                // The trials' own seeds, 0 skipped: job by job or all at once,
+                // trial `first` has the same seed.
+                job.first_seed = trial_seed(static_cast<unsigned>(*seed), static_cast<int>(first));
                 job.trials = static_cast<int>(std::min(*block, *trials - first));
                 job.block = static_cast<int>(*block);
                 job.args = {"--trials=" + std::to_string(job.trials),

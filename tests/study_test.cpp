@@ -141,6 +141,42 @@ TEST_F(Study, AnInterruptedStudyRunsOnlyWhatIsMissing) {
     EXPECT_EQ(read_file(work("cut.jsonl")), again);
 }
 
+// The jobs' seeds are the trials' own, 0 skipped, wherever they wrap: each
+// job alone, the study at once and a resumed study run the same seeds once.
+TEST_F(Study, JobsRunTheTrialsOwnSeeds) {
+    for (const char* seed : {"0", "4294967294"}) {
+        write_file(
+            work("w.json"),
+            std::string(R"({"graphs":[{"file":"graphe.csv"}],"configs":[{"method":"as"}],)") +
+                R"("walks":20,"trials":4,"block":2,"seed":)" + seed + "}");
+        const auto seeds_of = [](const std::string& text) {
+            std::vector<unsigned> seeds;
+            std::istringstream in(text);
+            for (std::string line; std::getline(in, line);) {
+                seeds.push_back(nlohmann::json::parse(line)["seed"].get<unsigned>());
+            }
+            std::sort(seeds.begin(), seeds.end());
+            return seeds;
+        };
+        const std::vector<unsigned> expected =
+            std::string(seed) == "0" ? std::vector<unsigned>{1, 2, 3, 4}
+                                     : std::vector<unsigned>{1, 2, 4294967294u, 4294967295u};
+        const program_run all = with("--study w.json");
+        ASSERT_EQ(all.status, 0) << all.err;
+        EXPECT_EQ(seeds_of(all.out), expected) << seed;
+        const program_run first = with("--study w.json --job 1");
+        const program_run second = with("--study w.json --job 2");
+        ASSERT_EQ(first.status, 0) << first.err;
+        EXPECT_EQ(seeds_of(first.out + second.out), expected) << seed;
+        // Three lines written: the fourth trial runs, and only it.
+        const std::string three = all.out.substr(
+            0, all.out.find('\n', all.out.find('\n', all.out.find('\n') + 1) + 1) + 1);
+        write_file(work("w.jsonl"), three);
+        ASSERT_EQ(with("--study w.json --output w.jsonl").status, 0);
+        EXPECT_EQ(seeds_of(read_file(work("w.jsonl"))), expected) << seed;
+    }
+}
+
 // An output that cannot take the lines (a full device, made here) is said,
 // with the exit status 1, and not read back as trials to resume.
 TEST_F(Study, AnOutputThatCannotBeWrittenIsSaid) {
