@@ -67,18 +67,20 @@ struct run_options {
     bool plan = false;
     std::optional<int> job;
     std::optional<std::string> output_file;
+    bool wait = false;  // for --output's lock
     bool merge = false;
     std::vector<std::string> merge_files;
     bool csv = false;
     // Set by a study's job, not by an option: the trials are written as one
-    // JSON line each to `out`, labelled with the study's names, instead of
+    // JSON line each by `write`, labelled with the study's names, instead of
     // the report (and the summary).
     struct trial_lines {
         std::string graph;
         std::string config;
         int job = 0;    // the first trial's job: trial i's is job + i / block
         int block = 1;  // the trials of a job
-        std::FILE* out = nullptr;
+        // Writes one line (with its newline); false when it could not.
+        std::function<bool(const std::string& line)> write = nullptr;
         bool progress = true;  // each job's own progress meter
         // The seeds whose lines an output file already holds: not written again.
         std::function<bool(unsigned seed)> written = nullptr;

@@ -455,6 +455,13 @@ const std::vector<option_row>& rows() {
          [](const option_row& r, const std::string& t, run_options& o) {
              o.output_file = name_value(r, t, "file");
          }},
+        {"--wait", 0, nullptr, "--wait",
+         "with --study --output: wait while another study\n"
+         "writes to FILE, instead of stopping",
+         "`--wait`",
+         "with `--study` and `--output`: when another study holds FILE's lock, wait until it "
+         "ends (then run only what it left) instead of stopping with exit status 1",
+         no_range, [](const option_row&, const std::string&, run_options& o) { o.wait = true; }},
         {"--merge", 0, nullptr, "--merge FILE...",
          "the table of studies' JSON lines (the files given,\n"
          "-: standard input); --csv, --json",

@@ -76,17 +76,27 @@ std::optional<std::string> output_clash(const run_options& options) {
             outputs.push_back({pheromone_file_name + picture, ""});
         }
     }
+    if (options.study_file && options.output_file) {
+        outputs.push_back({*options.output_file, "--output"});
+    }
     std::vector<file_identity> ids;
     for (const planned_output& out : outputs) {
         ids.push_back(identity_of(out.name));
     }
-    // The files read: the graph, and the coordinates it may come with.
+    // The files read: the graph, the coordinates it may come with, its
+    // changes and the study.
     std::vector<std::pair<std::string, std::string>> inputs;
-    if (options.graph_file != "-") {
+    if (options.graph_file != "-" && !options.study_file && !options.merge) {
         inputs.emplace_back("the graph file", options.graph_file);
     }
     if (options.coordinates_file) {
         inputs.emplace_back("the coordinate file", *options.coordinates_file);
+    }
+    if (options.changes_file) {
+        inputs.emplace_back("the changes file", *options.changes_file);
+    }
+    if (options.study_file) {
+        inputs.emplace_back("the study file", *options.study_file);
     }
     for (const auto& [what, name] : inputs) {
         const file_identity input = identity_of(name);
@@ -121,6 +131,18 @@ std::optional<std::string> output_clash(const run_options& options) {
             (extension == ".csv" || format_for_file(out.name) != input_format::classic)) {
             return out.by + " '" + out.name + "' is an existing file named as a graph (" +
                    extension + "); it is not overwritten";
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> overwritten_input(
+    const std::string& output, const std::string& by,
+    const std::vector<std::pair<std::string, std::string>>& inputs) {
+    const file_identity written = identity_of(output);
+    for (const auto& [what, name] : inputs) {
+        if (identity_of(name) == written) {
+            return what + " '" + name + "' would be overwritten by " + by + " '" + output + "'";
         }
     }
     return std::nullopt;

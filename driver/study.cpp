@@ -23,6 +23,7 @@
 
 #include "internal/options.h"
 #include "internal/progress.h"
+#include "sys/sys.h"
 
 namespace colony {
 
@@ -259,6 +260,7 @@ std::optional<study> read_study(const std::string& file, std::FILE* diag) {
         std::string name;
         std::string file;
         std::vector<std::string> args;
+        std::vector<std::pair<std::string, std::string>> inputs;  // its files, by JSON path
     };
     std::vector<graph_entry> graphs;
     const std::string folder = folder_of(file);
@@ -297,7 +299,9 @@ std::optional<study> read_study(const std::string& file, std::FILE* diag) {
                     continue;
                 }
                 if (key == "coordinates" || key == "changes") {
-                    add_option(graph.args, *s, resolved(folder, value.get<std::string>()));
+                    const std::string named = resolved(folder, value.get<std::string>());
+                    add_option(graph.args, *s, named);
+                    graph.inputs.emplace_back(at, named);
                 } else {
                     add_option(graph.args, *s, value);
                 }
@@ -313,6 +317,7 @@ std::optional<study> read_study(const std::string& file, std::FILE* diag) {
                 f.add(path + ".name", "'" + graph.name + "' names another graph too");
             }
             graph.file = resolved(folder, graph.file);
+            graph.inputs.emplace_back(path + ".file", graph.file);
             graphs.push_back(std::move(graph));
         }
     }
@@ -423,7 +428,9 @@ std::optional<study> read_study(const std::string& file, std::FILE* diag) {
         return std::nullopt;
     }
     study s;
+    s.inputs.emplace_back("the study file", file);
     for (const graph_entry& g : graphs) {
+        s.inputs.insert(s.inputs.end(), g.inputs.begin(), g.inputs.end());
         for (const config_entry& c : configs) {
             for (long long first = 0; first < *trials; first += *block) {
                 study_job job;
@@ -475,8 +482,8 @@ std::string shell_word(const std::string& word) {
 // Runs one job, or `trials` trials from its first (the jobs after it of the
 // same graph and configuration, whose seeds follow on): the program's own
 // run of its options, each trial a line on `out`.
-int run_job(const study_job& job, std::FILE* out, bool progress,
-            std::function<bool(unsigned)> written = nullptr, int trials = 0) {
+int run_job(const study_job& job, const std::function<bool(const std::string&)>& write,
+            bool progress, std::function<bool(unsigned)> written = nullptr, int trials = 0) {
     std::vector<std::string> args = job.args;
     if (trials > 0) {
         args.front() = "--trials=" + std::to_string(trials);
@@ -498,7 +505,7 @@ int run_job(const study_job& job, std::FILE* out, bool progress,
         return parsed.status;
     }
     options.lines = run_options::trial_lines{job.graph, job.config, job.number, job.block,
-                                             out,       progress,   written};
+                                             write,     progress,   written};
     return run_program(options);
 }
 
@@ -548,17 +555,18 @@ class held_stderr {
 };
 
 // The trials an output file already holds, by graph, configuration and seed;
-// a last line cut short (a run interrupted as it wrote) is taken away.
+// a last line cut short (a run interrupted as it wrote) is taken away. Only
+// a regular file is read back: a device or a pipe holds no trials to resume
+// (and a FIFO would wait for a writer for ever).
 std::set<std::tuple<std::string, std::string, unsigned>> done_trials(const std::string& file,
                                                                      bool& ok) {
     std::set<std::tuple<std::string, std::string, unsigned>> done;
     ok = true;
+    if (!is_regular_file(file)) {
+        return done;
+    }
     std::FILE* in = std::fopen(file.c_str(), "r");
-    struct stat st {};
-    if (in == nullptr || fstat(fileno(in), &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (in != nullptr) {
-            std::fclose(in);  // a device or a pipe holds no trials to resume
-        }
+    if (in == nullptr) {
         return done;  // a new file
     }
     std::string text;
@@ -605,19 +613,62 @@ int run_study(const run_options& options) {
             std::fprintf(stderr, "colony: --job: the study has jobs 1 .. %zu\n", s->jobs.size());
             return 2;
         }
-        return run_job(s->jobs[static_cast<std::size_t>(*options.job - 1)], stdout, true);
+        const auto write = [](const std::string& line) {
+            return std::fputs(line.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+        };
+        return run_job(s->jobs[static_cast<std::size_t>(*options.job - 1)], write, true);
     }
-    std::FILE* out = stdout;
     std::set<std::tuple<std::string, std::string, unsigned>> done;
+    appending_file output;
+    bool write_failed = false;
+    // Each line in one write, on standard output or appended to --output.
+    std::function<bool(const std::string&)> write = [&](const std::string& line) {
+        const bool written = std::fputs(line.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+        write_failed = write_failed || !written;
+        return written;
+    };
     if (options.output_file) {
-        bool ok = true;
-        done = done_trials(*options.output_file, ok);
-        out = ok ? std::fopen(options.output_file->c_str(), "a") : nullptr;
-        if (out == nullptr) {
-            std::fprintf(stderr, "colony: --output: cannot write '%s': %s\n",
-                         options.output_file->c_str(), std::strerror(errno));
+        const std::string& name = *options.output_file;
+        if (const std::optional<std::string> clash =
+                overwritten_input(name, "--output", s->inputs)) {
+            std::fprintf(stderr, "colony: %s\nTry 'colony --help'.\n", clash->c_str());
+            return 2;
+        }
+        if (!output.open(name)) {
+            std::fprintf(stderr, "colony: --output: cannot write '%s': %s\n", name.c_str(),
+                         std::strerror(errno));
             return 1;
         }
+        // One study writes a file at a time: the lines it holds are read
+        // back under the lock, so that no trial runs twice.
+        const appending_file::lock_state locked = output.lock(options.wait);
+        if (locked != appending_file::lock_state::locked) {
+            const long holder = output.holder();
+            if (locked == appending_file::lock_state::held) {
+                std::fprintf(
+                    stderr,
+                    "colony: --output: another study writes to '%s'%s; give --wait to "
+                    "wait for it\n",
+                    name.c_str(),
+                    holder > 0 ? (" (process " + std::to_string(holder) + ")").c_str() : "");
+            } else {
+                std::fprintf(stderr, "colony: --output: cannot lock '%s': %s\n", name.c_str(),
+                             std::strerror(errno));
+            }
+            return 1;
+        }
+        bool ok = true;
+        done = done_trials(name, ok);
+        if (!ok) {
+            std::fprintf(stderr, "colony: --output: cannot write '%s': %s\n", name.c_str(),
+                         std::strerror(errno));
+            return 1;
+        }
+        write = [&](const std::string& line) {
+            const bool written = output.write_line(line);
+            write_failed = write_failed || !written;
+            return written;
+        };
     }
     long long total = 0;
     for (const study_job& job : s->jobs) {
@@ -659,13 +710,13 @@ int run_study(const run_options& options) {
         const study_job& job = jobs[k];
         // A job cut short runs again; the lines it wrote are not written twice.
         status = run_job(
-            job, out, false,
+            job, write, false,
             [&](unsigned seed) {
                 return done.count({job.graph, job.config, seed}) > 0;
             },
             trials);
         held.release(status != 0);
-        if (std::ferror(out) != 0) {
+        if (write_failed) {
             break;  // said below
         }
         finished += trials;
@@ -673,12 +724,11 @@ int run_study(const run_options& options) {
         k = end;
     }
     progress.finish();
-    const bool failed = std::ferror(out) != 0;
-    if (out != stdout && (std::fclose(out) != 0 || failed)) {
+    if (options.output_file && (!output.close() || write_failed)) {
         std::fprintf(stderr, "colony: --output: cannot write '%s'\n", options.output_file->c_str());
         return status == 0 ? 1 : status;
     }
-    return status;
+    return write_failed && status == 0 ? 1 : status;
 }
 
 }  // namespace colony

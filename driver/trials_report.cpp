@@ -424,8 +424,7 @@ int report_trials(const network& read, const run_options& options, const run_par
         } else if (options.lines) {
             const std::string line =
                 json_text(trial_line(*options.lines, i, params, r.run, exact_of.of(r.run))) + "\n";
-            std::fputs(line.c_str(), options.lines->out);
-            std::fflush(options.lines->out);
+            options.lines->write(line);  // a failure is the study's to say
         } else if (options.json) {
             const run_record record{&options,           &net, &params, &r.run,
                                     exact_of.of(r.run), {},   bounds};

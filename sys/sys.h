@@ -66,6 +66,44 @@ class output_file {
 // result file is; a failure is said on standard error, and false.
 bool write_whole_file(const char* name, const std::string& text);
 
+// ---- lines appended by one writer at a time: appending.cpp ---------------
+
+// A file that whole lines are appended to, each by one write(2) on a
+// descriptor opened O_APPEND (created when missing), so that the lines of two
+// processes never interleave; and the advisory lock (flock) one writer holds
+// on a regular file for as long as it writes.
+class appending_file {
+  public:
+    appending_file() = default;
+    ~appending_file();
+    appending_file(const appending_file&) = delete;
+    appending_file& operator=(const appending_file&) = delete;
+
+    // False, with errno, when the file cannot be opened for writing.
+    bool open(const std::string& name);
+    bool regular() const;
+
+    // Takes the lock (a device or a pipe has none to take): at once, or
+    // waiting for it to be free with `wait`.
+    enum class lock_state { locked, held, failed };
+    lock_state lock(bool wait);
+    // The process that holds the lock, from /proc/locks; 0 when unknown.
+    long holder() const;
+
+    // False once a write failed; error() says why.
+    bool write_line(const std::string& line);
+    int error() const { return error_; }
+    // Closes the file, giving the lock back; false when a write or the close failed.
+    bool close();
+
+  private:
+    int fd_ = -1;
+    int error_ = 0;
+};
+
+// True when NAME (its links followed) is a regular file.
+bool is_regular_file(const std::string& name);
+
 // ---- standard output: standard_output.cpp ---------------------------------
 
 // Flushes `out`; for standard output, remembers why the first flush failed

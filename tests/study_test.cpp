@@ -2,9 +2,12 @@
 // parallel's local jobs and through its own "remote" login to this
 // machine, merged into one table; an interrupted study resumed; bad study
 // files refused with the JSON path of the fault; the merge's figures.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -175,6 +178,78 @@ TEST_F(Study, JobsRunTheTrialsOwnSeeds) {
         ASSERT_EQ(with("--study w.json --output w.jsonl").status, 0);
         EXPECT_EQ(seeds_of(read_file(work("w.jsonl"))), expected) << seed;
     }
+}
+
+// No output of a run or a study lands on one of its inputs: the study file,
+// a study's graph or changes, a run's changes file.
+TEST_F(Study, OutputsNeverOverwriteInputs) {
+    const std::string study = read_file(work("s.json"));
+    const struct {
+        const char* args;
+        const char* err;
+    } cases[] = {
+        {"--study s.json --output s.json",
+         "colony: the study file 's.json' would be overwritten by --output 's.json'\n"},
+        {"--study s.json --output roads.gr",
+         "colony: --output 'roads.gr' is an existing file named as a graph (.gr); it is not "
+         "overwritten\n"},
+        {"--study x.json --output ./mine",
+         "colony: graphs[0].file 'mine' would be overwritten by --output './mine'\n"},
+        {"--study s.json --output ./roads.changes",
+         "colony: graphs[1].changes 'roads.changes' would be overwritten by --output "
+         "'./roads.changes'\n"},
+        {"-n 10 -r 0.5 --no-draw --changes roads.changes --trace roads.changes roads.gr",
+         "colony: the changes file 'roads.changes' would be overwritten by --trace "
+         "'roads.changes'\n"},
+        {"-n 10 -r 0.5 --no-draw --changes le_plus_court_chemin.txt",
+         "colony: the changes file 'le_plus_court_chemin.txt' would be overwritten by "
+         "'le_plus_court_chemin.txt', one of the files the run writes itself\n"},
+    };
+    write_file(work("le_plus_court_chemin.txt"), "10 1 4 closed\n");
+    write_file(work("mine"), read_file(work("graphe.csv")));
+    write_file(work("x.json"), R"({"graphs":[{"file":"mine"}],"configs":[{"method":"as"}],)"
+                               R"("walks":20,"trials":1})");
+    for (const auto& c : cases) {
+        const program_run r = with(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(r.err, std::string(c.err) + "Try 'colony --help'.\n") << c.args;
+    }
+    EXPECT_EQ(read_file(work("s.json")), study);
+    EXPECT_EQ(read_file(work("roads.changes")), read_file(COLONY_EXAMPLES "/roads.changes"));
+    EXPECT_EQ(read_file(work("le_plus_court_chemin.txt")), "10 1 4 closed\n");
+    EXPECT_EQ(read_file(work("mine")), read_file(work("graphe.csv")));
+}
+
+// One study writes an output at a time: a second one says who holds it and
+// stops, or waits with --wait and then runs only what is missing; lines go
+// whole into a FIFO, which is never read back.
+TEST_F(Study, OneStudyWritesAnOutputAtATime) {
+    write_file(work("w.json"), R"({"graphs":[{"file":"graphe.csv"}],"configs":[{"method":"as"}],)"
+                               R"("walks":20,"trials":6,"block":2})");
+    {
+        const int fd = ::open(work("held.jsonl").c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(flock(fd, LOCK_EX), 0);
+        const program_run r = with("--study w.json --output held.jsonl");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "colony: --output: another study writes to 'held.jsonl' (process " +
+                             std::to_string(getpid()) + "); give --wait to wait for it\n");
+        EXPECT_EQ(read_file(work("held.jsonl")), "");
+        ::close(fd);
+    }
+    // Three at once, each waiting for the one before: every trial once.
+    const program_run three =
+        shell("for k in 1 2 3; do colony --study w.json --output o.jsonl --wait & done; wait");
+    ASSERT_EQ(three.status, 0) << three.err;
+    EXPECT_EQ(lines_of(read_file(work("o.jsonl"))).size(), 6u);
+    const program_run merged = with("--merge o.jsonl");
+    EXPECT_EQ(merged.err, "");  // no duplicate, no broken line
+
+    ASSERT_EQ(mkfifo(work("fifo").c_str(), 0644), 0);
+    const program_run fifo =
+        shell("cat fifo > got.jsonl & colony --study w.json --output fifo; s=$?; wait; exit $s");
+    ASSERT_EQ(fifo.status, 0) << fifo.err;
+    EXPECT_EQ(lines_of(read_file(work("got.jsonl"))).size(), 6u);
 }
 
 // An output that cannot take the lines (a full device, made here) is said,

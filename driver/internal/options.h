@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/driver.h"
@@ -82,6 +83,12 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
 // graph file, or two of them are the same file. Compared by device and inode
 // where they exist, by their normalised names where they do not.
 std::optional<std::string> output_clash(const run_options& options);
+
+// Why `output`, written by the option `by`, cannot be written: it is one of
+// the inputs, each given as (what it is, its name).
+std::optional<std::string> overwritten_input(
+    const std::string& output, const std::string& by,
+    const std::vector<std::pair<std::string, std::string>>& inputs);
 
 // The texts of --help and --version.
 const char* usage_text();

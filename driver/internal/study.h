@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/driver.h"
@@ -26,6 +27,8 @@ struct study_job {
 
 struct study {
     std::vector<study_job> jobs;
+    // The files it reads, each by its JSON path ("graphs[1].changes") and name.
+    std::vector<std::pair<std::string, std::string>> inputs;
 };
 
 // Reads and expands the study file; graph files are found relative to the
