@@ -108,6 +108,10 @@ bool ask_answers(std::FILE* in, std::FILE* out, int* nb_fourmi, double* rate, bo
 // `input_closed`: standard input was closed when the program started.
 int run_program(const run_options& options = {}, bool input_closed = false);
 
+// Reads the graph, its coordinates and its changes as run_program would, and
+// runs nothing: 0, or the exit status with every fault said on standard error.
+int check_run_inputs(const run_options& options);
+
 // The whole program: the command line, then the run. (driver/run.cpp)
 int main_program(int argc, const char* const* argv);
 

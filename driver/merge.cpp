@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -439,6 +440,12 @@ int merge_studies(const run_options& options) {
     for (const std::string& file : options.merge_files) {
         std::ifstream opened;
         if (file != "-") {
+            std::error_code error;
+            if (std::filesystem::is_directory(file, error)) {
+                std::fprintf(stderr, "colony: --merge: '%s' is a directory, not a study's lines\n",
+                             file.c_str());
+                return 1;
+            }
             opened.open(file);
             if (!opened) {
                 std::fprintf(stderr, "colony: --merge: cannot open '%s': %s\n", file.c_str(),

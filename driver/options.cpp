@@ -146,7 +146,7 @@ void settle(const CLI::App& app, run_options& options, std::FILE* err) {
         }
     }
     // Options that would not do anything in this combination.
-    if (app.count("--jobs") > 0 && !options.trials) {
+    if (app.count("--jobs") > 0 && !options.trials && !options.study_file) {
         std::fputs("colony: warning: --jobs has no effect without --trials\n", err);
     }
     for (const char* drawing : {"--pheromone-picture", "--format"}) {
@@ -163,6 +163,27 @@ void settle(const CLI::App& app, run_options& options, std::FILE* err) {
     }
     if (options.csv && !options.merge) {
         std::fputs("colony: warning: --csv has no effect without --merge\n", err);
+    }
+    if (options.csv && options.json && options.merge) {
+        throw usage_error{"--csv and --json: the table is given one way at a time"};
+    }
+    if (options.wait && !options.output_file) {
+        std::fputs("colony: warning: --wait has no effect without --output\n", err);
+    }
+    if (options.study_file) {
+        if (options.job && options.output_file) {
+            throw usage_error{
+                "--output has no effect with --job, whose lines go to standard output"};
+        }
+        for (const char* other : {"--html", "--trace", "--ants", "--trials"}) {
+            if (app.count(other) > 0) {
+                throw usage_error{std::string(other) +
+                                  " has no effect with --study, which gives each job its own" +
+                                  (std::string(other) == "--html"
+                                       ? " (--merge --html draws a study's page)"
+                                       : "")};
+            }
+        }
     }
     if (options.restart_on_change && !options.changes_file) {
         std::fputs("colony: warning: --restart-on-change has no effect without --changes\n", err);

@@ -283,6 +283,25 @@ bool finish_replay(run_replay& replay, const run_options& options, const network
 
 }  // namespace
 
+int check_run_inputs(const run_options& options) {
+    const input_format format = options.graph_format.value_or(format_for_file(options.graph_file));
+    int status = 1;
+    const std::optional<network> net = read_graph_of(options, format, status);
+    if (!net) {
+        return status;
+    }
+    if (options.changes_file) {
+        run_options reading = options;
+        reading.exact = false;  // the file is checked, no epoch's optimum is needed
+        const run_parameters params =
+            parameters_of(reading, options.ants.value_or(0), options.rate.value_or(0.5), 1);
+        if (!prepare_changes(reading, *net, params, status)) {
+            return status;
+        }
+    }
+    return 0;
+}
+
 int run_program(const run_options& options, bool input_closed) {
     // The clock is read when the run starts, before the dialogue waits.
     const unsigned seed = options.seed.value_or(static_cast<unsigned int>(std::time(nullptr)));

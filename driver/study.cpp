@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -174,8 +175,54 @@ std::string resolved(const std::string& folder, const std::string& path) {
     return !path.empty() && path[0] == '/' ? path : folder + path;
 }
 
+// Standard error held back in memory while a run goes: what the run says is
+// dropped when it ends well, and said when it fails.
+class held_stderr {
+  public:
+    explicit held_stderr(bool hold) {
+        if (!hold) {
+            return;
+        }
+        held_ = memfd_create("colony-stderr", 0);
+        saved_ = held_ >= 0 ? dup(STDERR_FILENO) : -1;
+        if (saved_ < 0) {
+            release(false);
+            return;
+        }
+        std::fflush(stderr);
+        dup2(held_, STDERR_FILENO);
+    }
+    held_stderr(const held_stderr&) = delete;
+    held_stderr& operator=(const held_stderr&) = delete;
+    ~held_stderr() { release(false); }
+
+    // Gives standard error back; says what was held when `failed`.
+    void release(bool failed) {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+            saved_ = -1;
+            char buffer[4096];
+            lseek(held_, 0, SEEK_SET);
+            for (ssize_t n; failed && (n = read(held_, buffer, sizeof buffer)) > 0;) {
+                std::fwrite(buffer, 1, static_cast<std::size_t>(n), stderr);
+            }
+        }
+        if (held_ >= 0) {
+            close(held_);
+            held_ = -1;
+        }
+    }
+
+  private:
+    int held_ = -1;   // the memory file that stands in for standard error
+    int saved_ = -1;  // standard error itself, while it is held
+};
+
 // The usage error a job's options give, if any: parsed as a command line.
-std::optional<std::string> refused_options(const std::vector<std::string>& args) {
+std::optional<std::string> refused_options(const std::vector<std::string>& args,
+                                           run_options* parsed_options = nullptr) {
     std::vector<const char*> argv{"colony"};
     for (const std::string& a : args) {
         argv.push_back(a.c_str());
@@ -193,6 +240,9 @@ std::optional<std::string> refused_options(const std::vector<std::string>& args)
     std::string said(text, size);
     std::free(text);
     if (parsed.run) {
+        if (parsed_options != nullptr) {
+            *parsed_options = std::move(options);
+        }
         return std::nullopt;
     }
     // "colony: MESSAGE\nTry 'colony --help'.\n": the message.
@@ -202,7 +252,7 @@ std::optional<std::string> refused_options(const std::vector<std::string>& args)
 
 }  // namespace
 
-std::optional<study> read_study(const std::string& file, std::FILE* diag) {
+std::optional<study> read_study(const std::string& file, std::FILE* diag, bool read_graphs) {
     std::ifstream in(file);
     if (!in) {
         std::fprintf(diag, "colony: --study: cannot open '%s': %s\n", file.c_str(),
@@ -210,13 +260,26 @@ std::optional<study> read_study(const std::string& file, std::FILE* diag) {
         return std::nullopt;
     }
     ojson doc;
+    faults f;
+    // A key given twice in one object: JSON keeps the last, silently.
+    std::vector<std::set<std::string>> keys;
+    const ojson::parser_callback_t twice = [&](int, ojson::parse_event_t event, ojson& parsed) {
+        if (event == ojson::parse_event_t::object_start) {
+            keys.emplace_back();
+        } else if (event == ojson::parse_event_t::object_end && !keys.empty()) {
+            keys.pop_back();
+        } else if (event == ojson::parse_event_t::key && !keys.empty() &&
+                   !keys.back().insert(parsed.get<std::string>()).second) {
+            f.add(parsed.get<std::string>(), "given twice in one object");
+        }
+        return true;
+    };
     try {
-        doc = ojson::parse(in);
+        doc = ojson::parse(in, twice);
     } catch (const ojson::parse_error& e) {
         std::fprintf(diag, "%s: not JSON: %s\n", file.c_str(), e.what());
         return std::nullopt;
     }
-    faults f;
     if (!doc.is_object()) {
         f.add("(the file)", "not an object");
         f.say(file, diag);
@@ -253,6 +316,12 @@ std::optional<study> read_study(const std::string& file, std::FILE* diag) {
             f.add("stop_at_optimum", "not true or false");
         } else if (it->get<bool>()) {
             common.emplace_back("--stop-at-optimum");
+        }
+    }
+    if (!common.empty()) {
+        if (const std::optional<std::string> refused = refused_options(common)) {
+            f.add(common.front().rfind("--time-limit", 0) == 0 ? "time_limit" : "stop_at_optimum",
+                  *refused);
         }
     }
     // The graphs: a name, a file and how to read it.
@@ -309,6 +378,13 @@ std::optional<study> read_study(const std::string& file, std::FILE* diag) {
             if (graph.file.empty()) {
                 f.add(path + ".file", "missing");
                 continue;
+            }
+            if (graph.file == "-") {
+                f.add(path + ".file", "'-', standard input, which every job cannot read");
+                continue;
+            }
+            if (const std::optional<std::string> refused = refused_options(graph.args)) {
+                f.add(path, *refused);
             }
             if (graph.name.empty()) {
                 graph.name = graph.file;
@@ -403,13 +479,15 @@ std::optional<study> read_study(const std::string& file, std::FILE* diag) {
                 if (!names.insert(config.name).second) {
                     f.add(path + ".name", "'" + config.name + "' names another configuration too");
                 }
-                std::vector<std::string> probe = config.args;
-                probe.emplace_back("-n");
-                probe.emplace_back("1");
-                probe.emplace_back("-r");
-                probe.emplace_back("0.5");
-                if (const std::optional<std::string> refused = refused_options(probe)) {
+                run_options parsed;
+                if (const std::optional<std::string> refused =
+                        refused_options(config.args, &parsed)) {
                     f.add(path, *refused + " (in '" + config.name + "')");
+                } else if (!parsed.rate && !method_info(parsed.how).rate) {
+                    // A study never asks: a rate the method has no default of is given.
+                    f.add(path, std::string("no rate, and ") + method_name(parsed.how) +
+                                    " has none of its own: a study never asks (in '" + config.name +
+                                    "')");
                 }
                 configs.push_back(std::move(config));
                 more = false;
@@ -457,6 +535,28 @@ std::optional<study> read_study(const std::string& file, std::FILE* diag) {
             }
         }
     }
+    // Every graph read, with its coordinates and changes, before any job
+    // runs: what a reader says is held back unless it refuses the file.
+    for (std::size_t g = 0; read_graphs && g < graphs.size(); ++g) {
+        const study_job& first =
+            s.jobs[g * configs.size() * static_cast<std::size_t>((*trials + *block - 1) / *block)];
+        run_options options;
+        if (const std::optional<std::string> refused = refused_options(first.args, &options)) {
+            f.add("graphs[" + std::to_string(g) + "]", *refused);
+            continue;
+        }
+        held_stderr held(true);
+        const int status = check_run_inputs(options);
+        held.release(status != 0);
+        if (status != 0) {
+            f.add("graphs[" + std::to_string(g) + "]",
+                  "'" + graphs[g].file + "' or a file it names cannot be used, as said above");
+        }
+    }
+    if (f.any()) {
+        f.say(file, diag);
+        return std::nullopt;
+    }
     return s;
 }
 
@@ -481,78 +581,27 @@ std::string shell_word(const std::string& word) {
 
 // Runs one job, or `trials` trials from its first (the jobs after it of the
 // same graph and configuration, whose seeds follow on): the program's own
-// run of its options, each trial a line on `out`.
+// run of its options on `threads` threads (0: one per core), each trial a
+// line given to `write`.
 int run_job(const study_job& job, const std::function<bool(const std::string&)>& write,
-            bool progress, std::function<bool(unsigned)> written = nullptr, int trials = 0) {
+            bool progress, int threads, std::function<bool(unsigned)> written = nullptr,
+            int trials = 0) {
     std::vector<std::string> args = job.args;
     if (trials > 0) {
         args.front() = "--trials=" + std::to_string(trials);
     }
-    std::vector<const char*> argv{"colony"};
-    for (const std::string& a : args) {
-        argv.push_back(a.c_str());
-    }
     run_options options;
     // The study was checked when it was read: what a job's options would
     // warn about was said then, or is the same for every job.
-    std::FILE* quiet = std::fopen("/dev/null", "w");
-    const parsed_command_line parsed = parse_command_line(
-        static_cast<int>(argv.size()), argv.data(), options, stdout, quiet ? quiet : stderr);
-    if (quiet != nullptr) {
-        std::fclose(quiet);
+    if (const std::optional<std::string> refused = refused_options(args, &options)) {
+        std::fprintf(stderr, "colony: job %d: %s\n", job.number, refused->c_str());
+        return 2;
     }
-    if (!parsed.run) {
-        return parsed.status;
-    }
+    options.jobs = threads;
     options.lines = run_options::trial_lines{job.graph, job.config, job.number, job.block,
                                              write,     progress,   written};
     return run_program(options);
 }
-
-// Standard error held back in memory while a run goes: what the run says is
-// dropped when it ends well, and said when it fails.
-class held_stderr {
-  public:
-    explicit held_stderr(bool hold) {
-        if (!hold) {
-            return;
-        }
-        held_ = memfd_create("colony-stderr", 0);
-        saved_ = held_ >= 0 ? dup(STDERR_FILENO) : -1;
-        if (saved_ < 0) {
-            release(false);
-            return;
-        }
-        std::fflush(stderr);
-        dup2(held_, STDERR_FILENO);
-    }
-    held_stderr(const held_stderr&) = delete;
-    held_stderr& operator=(const held_stderr&) = delete;
-    ~held_stderr() { release(false); }
-
-    // Gives standard error back; says what was held when `failed`.
-    void release(bool failed) {
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-            saved_ = -1;
-            char buffer[4096];
-            lseek(held_, 0, SEEK_SET);
-            for (ssize_t n; failed && (n = read(held_, buffer, sizeof buffer)) > 0;) {
-                std::fwrite(buffer, 1, static_cast<std::size_t>(n), stderr);
-            }
-        }
-        if (held_ >= 0) {
-            close(held_);
-            held_ = -1;
-        }
-    }
-
-  private:
-    int held_ = -1;   // the memory file that stands in for standard error
-    int saved_ = -1;  // standard error itself, while it is held
-};
 
 // The trials an output file already holds, by graph, configuration and seed;
 // a last line cut short (a run interrupted as it wrote) is taken away. Only
@@ -584,8 +633,12 @@ std::set<std::tuple<std::string, std::string, unsigned>> done_trials(const std::
         const std::size_t end = text.find('\n', at);
         try {
             const nlohmann::json line = nlohmann::json::parse(text.substr(at, end - at));
-            done.emplace(line.at("graph").get<std::string>(), line.at("config").get<std::string>(),
-                         line.at("seed").get<unsigned>());
+            const nlohmann::json& seed = line.at("seed");
+            if (seed.is_number_unsigned() &&
+                seed.get<std::uint64_t>() <= std::numeric_limits<unsigned>::max()) {
+                done.emplace(line.at("graph").get<std::string>(),
+                             line.at("config").get<std::string>(), seed.get<unsigned>());
+            }
         } catch (const nlohmann::json::exception&) {
             // not a trial line: the merge says so
         }
@@ -597,14 +650,17 @@ std::set<std::tuple<std::string, std::string, unsigned>> done_trials(const std::
 }  // namespace
 
 int run_study(const run_options& options) {
-    const std::optional<study> s = read_study(*options.study_file, stderr);
+    // A job alone reads its own graph when it runs: the plan's engine may
+    // hold no other.
+    const std::optional<study> s = read_study(*options.study_file, stderr, !options.job);
     if (!s) {
         return 1;
     }
+    const std::string threads = options.jobs > 0 ? " --jobs " + std::to_string(options.jobs) : "";
     if (options.plan) {
         for (const study_job& job : s->jobs) {
-            std::printf("colony --study %s --job %d\n", shell_word(*options.study_file).c_str(),
-                        job.number);
+            std::printf("colony --study %s --job %d%s\n", shell_word(*options.study_file).c_str(),
+                        job.number, threads.c_str());
         }
         return 0;
     }
@@ -613,18 +669,29 @@ int run_study(const run_options& options) {
             std::fprintf(stderr, "colony: --job: the study has jobs 1 .. %zu\n", s->jobs.size());
             return 2;
         }
-        const auto write = [](const std::string& line) {
-            return std::fputs(line.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+        const study_job& job = s->jobs[static_cast<std::size_t>(*options.job - 1)];
+        int written = 0;
+        const auto write = [&written](const std::string& line) {
+            const bool whole = std::fputs(line.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+            written += whole ? 1 : 0;
+            return whole;
         };
-        return run_job(s->jobs[static_cast<std::size_t>(*options.job - 1)], write, true);
+        const int status = run_job(job, write, true, options.jobs);
+        if (status == 130) {
+            std::fprintf(stderr, "colony: interrupted: job %d wrote %d of its %d trials\n",
+                         job.number, written, job.trials);
+        }
+        return status;
     }
     std::set<std::tuple<std::string, std::string, unsigned>> done;
     appending_file output;
     bool write_failed = false;
+    long long lines_written = 0;
     // Each line in one write, on standard output or appended to --output.
     std::function<bool(const std::string&)> write = [&](const std::string& line) {
         const bool written = std::fputs(line.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
         write_failed = write_failed || !written;
+        lines_written += written ? 1 : 0;
         return written;
     };
     if (options.output_file) {
@@ -667,12 +734,22 @@ int run_study(const run_options& options) {
         write = [&](const std::string& line) {
             const bool written = output.write_line(line);
             write_failed = write_failed || !written;
+            lines_written += written ? 1 : 0;
             return written;
         };
     }
     long long total = 0;
+    long long held_before = 0;  // the study's trials the output held already
     for (const study_job& job : s->jobs) {
         total += job.trials;
+        for (int i = 0; i < job.trials; ++i) {
+            held_before += done.count({job.graph, job.config, trial_seed(job.first_seed, i)});
+        }
+    }
+    if (options.output_file && held_before == total) {
+        std::fprintf(stderr, "colony: the study is complete: '%s' holds all of its %lld trials\n",
+                     options.output_file->c_str(), total);
+        return output.close() ? 0 : 1;
     }
     progress_meter progress(stderr, isatty(STDERR_FILENO) == 1, progress_meter::clock::now(),
                             "trials");
@@ -710,7 +787,7 @@ int run_study(const run_options& options) {
         const study_job& job = jobs[k];
         // A job cut short runs again; the lines it wrote are not written twice.
         status = run_job(
-            job, write, false,
+            job, write, false, options.jobs,
             [&](unsigned seed) {
                 return done.count({job.graph, job.config, seed}) > 0;
             },
@@ -724,6 +801,20 @@ int run_study(const run_options& options) {
         k = end;
     }
     progress.finish();
+    if (status == 130) {
+        const long long written = held_before + lines_written;
+        if (options.output_file) {
+            std::fprintf(stderr,
+                         "colony: interrupted: '%s' holds %lld of the study's %lld trials; the "
+                         "same command runs the rest\n",
+                         options.output_file->c_str(), written, total);
+        } else {
+            std::fprintf(stderr,
+                         "colony: interrupted: %lld of the study's %lld trials were written; "
+                         "with --output FILE a study resumes where it stopped\n",
+                         written, total);
+        }
+    }
     if (options.output_file && (!output.close() || write_failed)) {
         std::fprintf(stderr, "colony: --output: cannot write '%s'\n", options.output_file->c_str());
         return status == 0 ? 1 : status;

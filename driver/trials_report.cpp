@@ -464,6 +464,9 @@ int report_trials(const network& read, const run_options& options, const run_par
         finish_replay(replay, options, net, params, totals,
                       options.exact ? totals.usual_exact() : nullptr, first_exact.optimum());
     if (interrupted) {
+        if (options.lines) {
+            return 130;  // the study says what it holds
+        }
         std::fprintf(stderr,
                      "colony: interrupted: the trials were stopped after %lld of %d; the report "
                      "covers those\n",

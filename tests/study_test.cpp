@@ -4,12 +4,15 @@
 // files refused with the JSON path of the fault; the merge's figures.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -19,6 +22,19 @@
 
 namespace colony {
 namespace {
+
+// True when the process has a handler for SIGINT (its SigCgt mask in /proc).
+bool catches_sigint(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) == 0) {
+            const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+            return (mask >> (SIGINT - 1) & 1) != 0;
+        }
+    }
+    return false;
+}
 
 class Study : public Program {
   protected:
@@ -252,6 +268,70 @@ TEST_F(Study, OneStudyWritesAnOutputAtATime) {
     EXPECT_EQ(lines_of(read_file(work("got.jsonl"))).size(), 6u);
 }
 
+// --jobs caps the threads of a study run here and of a job alone, and the
+// plan's lines carry it: a study of one job of four trials on one thread
+// starts no thread beside the main one.
+TEST_F(Study, JobsCapTheThreads) {
+    write_file(work("w.json"), R"({"graphs":[{"file":"graphe.csv"}],"configs":[{"method":"as"}],)"
+                               R"("walks":20,"trials":4,"block":4})");
+    for (const char* args : {"--study w.json --jobs 1", "--study w.json --job 1 --jobs 1"}) {
+        how h;
+        h.args = args;
+        h.env = "LD_PRELOAD='" COLONY_THREAD_COUNT "' COLONY_TEST_THREADS='" + io("threads") +
+                "' ASAN_OPTIONS=verify_asan_link_order=0";
+        std::remove(io("threads").c_str());
+        const program_run r = run_with(h);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(lines_of(r.out).size(), 4u);
+        EXPECT_EQ(read_file(io("threads")), "") << args;
+        h.args = std::string(args).substr(0, std::string(args).find(" --jobs")) + " --jobs 3";
+        ASSERT_EQ(run_with(h).status, 0);
+        EXPECT_EQ(read_file(io("threads")), "tt") << h.args;
+    }
+    EXPECT_EQ(with("--study w.json --plan --jobs 2").out,
+              "colony --study w.json --job 1 --jobs 2\n");
+}
+
+// Ctrl-C stops a study: what the output holds is said, and how to go on; a
+// study whose output holds every trial says it is complete.
+TEST_F(Study, AnInterruptSaysWhatTheOutputHolds) {
+    write_file(work("long.json"),
+               R"({"graphs":[{"file":"graphe.csv"}],"configs":[{"method":"as"}],)"
+               R"("walks":200000,"trials":1000,"block":1000})");
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        chdir(work_.path().c_str());
+        const int err = open(io("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(err, 2);
+        signal(SIGINT, SIG_DFL);
+        execl(COLONY_EXE, COLONY_EXE, "--study", "long.json", "--output", "o.jsonl",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    while (!catches_sigint(pid)) {  // the trials are about to start
+        ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the study ended before Ctrl-C";
+        sched_yield();
+    }
+    kill(pid, SIGINT);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    const std::size_t held = lines_of(read_file(work("o.jsonl"))).size();
+    EXPECT_EQ(read_file(io("stderr")), "colony: interrupted: 'o.jsonl' holds " +
+                                           std::to_string(held) +
+                                           " of the study's 1000 trials; the same command runs "
+                                           "the rest\n");
+
+    write_file(work("w.json"), R"({"graphs":[{"file":"graphe.csv"}],"configs":[{"method":"as"}],)"
+                               R"("walks":20,"trials":2})");
+    ASSERT_EQ(with("--study w.json --output w.jsonl").status, 0);
+    const program_run again = with("--study w.json --output w.jsonl");
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.err, "colony: the study is complete: 'w.jsonl' holds all of its 2 trials\n");
+}
+
 // An output that cannot take the lines (a full device, made here) is said,
 // with the exit status 1, and not read back as trials to resume.
 TEST_F(Study, AnOutputThatCannotBeWrittenIsSaid) {
@@ -289,14 +369,73 @@ TEST_F(Study, BadStudyFilesGiveTheJsonPathOfTheFault) {
              "walks": 10, "trials": 2, "configs": [{"method": "as"}]})",
          "s.json: graphs[1].name: 'g' names another graph too\n"},
         {"not a study", "[1, 2]", "s.json: (the file): not an object\n"},
+        {"options every job would refuse",
+         R"({"graphs": [{"file": "graphe.csv", "input_format": "bogus"}], "walks": 10,
+             "trials": 2, "time_limit": -5, "configs": [{"method": "as", "rate": 1}]})",
+         "s.json: time_limit: --time-limit: '-5' is not strictly between 0 and 1000000\n"
+         "s.json: graphs[0]: --input-format: 'bogus' is not a format (classic, dimacs, edgelist, "
+         "dot or graphml)\n"
+         "s.json: configs[0]: --rate: '1' is not strictly between 0 and 1 (in 'as')\n"},
+        {"a classic configuration without a rate, which a study never asks",
+         R"({"graphs": [{"file": "graphe.csv"}], "walks": 10, "trials": 2,
+             "configs": [{"name": "plain"}, {"method": "classic", "rate": 0.5}]})",
+         "s.json: configs[0]: no rate, and classic has none of its own: a study never asks (in "
+         "'plain')\n"},
+        {"standard input, and a key twice",
+         R"({"graphs": [{"file": "-"}], "walks": 10, "walks": 20, "trials": 2,
+             "configs": [{"method": "as"}]})",
+         "s.json: walks: given twice in one object\n"
+         "s.json: graphs[0].file: '-', standard input, which every job cannot read\n"},
+        {"a graph that is not there, an end that is no node",
+         R"({"graphs": [{"file": "none.csv"}, {"file": "roads.gr", "from": 1, "to": 99}],
+             "walks": 10, "trials": 2, "configs": [{"method": "as"}]})",
+         "none.csv: cannot open: No such file or directory\n"
+         "colony: --to: no node '99' in roads.gr\n"
+         "s.json: graphs[0]: 'none.csv' or a file it names cannot be used, as said above\n"
+         "s.json: graphs[1]: 'roads.gr' or a file it names cannot be used, as said above\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         write_file(work("s.json"), c.text);
-        const program_run r = with("--study s.json");
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, c.err);
+        for (const char* how : {"", " --plan"}) {
+            const program_run r = with(std::string("--study s.json") + how);
+            EXPECT_EQ(r.status, 1) << how;
+            EXPECT_EQ(r.out, "") << how;
+            EXPECT_EQ(r.err, c.err) << how;
+        }
+    }
+}
+
+// Options that would do nothing with a study, a job or a merge are refused;
+// a merge of a directory is said.
+TEST_F(Study, OptionsThatDoNothingAreSaid) {
+    const struct {
+        const char* args;
+        int status;
+        const char* err;
+    } cases[] = {
+        {"--study s.json --job 1 --output o.jsonl", 2,
+         "colony: --output has no effect with --job, whose lines go to standard output\nTry "
+         "'colony --help'.\n"},
+        {"--study s.json --html p.html", 2,
+         "colony: --html has no effect with --study, which gives each job its own (--merge "
+         "--html draws a study's page)\nTry 'colony --help'.\n"},
+        {"--study s.json -n 10", 2,
+         "colony: --ants has no effect with --study, which gives each job its own\nTry 'colony "
+         "--help'.\n"},
+        {"--study s.json --trace t.jsonl", 2,
+         "colony: --trace has no effect with --study, which gives each job its own\nTry "
+         "'colony --help'.\n"},
+        {"--merge --csv --json a.jsonl", 2,
+         "colony: --csv and --json: the table is given one way at a time\nTry 'colony "
+         "--help'.\n"},
+        {"--merge .", 1, "colony: --merge: '.' is a directory, not a study's lines\n"},
+    };
+    for (const auto& c : cases) {
+        const program_run r = with(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_EQ(r.err, c.err) << c.args;
+        EXPECT_FALSE(file_exists(work("o.jsonl")));
     }
 }
 

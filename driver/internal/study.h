@@ -32,9 +32,13 @@ struct study {
 };
 
 // Reads and expands the study file; graph files are found relative to the
-// study file's folder. Nothing, with every fault said on `diag` as the JSON
-// path of the fault ("configs[2].alpha: not a number"), when it is refused.
-std::optional<study> read_study(const std::string& file, std::FILE* diag);
+// study file's folder. Every configuration's and graph's options are parsed
+// as a job's are, a configuration without a rate (where its method has no
+// default) refused, and with `read_graphs` every graph read with its
+// coordinates and changes. Nothing, with every fault said on `diag` as the
+// JSON path of the fault ("configs[2].alpha: not a number"), when it is
+// refused.
+std::optional<study> read_study(const std::string& file, std::FILE* diag, bool read_graphs = true);
 
 // --study FILE, with --plan, --job N or neither: returns the exit status.
 int run_study(const run_options& options);
