@@ -20,6 +20,7 @@ namespace colony {
 // What a run is asked to do beyond the dialogue: the command line, read.
 struct run_options {
     std::string graph_file = graph_file_name;  // as given: messages name it so
+    bool graph_named = false;                  // given on the command line, not the default
     std::string directory;                     // changed to before anything else, when given
     std::optional<int> ants;                   // the question is not asked when given
     std::optional<double> rate;                // likewise; strictly between 0 and 1

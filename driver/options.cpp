@@ -285,6 +285,7 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
                         throw usage_error{"the graph file's name is empty"};
                     }
                     options.graph_file = graphs[0];
+                    options.graph_named = true;
                 }
             }
             if (table[k].apply != nullptr && app.count(long_name(table[k])) > 0) {

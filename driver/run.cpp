@@ -281,12 +281,37 @@ bool finish_replay(run_replay& replay, const run_options& options, const network
     return true;
 }
 
+// The format the graph is read in: as asked, or as the file's name says
+// (and, for a file named on the command line, its first line). Nothing,
+// said, when a file of an unknown extension is no classic file.
+std::optional<input_format> format_of(const run_options& options) {
+    if (options.graph_format) {
+        return options.graph_format;
+    }
+    if (!options.graph_named) {
+        return format_for_file(options.graph_file);
+    }
+    const format_choice choice = format_for_named_file(options.graph_file);
+    if (!choice.refusal.empty()) {
+        std::fprintf(stderr, "colony: %s: %s\nTry 'colony --help'.\n", options.graph_file.c_str(),
+                     choice.refusal.c_str());
+        return std::nullopt;
+    }
+    if (!choice.note.empty()) {
+        std::fprintf(stderr, "%s\n", choice.note.c_str());
+    }
+    return choice.format;
+}
+
 }  // namespace
 
 int check_run_inputs(const run_options& options) {
-    const input_format format = options.graph_format.value_or(format_for_file(options.graph_file));
+    const std::optional<input_format> format = format_of(options);
+    if (!format) {
+        return 2;
+    }
     int status = 1;
-    const std::optional<network> net = read_graph_of(options, format, status);
+    const std::optional<network> net = read_graph_of(options, *format, status);
     if (!net) {
         return status;
     }
@@ -305,7 +330,11 @@ int check_run_inputs(const run_options& options) {
 int run_program(const run_options& options, bool input_closed) {
     // The clock is read when the run starts, before the dialogue waits.
     const unsigned seed = options.seed.value_or(static_cast<unsigned int>(std::time(nullptr)));
-    const input_format format = options.graph_format.value_or(format_for_file(options.graph_file));
+    const std::optional<input_format> asked_format = format_of(options);
+    if (!asked_format) {
+        return 2;
+    }
+    const input_format format = *asked_format;
     int status = 1;
     const std::optional<network> net = read_graph_of(options, format, status);
     if (!net) {

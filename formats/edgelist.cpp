@@ -145,10 +145,11 @@ std::string lower(const std::string& word) {
 
 // True when a word names a column of an edge list, as writers name them.
 bool column_name(const std::string& word, const std::string& attribute) {
-    static const char* const names[] = {"source",   "target",     "from",     "to",     "src",
-                                        "dst",      "fromnodeid", "tonodeid", "node1",  "node2",
-                                        "sourceid", "targetid",   "weight",   "length", "cost",
-                                        "distance", "head",       "tail"};
+    static const char* const names[] = {
+        "source",   "target",   "from",  "to",       "src",      "dst",    "fromnodeid",
+        "tonodeid", "node1",    "node2", "sourceid", "targetid", "weight", "length",
+        "cost",     "distance", "head",  "tail",     "u",        "v",      "start",
+        "end",      "node",     "nodes", "edge",     "id1",      "id2"};
     const std::string w = lower(word);
     return word == attribute || std::find(std::begin(names), std::end(names), w) != std::end(names);
 }
@@ -161,16 +162,68 @@ bool number_like(const std::string& word) {
     return end != word.c_str();
 }
 
-// A first line is a header when its words are the columns' names: an empty
-// field (pandas' index column), a word writers give a column, or a third
-// field that is no number at all.
-bool is_header(const std::vector<std::string>& fields, const std::string& attribute) {
-    for (std::size_t k = 0; k < fields.size(); ++k) {
-        if (fields[k].empty() || column_name(fields[k], attribute)) {
-            return true;
+// What a first line is: an edge, a header naming the columns, or a line that
+// could be either, which is refused rather than guessed.
+enum class first_line { data, header, unclear };
+
+// A line whose length field (the third) is a number, or a dict of
+// attributes, is data. One with an empty first field (pandas' index column)
+// is a header, and so is one whose third field is a word: no length reads
+// so. An empty third field could be a header's unnamed column or an edge
+// without its length. Of two fields, no length tells: the line is a header
+// when its words are not numbers where every later line's ends are; data
+// when its words name no column; else unclear. `later(fields)` gives the
+// ends of the later lines one by one, and false at the end.
+template <class Later>
+first_line classify_first(const std::vector<std::string>& fields, const std::string& attribute,
+                          Later&& later) {
+    if (fields.size() >= 3) {
+        const std::string& length = fields[2];
+        if (!length.empty() && (length[0] == '{' || number_like(length))) {
+            return first_line::data;
+        }
+        if (fields[0].empty()) {
+            return first_line::header;
+        }
+        return length.empty() ? first_line::unclear : first_line::header;
+    }
+    if (fields.size() < 2) {
+        return first_line::data;  // refused as an edge
+    }
+    if (fields[0].empty() || fields[1].empty()) {
+        return fields[0].empty() ? first_line::header : first_line::unclear;
+    }
+    const bool numbers = std::all_of(fields.begin(), fields.end(), number_like);
+    if (numbers) {
+        return first_line::data;
+    }
+    bool later_numbers = true;
+    bool any_later = false;
+    std::vector<std::string> ends;
+    while (later_numbers && later(ends)) {
+        if (ends == fields) {
+            continue;  // the header again: said when it is read
+        }
+        any_later = true;
+        later_numbers = ends.size() >= 2 && number_like(ends[0]) && number_like(ends[1]);
+    }
+    if (any_later && later_numbers) {
+        return first_line::header;
+    }
+    // The names writers give the ends' columns, which no graph gives its
+    // nodes: a header whatever follows.
+    static const char* const ends_columns[][2] = {{"source", "target"},
+                                                  {"fromnodeid", "tonodeid"},
+                                                  {"sourceid", "targetid"},
+                                                  {"source_id", "target_id"}};
+    for (const auto& pair : ends_columns) {
+        if (lower(fields[0]) == pair[0] && lower(fields[1]) == pair[1]) {
+            return first_line::header;
         }
     }
-    return fields.size() >= 3 && fields[2][0] != '{' && !number_like(fields[2]);
+    const bool named = std::all_of(fields.begin(), fields.end(),
+                                   [&](const std::string& w) { return column_name(w, attribute); });
+    return named ? first_line::unclear : first_line::data;
 }
 
 // Which fields of a row are the ends and the length.
@@ -287,7 +340,50 @@ bool dict_length(const std::string& dict, const std::string& key, double& out) {
     }
 }
 
+// The lines of a text one by one, each without its line end: false at the end.
+class line_reader {
+  public:
+    explicit line_reader(const std::string& text, std::size_t at = 0) : text_(text), at_(at) {}
+    bool next(std::string_view& line) {
+        if (at_ >= text_.size()) {
+            return false;
+        }
+        std::size_t end = text_.find('\n', at_);
+        if (end == std::string::npos) {
+            end = text_.size();
+        }
+        line = std::string_view(text_.data() + at_, end - at_);
+        at_ = end + 1;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        return true;
+    }
+
+  private:
+    const std::string& text_;
+    std::size_t at_;
+};
+
+// A comment line, as KONECT's files begin.
+bool comment_line(std::string_view line) {
+    const std::size_t content = line.find_first_not_of(" \t");
+    return content != std::string_view::npos && line[content] == '%';
+}
+
 }  // namespace
+
+bool names_columns(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string why;
+    if (!split(line, fields, why) || fields.size() < 2 ||
+        std::any_of(fields.begin(), fields.end(), number_like)) {
+        return false;
+    }
+    return fields[0].empty() || std::any_of(fields.begin(), fields.end(), [](const std::string& w) {
+               return column_name(w, "weight");
+           });
+}
 
 bool read_edgelist(const std::string& text, const char* file, std::FILE* diag,
                    const std::string& attribute, builder& b) {
@@ -295,35 +391,57 @@ bool read_edgelist(const std::string& text, const char* file, std::FILE* diag,
     int number = 0;
     bool first = true;
     columns cols;
-    std::size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // a byte-order mark
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string_view line(text.data() + at, end - at);
-        at = end + 1;
+    std::optional<std::vector<std::string>> header;
+    const std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // a byte-order mark
+    line_reader lines(text, start);
+    for (std::string_view line; lines.next(line);) {
         ++number;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        const std::size_t content = line.find_first_not_of(" \t");
-        if (content != std::string_view::npos && line[content] == '%') {
-            continue;  // a comment, as KONECT's files begin
+        if (comment_line(line)) {
+            continue;
         }
         std::string why;
         const bool split_well = split(line, fields, why);
         if (split_well && fields.empty()) {
             continue;
         }
-        if (split_well && first && is_header(fields, attribute)) {
+        if (split_well && first) {
             first = false;
-            cols = columns_of(fields, attribute);
-            std::fprintf(diag, "%s:%d: warning: skipped as a header naming the columns: \"%s\"\n",
-                         file, number, std::string(line).c_str());
-            continue;
+            line_reader rest = lines;
+            std::vector<std::string> later_fields;
+            std::string later_why;
+            const auto later = [&](std::vector<std::string>& ends) {
+                for (std::string_view next; rest.next(next);) {
+                    if (!comment_line(next) && split(next, later_fields, later_why) &&
+                        !later_fields.empty()) {
+                        ends = later_fields;
+                        return true;
+                    }
+                }
+                return false;
+            };
+            const first_line kind = classify_first(fields, attribute, later);
+            if (kind == first_line::unclear) {
+                std::fprintf(diag,
+                             "%s:%d: cannot tell whether this first line names the columns or is "
+                             "an edge: \"%s\"; remove it, or give every edge its length\n",
+                             file, number, std::string(line).c_str());
+                return false;
+            }
+            if (kind == first_line::header) {
+                cols = columns_of(fields, attribute);
+                header = fields;
+                std::fprintf(diag,
+                             "%s:%d: warning: skipped as a header naming the columns: \"%s\"\n",
+                             file, number, std::string(line).c_str());
+                continue;
+            }
         }
         first = false;
+        if (split_well && header && fields == *header) {
+            std::fprintf(diag, "%s:%d: the header again, in the middle of the edges: \"%s\"\n",
+                         file, number, std::string(line).c_str());
+            return false;
+        }
         // With a header, more fields may follow, and a missing last one is a length of 1.
         const std::size_t needed = std::max(cols.source, cols.target) + 1;
         const bool shaped = split_well && (cols.named ? fields.size() >= needed

@@ -46,10 +46,70 @@ input_format format_for_file(const std::string& file) {
 
 namespace {
 
+// The first line of a file, without its line end; empty when it cannot be read.
+std::string first_line_of(const std::string& file) {
+    int error = 0;
+    std::FILE* in = formats::open_file(file.c_str(), error);
+    if (in == nullptr) {
+        return {};
+    }
+    std::string line;
+    for (int c; line.size() < 65536 && (c = std::fgetc(in)) != EOF && c != '\n';) {
+        line.push_back(static_cast<char>(c));
+    }
+    std::fclose(in);
+    if (line.rfind("\xEF\xBB\xBF", 0) == 0) {
+        line.erase(0, 3);
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return line;
+}
+
+// True when the line starts as a classic file's does: three integers.
+bool classic_start(const std::string& line) {
+    text_source at{line.c_str()};
+    int value = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (scan_int(at, value) != scan::good) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::optional<network> load_named(const char* filename, const char* shown,
                                   const input_options& options, std::FILE* diag, int& status);
 
 }  // namespace
+
+format_choice format_for_named_file(const std::string& file) {
+    format_choice choice{format_for_file(file), {}, {}};
+    const std::size_t slash = file.rfind('/');
+    const std::size_t dot = file.rfind('.');
+    if (file == "-" || dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return choice;  // no extension: classic
+    }
+    const std::string extension = file.substr(dot);
+    if (choice.format != input_format::classic) {
+        return choice;
+    }
+    const std::string first = first_line_of(file);
+    if (extension == ".csv") {
+        if (formats::names_columns(first)) {
+            choice.format = input_format::edgelist;
+            choice.note = file +
+                          ": warning: its first line names columns: read as an edge list "
+                          "(--input-format classic reads it as a classic file)";
+        }
+        return choice;
+    }
+    if (!first.empty() && !classic_start(first)) {
+        choice.refusal = "unknown graph format '" + extension + "': give --input-format";
+    }
+    return choice;
+}
 
 std::optional<network> load_named_graph(const char* filename, const input_options& options,
                                         std::FILE* diag, int& status) {

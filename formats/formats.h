@@ -46,6 +46,18 @@ enum class input_format { classic, dimacs, edgelist, dot, graphml };
 bool format_from_name(const std::string& name, input_format& out);
 input_format format_for_file(const std::string& file);
 
+// The format of a graph file named on the command line when no
+// --input-format is given: by its extension; a .csv whose first line names
+// columns (as pandas writes one) is an edge list, said in `note`; a file of
+// an extension the program does not know whose first line is not a classic
+// one is refused, with why in `refusal`. Any other file is classic.
+struct format_choice {
+    input_format format = input_format::classic;
+    std::string note;     // a warning to give, without its line end
+    std::string refusal;  // why the file is not read, or empty
+};
+format_choice format_for_named_file(const std::string& file);
+
 // How a graph file of a named format is read: its format, and the anthill
 // and the food by name (or by the number written in the file).
 struct input_options {

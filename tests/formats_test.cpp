@@ -221,6 +221,30 @@ TEST_F(Formats, WhatIsNotReadIsSaid) {
     EXPECT_NE(read_file(work("page.html")).find("longer than Graphviz reads"), std::string::npos);
 }
 
+// A file of an extension the program does not know is read as a classic
+// file only when it starts as one; the default graphe.csv is always classic.
+TEST_F(Formats, UnknownExtensionsAreSaid) {
+    for (const char* file : {"g.gml", "g.gexf", "g.net", "g.json"}) {
+        write_file(work(file), "graph [\n  node [ id 0 ]\n]\n");
+        const program_run r = with(std::string("-n 1 -r 0.5 --no-draw ") + file);
+        EXPECT_EQ(r.status, 2) << file;
+        EXPECT_EQ(r.err, "colony: " + std::string(file) + ": unknown graph format '" +
+                             std::string(file).substr(1) +
+                             "': give --input-format\nTry 'colony "
+                             "--help'.\n");
+    }
+    write_file(work("g.dat"), chain_graph);
+    const program_run classic = with("-n 5 -r 0.5 -s 1 --no-draw --no-matrices g.dat");
+    EXPECT_EQ(classic.status, 0) << classic.err;
+    EXPECT_NE(classic.out.find("shortest path is [0] [1] [2] \n"), std::string::npos);
+    // Not named, graphe.csv stays classic whatever its first line says.
+    graph_file("source,target,weight\na,b,1\n");
+    const program_run plain = with("-n 1 -r 0.5 --no-draw");
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_NE(plain.err.find("it looks like an edge list with a header"), std::string::npos)
+        << plain.err;
+}
+
 // For the classic file, --from and --to override the header: the walks start
 // at --from, and the nodes are written by the numbers of the file.
 TEST_F(Formats, FromAndToOverrideTheClassicHeader) {

@@ -114,8 +114,18 @@ TEST_F(Writers, PandasCsv) {
         << r.err;
     // Two columns named source and target, tab-separated: every length is 1.
     EXPECT_EQ(exact("--from 'Youngstown, OH' --to 'Yankton, SD'", "pairs.tsv")["cost"], 1.0);
+    // Named on the command line without a format, a .csv whose first line
+    // names columns is an edge list, and said to be one.
+    program_run guessed;
+    EXPECT_EQ(exact("--from 'Youngstown, OH' --to 'Yankton, SD'", "roads.csv", &guessed)["cost"],
+              2.0);
+    EXPECT_EQ(guessed.err.rfind("roads.csv: warning: its first line names columns: read as an "
+                                "edge list (--input-format classic reads it as a classic file)\n",
+                                0),
+              0u)
+        << guessed.err;
     // As a classic file, the refusal says what it looks like.
-    const program_run classic = with("-n 1 -r 0.5 --no-draw roads.csv");
+    const program_run classic = with("--input-format classic -n 1 -r 0.5 --no-draw roads.csv");
     EXPECT_EQ(classic.status, 1);
     EXPECT_NE(classic.err.find("roads.csv: it looks like an edge list with a header: read it "
                                "with --input-format edgelist"),
@@ -147,6 +157,19 @@ TEST_F(Writers, EdgeListForms) {
         {"a quote left open", "\"a,c,1\n", 0,
          "g.txt:1: expected SOURCE TARGET [LENGTH] with a finite length; a quote is not "
          "closed: \"\"a,c,1\"\n"},
+        // A line whose length is a number is an edge, whatever its nodes are called.
+        {"nodes named as columns, with a length", "node1 node2 1\nnode2 c 1\na node1 1\n", 3.0, ""},
+        {"from and to as nodes", "from to 1\na from 1\nto c 1\n", 3.0, ""},
+        {"a node named weight", "weight a 1\na c 1\n", 1.0, ""},
+        {"an edge without its length, or a header?", "a,b,\na,c,1\n", 0,
+         "g.txt:1: cannot tell whether this first line names the columns or is an edge: "
+         "\"a,b,\"; remove it, or give every edge its length\n"},
+        {"u v above names", "u v\na b\nb c\n", 0,
+         "g.txt:1: cannot tell whether this first line names the columns or is an edge: \"u "
+         "v\"; remove it, or give every edge its length\n"},
+        {"the header twice", "source target\na b\nsource target\nb c\n", 0,
+         "g.txt:1: warning: skipped as a header naming the columns: \"source target\"\n"
+         "g.txt:3: the header again, in the middle of the edges: \"source target\"\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,6 +184,14 @@ TEST_F(Writers, EdgeListForms) {
         ASSERT_EQ(r.status, 0);
         EXPECT_EQ(nlohmann::json::parse(r.out)["exact"]["cost"], c.cost);
     }
+    // Two words above numbered edges: told from the data, a header.
+    write_file(work("n.txt"), "start,end\n1,2\n2,3\n");
+    const program_run numbered =
+        with("--from 1 --to 3 --method as -n 20 -s 1 --no-draw --exact --json n.txt");
+    ASSERT_EQ(numbered.status, 0) << numbered.err;
+    EXPECT_EQ(numbered.err,
+              "n.txt:1: warning: skipped as a header naming the columns: \"start,end\"\n");
+    EXPECT_EQ(nlohmann::json::parse(numbered.out)["exact"]["cost"], 2.0);
 }
 
 // GraphML with a namespace prefix, as igraph's tests have it, and without

@@ -98,6 +98,10 @@ bool read_text(std::FILE* in, const char* shown, std::FILE* diag, std::string& t
 // NUL byte: a name cut there would name another node.
 bool refuse_nul(const std::string& text, const char* file, std::FILE* diag);
 
+// True when an edge list's first line names its columns and no field of it
+// is a number: ",source,target,weight", as pandas writes one.
+bool names_columns(const std::string& line);
+
 // One reader per format. Each says its refusal on `diag`, located, and
 // returns false.
 bool read_edgelist(const std::string& text, const char* file, std::FILE* diag,
