@@ -14,9 +14,17 @@ namespace colony {
 namespace {
 
 // An undirected edge's change comes twice, its two directions one after the
-// other: said once.
-std::size_t given_step(const network& net) {
-    return net.undirected() ? 2 : 1;
+// other: the second is not said again.
+bool way_back_of_the_one_before(const network& net,
+                                const std::vector<network::edge_change>& changes, std::size_t c) {
+    if (c == 0) {
+        return false;
+    }
+    const int from = net.edge_source(changes[c].slot);
+    const int to = net.edge_targets()[changes[c].slot];
+    const int before = changes[c - 1].slot;
+    return net.two_way(from, to) && net.edge_source(before) == to &&
+           net.edge_targets()[before] == from && changes[c - 1].length == changes[c].length;
 }
 
 nlohmann::json node_json(const network& net, int v) {
@@ -71,12 +79,13 @@ network shortest_of_epochs(const network& net, const run_changes& changes) {
 
 void print_epochs(const network& net, std::span<const change_epoch> epochs,
                   std::span<const exact_path> exact, const std::vector<long long>& recovered) {
-    const std::size_t step = given_step(net);
     for (std::size_t k = 0; k < epochs.size(); ++k) {
         std::size_t closed = 0;
         std::size_t lengths = 0;
-        for (std::size_t c = 0; c < epochs[k].changes.size(); c += step) {
-            (epochs[k].changes[c].length ? lengths : closed) += 1;
+        for (std::size_t c = 0; c < epochs[k].changes.size(); ++c) {
+            if (!way_back_of_the_one_before(net, epochs[k].changes, c)) {
+                (epochs[k].changes[c].length ? lengths : closed) += 1;
+            }
         }
         std::printf("epoch %zu at %lld walks: %zu %s closed, %zu given a new length", k + 1,
                     epochs[k].walks, closed, closed == 1 ? "edge" : "edges", lengths);
@@ -103,10 +112,12 @@ nlohmann::json changes_json(const network& net, std::span<const change_epoch> ep
                             const std::vector<long long>* recovered, bool exact) {
     using nlohmann::json;
     json list = json::array();
-    const std::size_t step = given_step(net);
     for (std::size_t k = 0; k < epochs.size(); ++k) {
         json changed = json::array();
-        for (std::size_t c = 0; c < epochs[k].changes.size(); c += step) {
+        for (std::size_t c = 0; c < epochs[k].changes.size(); ++c) {
+            if (way_back_of_the_one_before(net, epochs[k].changes, c)) {
+                continue;
+            }
             const network::edge_change& change = epochs[k].changes[c];
             changed.push_back({{"from", node_json(net, net.edge_source(change.slot))},
                                {"to", node_json(net, net.edge_targets()[change.slot])},

@@ -126,6 +126,18 @@ bool builder::place(int node, position at, int line, const char* file) {
     return true;
 }
 
+std::optional<std::string> builder::unplaced() const {
+    if (positions_.empty()) {
+        return std::nullopt;
+    }
+    for (std::size_t v = 0; v < names_.size(); ++v) {
+        if (v >= positions_.size() || !positions_[v]) {
+            return names_[v];
+        }
+    }
+    return std::nullopt;
+}
+
 bool builder::positions(std::vector<position>& out) const {
     out.clear();
     if (positions_.empty()) {
@@ -141,6 +153,14 @@ bool builder::positions(std::vector<position>& out) const {
         out.push_back(*positions_[v]);
     }
     return true;
+}
+
+void builder::two_way_edge(int a, int b, double length, int line) {
+    edge(a, b, length, line);
+    edge(b, a, length, line);
+    if (a != b) {
+        two_way_.emplace_back(a, b);
+    }
 }
 
 network builder::finish(int start, int food, bool undirected) {
@@ -197,8 +217,15 @@ network builder::finish(int start, int food, bool undirected) {
     std::vector<network::pair_entry> pairs = std::move(by_source);
     std::swap(names_[0], names_[static_cast<std::size_t>(start)]);
     const int num = static_cast<int>(names_.size());
-    return network(num, 0, place(food), std::move(pairs), edge_rule::positive, std::move(names_),
-                   undirected);
+    network net(num, 0, place(food), std::move(pairs), edge_rule::positive, std::move(names_),
+                undirected);
+    if (!undirected && !two_way_.empty()) {
+        for (std::pair<int, int>& e : two_way_) {
+            e = {place(e.first), place(e.second)};
+        }
+        net.set_two_way(std::move(two_way_));
+    }
+    return net;
 }
 
 bool finite_length(const std::string& word, double& out) {

@@ -215,7 +215,7 @@ std::optional<std::vector<change_epoch>> read_changes(const char* filename, cons
             epoch_lines.clear();
         }
         // The edge and, in an undirected graph, the way back, the same edge.
-        const int way_back = net.undirected() ? net.find_edge(to, from) : -1;
+        const int way_back = net.two_way(from, to) ? net.find_edge(to, from) : -1;
         const auto given = epoch_lines.find(slot);
         if (given != epoch_lines.end()) {
             const auto same = [&](const network::edge_change& e) {

@@ -3,6 +3,8 @@
 // any error cgraph reports refuses the file.
 #include <cctype>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -15,6 +17,26 @@
 namespace colony::formats {
 
 namespace {
+
+// A point as Graphviz reads one ("%lf,%lf"): a number, blanks, a comma, a
+// number; what follows is ignored. False unless both are finite.
+bool graphviz_point(const char* text, position& at) {
+    char* end = nullptr;
+    at.x = std::strtod(text, &end);
+    if (end == text) {
+        return false;
+    }
+    const char* rest = end;
+    while (*rest == ' ' || *rest == '\t') {
+        ++rest;
+    }
+    if (*rest != ',') {
+        return false;
+    }
+    ++rest;
+    at.y = std::strtod(rest, &end);
+    return end != rest && std::isfinite(at.x) && std::isfinite(at.y);
+}
 
 // What cgraph said last, on one line (its second line quotes where it stopped).
 std::string last_error() {
@@ -90,29 +112,39 @@ bool read_dot(std::FILE* in, const char* file, std::FILE* diag, const std::strin
             given = text_of(value);
         }
     }
-    // Positions as Graphviz writes them: pos="x,y", pinned with a '!'.
+    // Positions as Graphviz reads them: two numbers separated by a comma,
+    // blanks allowed, whatever follows ignored (a '!' pins the node; graph-tool
+    // writes "166.67, 19.9"). One it cannot read drops them all, said.
     Agsym_t* pos_of = agattr(g, AGNODE, const_cast<char*>("pos"), nullptr);
     bool ok = true;
-    for (Agnode_t* n = agfstnode(g); ok && n != nullptr; n = agnxtnode(g, n)) {
-        const int v = b.node(text_of(agnameof(n)));
-        const char* pos = pos_of != nullptr ? agxget(n, pos_of) : nullptr;
+    bool placing = pos_of != nullptr;
+    for (Agnode_t* n = agfstnode(g); n != nullptr; n = agnxtnode(g, n)) {
+        const int v = b.node(text_of(agnameof(n)));  // every node, in the file's order
+        const char* pos = placing ? agxget(n, pos_of) : nullptr;
         if (pos == nullptr || *pos == '\0') {
             continue;
         }
-        std::string text = pos;
-        if (!text.empty() && text.back() == '!') {
-            text.pop_back();
-        }
-        const std::size_t comma = text.find(',');
         position at{};
-        if (comma == std::string::npos || !finite_length(text.substr(0, comma), at.x) ||
-            !finite_length(text.substr(comma + 1), at.y)) {
-            std::fprintf(diag, "%s: the position of node %s is not two finite numbers x,y: '%s'\n",
-                         file, text_of(agnameof(n)).c_str(), pos);
-            ok = false;
-        } else {
-            ok = b.place(v, at, 0);
+        if (!graphviz_point(pos, at)) {
+            std::fprintf(diag,
+                         "%s: warning: the position of node %s is not two finite numbers x,y: "
+                         "'%s'; the graph is read without positions\n",
+                         file, text_of(agnameof(n)).c_str(), text_of(pos).c_str());
+            b.drop_positions();
+            placing = false;
+            continue;
         }
+        if (!b.place(v, at, 0)) {
+            ok = false;
+            break;
+        }
+    }
+    if (const std::optional<std::string> unplaced = b.unplaced(); ok && placing && unplaced) {
+        std::fprintf(diag,
+                     "%s: warning: node %s has no position, where others have one; the graph is "
+                     "read without positions\n",
+                     file, unplaced->c_str());
+        b.drop_positions();
     }
     // The attribute is looked up once; a graph without it has lengths of 1.
     Agsym_t* length_of = agattr(g, AGEDGE, const_cast<char*>(attribute.c_str()), nullptr);

@@ -1,9 +1,10 @@
-// GraphML files, parsed by pugixml, elements matched by their local names
-// (a namespace prefix is no matter): node ids are the names, the length is
-// the edge data whose key (any key) has the length attribute's name, and
-// edgedefault (or an edge's own directed attribute) gives the direction.
+// GraphML files, parsed by pugixml, GraphML's own elements matched by their
+// local names (any prefix bound to GraphML's namespace, or none): node ids are the names, the
+// length is the edge data whose key (any key) has the length attribute's name, and edgedefault (or
+// an edge's own directed attribute) gives the direction.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,19 +39,47 @@ class line_counter {
     int line_ = 1;
 };
 
-// An element's name without its namespace prefix: "ns3:graph" is a graph.
-const char* local_name(const pugi::xml_node& element) {
-    const char* name = element.name();
-    const char* colon = std::strrchr(name, ':');
-    return colon != nullptr ? colon + 1 : name;
+// GraphML's own namespace.
+constexpr const char* graphml_namespace = "http://graphml.graphdrawing.org/xmlns";
+
+// The namespace an element's prefix (or, without one, the default) stands
+// for, from the nearest declaration around it; null where none is declared.
+const char* namespace_of(const pugi::xml_node& element, const char* name, const char* colon) {
+    const std::string declaration =
+        colon != nullptr ? "xmlns:" + std::string(name, colon) : std::string("xmlns");
+    for (pugi::xml_node at = element; at; at = at.parent()) {
+        if (at.type() != pugi::node_element) {
+            continue;
+        }
+        if (const pugi::xml_attribute a = at.attribute(declaration.c_str())) {
+            return a.value();
+        }
+    }
+    return nullptr;
 }
 
-// The element's children named `name`, whatever their prefix.
+// True when the element is GraphML's own `name`: its local name, whatever
+// its prefix, in GraphML's namespace, or in none at all ("<graphml>" without
+// xmlns, as many writers give it). yEd's <y:edge> under a graph is no edge.
+bool graphml_element(const pugi::xml_node& element, const char* name) {
+    if (element.type() != pugi::node_element) {
+        return false;
+    }
+    const char* full = element.name();
+    const char* colon = std::strrchr(full, ':');
+    if (std::strcmp(colon != nullptr ? colon + 1 : full, name) != 0) {
+        return false;
+    }
+    const char* space = namespace_of(element, full, colon);
+    return space == nullptr ? colon == nullptr : std::strcmp(space, graphml_namespace) == 0;
+}
+
+// The element's children that are GraphML's `name`.
 std::vector<pugi::xml_node> children(const pugi::xml_node& element, const char* name) {
     std::vector<pugi::xml_node> found;
-    for (const pugi::xml_node child : element.children()) {
-        if (child.type() == pugi::node_element && std::strcmp(local_name(child), name) == 0) {
-            found.push_back(child);
+    for (const pugi::xml_node c : element.children()) {
+        if (graphml_element(c, name)) {
+            found.push_back(c);
         }
     }
     return found;
@@ -58,15 +87,27 @@ std::vector<pugi::xml_node> children(const pugi::xml_node& element, const char* 
 
 pugi::xml_node child(const pugi::xml_node& element, const char* name) {
     for (const pugi::xml_node c : element.children()) {
-        if (c.type() == pugi::node_element && std::strcmp(local_name(c), name) == 0) {
+        if (graphml_element(c, name)) {
             return c;
         }
     }
     return {};
 }
 
+// An element's text: every text child of it, as XML readers join them
+// ("1<!-- c -->0" is 10).
+std::string text_of(const pugi::xml_node& element) {
+    std::string text;
+    for (const pugi::xml_node c : element.children()) {
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
+            text += c.value();
+        }
+    }
+    return text;
+}
+
 // A data element's text without the blanks around it.
-std::string trimmed(const char* value) {
+std::string trimmed(const std::string& value) {
     std::string s = value;
     const char* const blanks = " \t\r\n";
     s.erase(0, s.find_first_not_of(blanks));
@@ -86,7 +127,7 @@ std::vector<std::string> key_ids(const pugi::xml_node& root, const std::string& 
         if (name == key.attribute("attr.name").as_string() && (for_ == what || for_ == "all")) {
             const pugi::xml_node given = child(key, "default");
             if (default_value != nullptr && default_value->empty() && given) {
-                *default_value = trimmed(given.child_value());
+                *default_value = trimmed(text_of(given));
             }
             ids.emplace_back(key.attribute("id").as_string());
         }
@@ -94,18 +135,20 @@ std::vector<std::string> key_ids(const pugi::xml_node& root, const std::string& 
     return ids;
 }
 
-// The text of an element's data with one of the keys `ids`, or null; `twice`
-// is set when the element has more than one.
-const char* data_of(const pugi::xml_node& element, const std::vector<std::string>& ids,
-                    bool* twice = nullptr) {
-    const char* found = nullptr;
+// The text of an element's data with one of the keys `ids`, or nothing;
+// `twice` is set when the element has more than one.
+std::optional<std::string> data_of(const pugi::xml_node& element,
+                                   const std::vector<std::string>& ids, bool* twice = nullptr) {
+    std::optional<std::string> found;
     for (const pugi::xml_node data : children(element, "data")) {
         const std::string key = data.attribute("key").as_string();
         if (std::find(ids.begin(), ids.end(), key) != ids.end()) {
-            if (found != nullptr && twice != nullptr) {
+            if (found && twice != nullptr) {
                 *twice = true;
             }
-            found = found != nullptr ? found : data.child_value();
+            if (!found) {
+                found = text_of(data);
+            }
         }
     }
     return found;
@@ -143,9 +186,10 @@ bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
         return false;
     }
     for (const char* end : {"anthill", "food"}) {
-        const char* value = data_of(graph, key_ids(root, end, "graph", nullptr));
-        if (value != nullptr && !trimmed(value).empty()) {
-            (std::strcmp(end, "anthill") == 0 ? self.from : self.to) = trimmed(value);
+        const std::optional<std::string> value =
+            data_of(graph, key_ids(root, end, "graph", nullptr));
+        if (value && !trimmed(*value).empty()) {
+            (std::strcmp(end, "anthill") == 0 ? self.from : self.to) = trimmed(*value);
         }
     }
     // Positions as yEd, Gephi and NetworkX write them: node keys x and y.
@@ -159,15 +203,21 @@ bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
             return false;
         }
         const int v = b.node(id.as_string());
-        const char* x_text = data_of(node, x_keys);
-        const char* y_text = data_of(node, y_keys);
-        if (x_text == nullptr && y_text == nullptr) {
+        bool twice = false;
+        const std::optional<std::string> x_text = data_of(node, x_keys, &twice);
+        const std::optional<std::string> y_text = data_of(node, y_keys, &twice);
+        if (!x_text && !y_text) {
             continue;
         }
         position at{};
         const int line = lines.line_at(node.offset_debug());
-        if (x_text == nullptr || y_text == nullptr || !finite_length(trimmed(x_text), at.x) ||
-            !finite_length(trimmed(y_text), at.y)) {
+        if (twice) {
+            std::fprintf(diag, "%s:%d: the position of node %s is given twice\n", file, line,
+                         id.as_string());
+            return false;
+        }
+        if (!x_text || !y_text || !finite_length(trimmed(*x_text), at.x) ||
+            !finite_length(trimmed(*y_text), at.y)) {
             std::fprintf(diag, "%s:%d: the position of node %s is not two finite numbers x, y\n",
                          file, line, id.as_string());
             return false;
@@ -198,16 +248,16 @@ bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
         }
         double length = default_length;
         bool twice = false;
-        const char* value = data_of(edge, length_keys, &twice);
+        const std::optional<std::string> value = data_of(edge, length_keys, &twice);
         if (twice) {
             std::fprintf(diag, "%s:%d: the %s of %s -> %s is given twice\n", file, line,
                          attribute.c_str(), source.as_string(), target.as_string());
             return false;
         }
-        if (value != nullptr && !finite_length(trimmed(value), length)) {
+        if (value && !finite_length(trimmed(*value), length)) {
             std::fprintf(diag, "%s:%d: the %s of %s -> %s is not a finite number: '%s'\n", file,
                          line, attribute.c_str(), source.as_string(), target.as_string(),
-                         trimmed(value).c_str());
+                         trimmed(*value).c_str());
             return false;
         }
         const pugi::xml_attribute own = edge.attribute("directed");
@@ -219,9 +269,10 @@ bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
         std::none_of(edges.begin(), edges.end(), [](const given_edge& e) { return e.directed; }) &&
         (!edges.empty() || !directed_default);
     for (const given_edge& e : edges) {
-        b.edge(e.from, e.to, e.length, e.line);
         if (!e.directed && !self.undirected) {
-            b.edge(e.to, e.from, e.length, e.line);
+            b.two_way_edge(e.from, e.to, e.length, e.line);
+        } else {
+            b.edge(e.from, e.to, e.length, e.line);
         }
     }
     if (!edgedefault && !edges.empty()) {

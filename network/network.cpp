@@ -173,12 +173,30 @@ void network::set_positions(std::vector<position> positions) {
     positions_ = std::move(positions);
 }
 
+bool network::two_way(int from, int to) const {
+    if (undirected_) {
+        return true;
+    }
+    const std::pair<int, int> edge{std::min(from, to), std::max(from, to)};
+    return std::binary_search(two_way_.begin(), two_way_.end(), edge);
+}
+
+void network::set_two_way(std::vector<std::pair<int, int>> edges) {
+    for (std::pair<int, int>& e : edges) {
+        e = {std::min(e.first, e.second), std::max(e.first, e.second)};
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    two_way_ = std::move(edges);
+}
+
 std::size_t network::bytes() const {
     return pair_first_.capacity() * sizeof(int) + pair_to_.capacity() * sizeof(int) +
            pair_length_.capacity() * sizeof(double) + edge_first_.capacity() * sizeof(int) +
            edge_to_.capacity() * sizeof(int) + edge_length_.capacity() * sizeof(double) +
            edge_inv_length_.capacity() * sizeof(double) + reaches_food_.capacity() +
-           positions_.capacity() * sizeof(position) + closed_.capacity();
+           positions_.capacity() * sizeof(position) + closed_.capacity() +
+           two_way_.capacity() * sizeof(std::pair<int, int>);
 }
 
 double path_length(const network& net, const std::vector<int>& nodes) {

@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace colony {
@@ -121,6 +122,14 @@ class network {
     // Every edge stored both ways, from an undirected file: walks and the
     // best-path trace do not go straight back along the edge they came by.
     bool undirected() const { return undirected_; }
+    // True when from -> to and to -> from are one undirected edge: in an
+    // undirected network every edge, in a mixed one (GraphML's undirected
+    // edges among directed ones) those the file gave as undirected.
+    bool two_way(int from, int to) const;
+    // Marks the undirected edges of a mixed network, each by its two nodes
+    // in either order, before the network is shared.
+    void set_two_way(std::vector<std::pair<int, int>> edges);
+
     // The nodes' names, where the file gives them (empty: the numbers are the names).
     bool named() const { return !names_.empty(); }
     const std::string& name(int v) const { return names_[static_cast<std::size_t>(v)]; }
@@ -179,6 +188,7 @@ class network {
     std::vector<double> edge_inv_length_;  // 1.0 / length, rounded as the rule rounds it
     std::vector<char> reaches_food_;
     std::vector<char> closed_;  // by ant edge: closed by a change (empty until one is)
+    std::vector<std::pair<int, int>> two_way_;  // a mixed network's undirected edges, (low, high)
 };
 
 // Changes of a network that take effect together once `walks` walks of a

@@ -221,6 +221,54 @@ TEST_F(Formats, WhatIsNotReadIsSaid) {
     EXPECT_NE(read_file(work("page.html")).find("longer than Graphviz reads"), std::string::npos);
 }
 
+// GraphML as XML readers read it: every text of a data element, GraphML's
+// own elements alone (yEd's <y:edge> is none), a node's data given twice
+// refused as an edge's is, and a mixed graph's undirected edge changed both ways.
+TEST_F(Formats, GraphmlAsXmlReadersReadIt) {
+    const std::string head =
+        "<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\" "
+        "xmlns:y=\"http://www.yworks.com/xml/graphml\">"
+        "<key id=\"w\" for=\"edge\" attr.name=\"weight\"/>"
+        "<key id=\"x\" for=\"node\" attr.name=\"x\"/><key id=\"y\" for=\"node\" "
+        "attr.name=\"y\"/>";
+    write_file(work("c.graphml"), head +
+                                      "<graph edgedefault=\"directed\">"
+                                      "<edge source=\"a\" target=\"b\"><data key=\"w\">1<!-- c "
+                                      "-->0</data></edge>"
+                                      "<y:edge source=\"a\" target=\"b\"/></graph></graphml>\n");
+    const program_run r =
+        with("--from a --to b --method as -n 5 -s 1 --no-draw --exact --json c.graphml");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["exact"]["cost"], 10.0);
+    EXPECT_EQ(nlohmann::json::parse(r.out)["edges"], 1);
+    EXPECT_EQ(r.err, "");
+    write_file(work("t.graphml"), head +
+                                      "<graph edgedefault=\"directed\"><node id=\"a\"><data "
+                                      "key=\"x\">0</data><data key=\"x\">1</data><data "
+                                      "key=\"y\">0</data></node><edge source=\"a\" "
+                                      "target=\"b\"/></graph></graphml>\n");
+    const program_run twice = with("--from a --to b --method as -n 1 --no-draw t.graphml");
+    EXPECT_EQ(twice.status, 1);
+    EXPECT_EQ(twice.err, "t.graphml:1: the position of node a is given twice\n");
+    // a - b - d short, a - c - d long, and one directed edge d -> a.
+    write_file(work("m.graphml"),
+               head +
+                   "<graph edgedefault=\"undirected\">"
+                   "<edge source=\"a\" target=\"b\"/><edge source=\"b\" target=\"d\"/>"
+                   "<edge source=\"a\" target=\"c\"><data key=\"w\">5</data></edge>"
+                   "<edge source=\"c\" target=\"d\"><data key=\"w\">5</data></edge>"
+                   "<edge source=\"d\" target=\"a\" directed=\"true\"/></graph></graphml>\n");
+    write_file(work("m.changes"), "0 d b closed\n");
+    const program_run mixed = with(
+        "--from a --to d --method as -n 20 -s 1 --no-draw --exact --json --changes m.changes "
+        "m.graphml");
+    ASSERT_EQ(mixed.status, 0) << mixed.err;
+    const nlohmann::json doc = nlohmann::json::parse(mixed.out);
+    EXPECT_EQ(doc["changes"][0]["changes"],
+              nlohmann::json::parse(R"([{"from":"d","to":"b","length":"closed"}])"));
+    EXPECT_EQ(doc["changes"][0]["optimum"], 10.0);  // b -> d is closed too
+}
+
 // A file of an extension the program does not know is read as a classic
 // file only when it starts as one; the default graphe.csv is always classic.
 TEST_F(Formats, UnknownExtensionsAreSaid) {
@@ -502,10 +550,6 @@ TEST_F(Formats, PositionsAreReadAndDrawnWhereTheFileSays) {
          "c.co:2: expected a position \"v ID X Y\" of finite numbers after the problem line\n"},
         {"c.co", "p aux sp co 3\nv 1 0 0\nv 1 2 2\n", "g.gr --coordinates c.co",
          "c.co:3: node 1 is given a position twice\n"},
-        {"h.gv", "digraph { 1 [pos=\"0,0\"]; 1 -> 3 }\n", "h.gv",
-         "h.gv: node 3 has no position, where others have one\n"},
-        {"h.gv", "digraph { 1 [pos=\"0,nan\"]; 1 -> 3 }\n", "h.gv",
-         "h.gv: the position of node 1 is not two finite numbers x,y: '0,nan'\n"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.text);
@@ -514,6 +558,34 @@ TEST_F(Formats, PositionsAreReadAndDrawnWhereTheFileSays) {
             with(std::string("--from 1 --to 3 --method as -n 5 --no-draw ") + c.args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.err);
+    }
+    // DOT's positions as Graphviz reads them: blanks after the comma
+    // (graph-tool), what follows the second number ignored (miles.dot); one
+    // that still cannot be read, or a node without one, is a warning that
+    // drops them, never a refusal.
+    const struct {
+        std::string text;
+        bool placed;
+        const char* err;
+    } dot_forms[] = {
+        {"digraph { 1 [pos=\"166.67, 19.9\"]; 3 [pos=\" 0 , 1\"]; 1 -> 3 }\n", true, ""},
+        {"digraph { 1 [pos=\"-106.5,211.0)\"]; 3 [pos=\"1,2,3\"]; 1 -> 3 }\n", true, ""},
+        {"digraph { 1 [pos=\"0,nan\"]; 3 [pos=\"1,1\"]; 1 -> 3 }\n", false,
+         "h.gv: warning: the position of node 1 is not two finite numbers x,y: '0,nan'; the "
+         "graph is read without positions\n"},
+        {"digraph { 1 [pos=\"0,0\"]; 1 -> 3 }\n", false,
+         "h.gv: warning: node 3 has no position, where others have one; the graph is read "
+         "without positions\n"},
+    };
+    for (const auto& c : dot_forms) {
+        SCOPED_TRACE(c.text);
+        write_file(work("h.gv"), c.text);
+        const program_run r =
+            with("--from 1 --to 3 --method as --heuristic goal -n 5 --no-draw --json h.gv");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, c.err);
+        // The straight line's scale is there where the nodes have positions.
+        EXPECT_EQ(nlohmann::json::parse(r.out)["goal_bounds"].contains("scale"), c.placed);
     }
     graph_file(chain_graph);
     EXPECT_EQ(with("--coordinates g.co -n 1 -r 0.5 --no-draw").err,

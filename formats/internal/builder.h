@@ -28,6 +28,10 @@ class builder {
     // An edge; `line` locates a dropped self-loop (0: the file has no lines).
     void edge(int from, int to, double length, int line);
 
+    // An undirected edge of a graph whose other edges are directed: both
+    // ways, marked as one edge (network::two_way).
+    void two_way_edge(int a, int b, double length, int line);
+
     // Nodes named 1 .. n, found by their numbers without a table of names.
     void number_nodes(int n);
 
@@ -42,6 +46,11 @@ class builder {
     // A node's position, as the file gives it; `line` locates it (0: none)
     // in `file` (null: the graph's). False, said, when the node has one already.
     bool place(int node, position at, int line, const char* file = nullptr);
+
+    // The name of the first node without a position where others have one.
+    std::optional<std::string> unplaced() const;
+    // Forgets every position given: the graph is read without them.
+    void drop_positions() { positions_.clear(); }
 
     // Every node's position in node order, empty when the file gives none.
     // False, said, when some nodes have one and this node has not.
@@ -66,6 +75,7 @@ class builder {
     std::vector<std::string> names_;
     std::vector<network::pair_entry> edges_;
     std::vector<std::optional<position>> positions_;  // empty until one is given
+    std::vector<std::pair<int, int>> two_way_;        // two_way_edge's, by node
     int self_loops_ = 0;
     int numbered_ = 0;
 };
