@@ -103,7 +103,11 @@ void landmark_bounds(const network& net, int count, goal_bounds& result) {
     // Farthest-point selection: each landmark is the node farthest from
     // those chosen before (by the smallest of its distances from them),
     // among the nodes they reach; the first is the farthest from the food.
+    // Where the food reaches no node (a DAG's sink), the distances to the
+    // food and to the landmarks stand in: the first is then the farthest
+    // node from which the food is reached.
     std::vector<double> nearest(n, infinity);
+    std::vector<double> nearest_to(n, infinity);  // by the distances to the landmarks
     distances_from(forward, net.food(), from_landmark);
     const auto farthest = [&](const std::vector<double>& by) {
         int pick = -1;
@@ -116,6 +120,10 @@ void landmark_bounds(const network& net, int count, goal_bounds& result) {
         return pick;
     };
     int landmark = farthest(from_landmark);
+    if (landmark < 0) {
+        distances_from(backward, net.food(), to_landmark);
+        landmark = farthest(to_landmark);
+    }
     std::vector<double>& h = result.to_food;
     for (int k = 0; k < count && landmark >= 0; ++k) {
         result.landmarks.push_back(landmark);
@@ -135,12 +143,16 @@ void landmark_bounds(const network& net, int count, goal_bounds& result) {
                 h[v] = std::max(h[v], b);
             }
             nearest[v] = std::min(nearest[v], from_landmark[v]);
+            nearest_to[v] = std::min(nearest_to[v], to_landmark[v]);
         }
         landmark = farthest(nearest);
+        if (landmark < 0) {
+            landmark = farthest(nearest_to);
+        }
     }
     keep_finite(h);
-    // Two distance arrays, the farthest-point array and the two graphs.
-    result.bytes += 3 * n * sizeof(double) +
+    // Two distance arrays, the two farthest-point arrays and the two graphs.
+    result.bytes += 4 * n * sizeof(double) +
                     2 * (boost::num_edges(forward) * (sizeof(arc) + sizeof(std::uint32_t)) +
                          (n + 1) * sizeof(std::uint32_t));
 }

@@ -373,6 +373,15 @@ int run_program(const run_options& options, bool input_closed) {
             return 1;
         }
         params.goal_bound = bounds->to_food;
+        if (std::all_of(bounds->to_food.begin(), bounds->to_food.end(),
+                        [](double h) { return h == 0.0; }) &&
+            net->valid(0) && net->food() != 0) {
+            std::fputs(
+                "colony: warning: the goal's bound is 0 at every node (no landmark or position "
+                "tells of the distance to the food): --heuristic goal weighs moves by their "
+                "length alone\n",
+                stderr);
+        }
     }
     const goal_bounds* asked_bounds = bounds ? &*bounds : nullptr;
     run_replay replay(options, *net, params);

@@ -108,6 +108,17 @@ TEST(GoalBounds, ALandmarkBehindTheAnthillMakesThemExactAlongAChain) {
     EXPECT_EQ(bounds.to_food, (std::vector<double>{10, 9, 7, 4, 0}));
 }
 
+TEST(GoalBounds, ADagsSinkStillHasLandmarks) {
+    // 0 -> 1 -> 2 -> 3 and 0 -> 2, the food at the sink 3, which reaches no
+    // node: the landmark is the node farthest upstream, and the bounds exact.
+    const network net =
+        network_from_graph(fixture::make_graph(4, 3, {{0, 1, 1}, {1, 2, 2}, {2, 3, 3}, {0, 2, 5}}));
+    const goal_bounds bounds = find_goal_bounds(net, 2);
+    ASSERT_FALSE(bounds.landmarks.empty());
+    EXPECT_EQ(bounds.landmarks.front(), 0);
+    EXPECT_EQ(bounds.to_food, (std::vector<double>{6, 5, 3, 0}));
+}
+
 TEST(GoalBounds, TheStraightLineIsScaledByTheFastestEdge) {
     // 0 (0, 0) -> 1 (3, 4) of length 10, 1 -> 2 (6, 8) of length 2.5: the
     // second edge covers 5 for 2.5, so every line counts half.

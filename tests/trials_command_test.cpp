@@ -226,6 +226,22 @@ TEST_F(TrialsCommand, TheGoalsBoundsAreReportedApart) {
         EXPECT_GT(doc["goal_bounds"]["bytes"], 0);
         EXPECT_EQ(doc["best_walk"]["length"], doc["exact"]["cost"]);
     }
+    // No landmark and no position: the bound is empty, and said to be.
+    const program_run empty = with(
+        "roads.gr --from 1 --to 16 --method mmas --heuristic goal --landmarks 0 -n 20 -s 1 "
+        "--no-draw --no-matrices");
+    ASSERT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.err,
+              "colony: warning: the goal's bound is 0 at every node (no landmark or position "
+              "tells of the distance to the food): --heuristic goal weighs moves by their length "
+              "alone\n");
+    // A DAG, whose food reaches no node, still has its landmarks.
+    write_file(work("dag.txt"), "a b 1\nb c 2\nc d 3\na c 5\n");
+    const program_run dag =
+        with("dag.txt --from a --to d --method mmas --heuristic goal -n 20 -s 1 --json --no-draw");
+    ASSERT_EQ(dag.status, 0) << dag.err;
+    EXPECT_EQ(dag.err, "");
+    EXPECT_FALSE(nlohmann::json::parse(dag.out)["goal_bounds"]["landmarks"].empty());
     const program_run bad = with("roads.gr --from 1 --to 16 --method mmas --heuristic far");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("--heuristic: 'far' is not a heuristic (length or goal)"),
