@@ -90,6 +90,8 @@ struct run_options {
     // COLONY_RENDER_TIMEOUT, read once (and warned about once) for every
     // renderer of the run: the pictures and the page's layout.
     int render_seconds = default_render_seconds;
+    // DISPLAY or WAYLAND_DISPLAY, read once: without either, no viewer is started.
+    bool display = true;
 };
 
 // Asks for the number of ants (unless ask_ants is false) and the evaporation

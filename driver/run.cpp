@@ -216,6 +216,10 @@ bool draw_run(const run_options& options, const run_state& state, const run_para
     drawing.view = options.view;
     drawing.output_to_stderr = options.json;
     drawing.time_limit = options.render_seconds;
+    std::vector<std::string> unshown;  // the pictures no display could show
+    if (!options.display) {
+        drawing.unshown = &unshown;
+    }
     const std::string picture_suffix = "." + options.format;
     bool written = true;
     if (options.draw) {
@@ -239,6 +243,12 @@ bool draw_run(const run_options& options, const run_state& state, const run_para
         } else {
             written = false;
         }
+    }
+    if (!unshown.empty()) {
+        std::fprintf(
+            stderr, "colony: not opened: no display (the %s %s)\n",
+            unshown.size() == 1 ? "picture is" : "pictures are",
+            unshown.size() == 1 ? unshown[0].c_str() : (unshown[0] + " and " + unshown[1]).c_str());
     }
     return written;
 }
@@ -461,6 +471,7 @@ int main_program(int argc, const char* const* argv) {
     const bool renders =
         (!options.trials && (options.draw || options.pheromone_picture)) || options.html_file;
     options.render_seconds = render_time_limit(renders ? stderr : nullptr);
+    options.display = display_available();
     if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) {
         std::fprintf(stderr,
                      "colony: --directory: cannot change to '%s': %s\nTry 'colony --help'.\n",

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "answers/answers.h"
 #include "colony/colony.h"
@@ -79,6 +80,9 @@ struct drawing_options {
     bool output_to_stderr = false;  // what the renderer and viewer print goes to standard error
     // Seconds, after which the renderer is stopped (the driver's setting).
     int time_limit = default_render_seconds;
+    // Where there is no display to open it on (the driver's reading): the
+    // picture is named here instead of opened.
+    std::vector<std::string>* unshown = nullptr;
 };
 
 // Renders "test2.dot" to "test2.dot.png" with Graphviz (dot, or sfdp for a

@@ -141,6 +141,10 @@ bool render_picture(const char* dot_file, const drawing_options& options) {
     if (!options.view || target.direct) {
         return true;
     }
+    if (options.unshown != nullptr) {
+        options.unshown->push_back(picture);
+        return true;
+    }
     flush_output(stdout);
     if (!on_path("xdg-open")) {
         std::fprintf(stderr, "%s: not opened: xdg-open (xdg-utils) is needed to show it\n",

@@ -36,4 +36,14 @@ int render_time_limit(std::FILE* warn) {
     return static_cast<int>(seconds);
 }
 
+bool display_available() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace colony

@@ -191,6 +191,10 @@ inline constexpr int default_render_seconds = 60;
 // `warn` when not null). The driver reads it once for the run.
 int render_time_limit(std::FILE* warn = nullptr);
 
+// True when there is a display to open a picture on: DISPLAY or
+// WAYLAND_DISPLAY set and not empty. The driver reads it once for the run.
+bool display_available();
+
 // ---- memory: memory.cpp -----------------------------------------------------
 
 // The memory the system can give, MemAvailable in bytes; the physical memory

@@ -138,6 +138,30 @@ TEST_F(Program, CompleteRunOnAForcedGraph) {
     EXPECT_EQ(read_file(viewer_log()), "test2.dot.png\n");
 }
 
+// Without a display no viewer is started: one line says where the pictures
+// are, and standard output and the files are what they are with one.
+TEST_F(Program, NoDisplayNoViewer) {
+    graph_file(chain_graph);
+    const program_run shown = run("2\n0.5\n");
+    std::remove(viewer_log().c_str());
+    how h;
+    h.answers = "2\n0.5\n";
+    h.env = "DISPLAY= WAYLAND_DISPLAY=";
+    const program_run r = run_with(h);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, shown.out);
+    EXPECT_EQ(r.err, "colony: not opened: no display (the picture is test2.dot.png)\n");
+    EXPECT_TRUE(is_png(work("test2.dot.png")));
+    EXPECT_FALSE(file_exists(viewer_log()));
+    h.args = "-s 1 --pheromone-picture";
+    EXPECT_EQ(run_with(h).err,
+              "colony: not opened: no display (the pictures are test2.dot.png and "
+              "pheromone.dot.png)\n");
+    h.env = "DISPLAY= WAYLAND_DISPLAY=wayland-0";
+    EXPECT_EQ(run_with(h).err, "");
+    EXPECT_EQ(read_file(viewer_log()), "test2.dot.png\npheromone.dot.png\n");
+}
+
 TEST_F(Program, LostAntsAndTheFallbackToNodeZero) {
     // Node 0's only edge leads to node 1, which has no way on: every ant is lost.
     graph_file("3 0 2\n0 1 4\n");
