@@ -21,7 +21,7 @@ TEST_F(CommandLine, HelpAndVersion) {
         EXPECT_EQ(r.out.rfind("Usage: colony [OPTION]... [GRAPH]\n", 0), 0u);
         EXPECT_NE(r.out.find("--ants=N"), std::string::npos);
         EXPECT_EQ(r.err, "");
-        // It fits 80 columns and ends with three examples.
+        // It fits 80 columns; seven examples, then where to report bugs.
         std::size_t longest = 0;
         for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos;
              at = end + 1) {
@@ -30,7 +30,11 @@ TEST_F(CommandLine, HelpAndVersion) {
         EXPECT_LE(longest, 79u);
         const std::size_t examples = r.out.find("\nExamples:\n");
         ASSERT_NE(examples, std::string::npos);
-        EXPECT_EQ(std::count(r.out.begin() + static_cast<long>(examples), r.out.end(), '\n'), 5);
+        const std::size_t bugs = r.out.find("\n\nReport bugs to ");
+        ASSERT_NE(bugs, std::string::npos);
+        EXPECT_EQ(std::count(r.out.begin() + static_cast<long>(examples),
+                             r.out.begin() + static_cast<long>(bugs), '\n'),
+                  8);
     }
     for (const char* args : {"-V", "--version"}) {
         const program_run r = with(args);
