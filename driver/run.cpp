@@ -448,6 +448,9 @@ int run_program(const run_options& options, bool input_closed) {
     }
     written = draw_run(options, *state, params, result, asked_exact, files) && written;
     if (replay.watching()) {
+        if (changes && options.exact) {
+            replay.epochs_exact(&first_exact, changes->exact);
+        }
         written = finish_replay(replay, options, now, params, result, asked_exact,
                                 first_exact.optimum(), files) &&
                   written;

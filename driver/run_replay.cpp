@@ -144,6 +144,8 @@ bool run_replay::finish(const std::vector<std::pair<std::string, std::string>>& 
     content.exact = exact;
     content.changes = params_.changes;
     content.epoch_optima = params_.epoch_optima;
+    content.first_exact = first_exact_;
+    content.epoch_exact = epoch_exact_;
     content.first_optimum = exact != nullptr && !params_.changes.empty()
                                 ? first_optimum
                                 : (exact != nullptr ? exact->optimum() : std::nullopt);

@@ -459,6 +459,9 @@ int report_trials(const network& read, const run_options& options, const run_par
             print_epoch_summary(totals, params, changes);
         }
     }
+    if (changes != nullptr && options.exact) {
+        replay.epochs_exact(&first_exact, changes->exact);
+    }
     const bool written =
         !replay.watching() ||
         finish_replay(replay, options, net, params, totals,

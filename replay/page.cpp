@@ -59,9 +59,14 @@ json changes_of(const report_content& content) {
             }
         }
         const bool known = e < content.epoch_optima.size() && content.epoch_optima[e];
-        list.push_back({{"walks", content.changes[e].walks},
-                        {"optimum", known ? json(*content.epoch_optima[e]) : json(nullptr)},
-                        {"edges", edges}});
+        json epoch = {{"walks", content.changes[e].walks},
+                      {"optimum", known ? json(*content.epoch_optima[e]) : json(nullptr)},
+                      {"edges", edges}};
+        if (e < content.epoch_exact.size()) {  // the path of the epoch's optimum
+            const exact_path& exact = content.epoch_exact[e];
+            epoch["exact_nodes"] = exact.found ? json(exact.nodes) : json::array();
+        }
+        list.push_back(epoch);
     }
     return list;
 }
@@ -127,6 +132,11 @@ json page_data(const report_content& content, const std::optional<laid_out_graph
         curves.push_back(curve_of(*trial));
     }
     data["curves"] = curves;
+    // The optimum's path before any change: the first frames' (the run's own without changes).
+    const exact_path* first = content.first_exact != nullptr ? content.first_exact : content.exact;
+    if (first != nullptr && content.exact != nullptr) {
+        data["first_exact_nodes"] = first->found ? json(first->nodes) : json::array();
+    }
     if (content.exact != nullptr && content.exact->found) {
         data["exact"] = {{"nodes", content.exact->nodes},
                          {"cost", std::isfinite(content.exact->cost) ? json(content.exact->cost)
@@ -153,7 +163,11 @@ bool write_html_report(const char* file, const report_content& content,
         "<input id=\"frame\" type=\"range\" min=\"0\" max=\"0\" step=\"1\" value=\"0\">"
         "<span id=\"frame-label\"></span></div>\n"
         "<p class=\"legend\"><span class=\"best\">&#9644; best walk so far</span>"
-        "<span class=\"exact\">&#9476; exact shortest path</span>"
+        "<span class=\"exact\">&#9476; exact shortest path</span>";
+    if (!content.changes.empty()) {
+        page += "<span class=\"closed\">&#9476; closed by a change</span>";
+    }
+    page +=
         "<span>width: the pheromone of the moment shown</span></p>\n"
         "<h2>Convergence</h2>\n<div id=\"chart-box\"><canvas id=\"chart\"></canvas></div>\n"
         "<h2>The run</h2>\n<table id=\"summary\"></table>\n";

@@ -48,8 +48,20 @@
     tr.insertCell().textContent = row[1];
   }
 
+  // The nodes of the exact path of epoch e (0: before any change).
+  function exactNodes(e) {
+    if (e > 0 && e <= data.changes.length && data.changes[e - 1].exact_nodes) {
+      return data.changes[e - 1].exact_nodes;
+    }
+    if (data.first_exact_nodes) {
+      return data.first_exact_nodes;
+    }
+    return data.exact ? data.exact.nodes : [];
+  }
+
   // The graph, laid out by Graphviz.
   const paths = [];
+  const exactPaths = [];
   const titles = [];
   if (data.graph) {
     const svg = document.getElementById('graph');
@@ -60,7 +72,6 @@
         markerUnits: 'userSpaceOnUse'}, make('defs', {}, svg));
       make('path', {d: 'M0,0 L10,5 L0,10 z', fill: '#555'}, marker);
     }
-    const exact = pairsOf(data.exact ? data.exact.nodes : []);
     const edgeGroup = make('g', {id: 'edges'}, svg);
     data.edges.forEach(function (edge) {
       const path = make('path', {d: edge.d, class: 'edge', 'data-from': edge.from,
@@ -71,12 +82,12 @@
       titles.push(make('title', {}, path));
       paths.push(path);
     });
-    // The exact path, dashed over the edges it takes.
+    // The exact path, dashed over the edges it takes: each frame shows its
+    // own epoch's (show() turns them on and off).
     const overlay = make('g', {id: 'exact'}, svg);
     data.edges.forEach(function (edge) {
-      if (exact.has(edge.from + '>' + edge.to)) {
-        make('path', {d: edge.d, class: 'exact-path'}, overlay);
-      }
+      exactPaths.push(make('path', {d: edge.d, class: 'exact-path', display: 'none',
+        'data-from': edge.from, 'data-to': edge.to}, overlay));
     });
     const nodeGroup = make('g', {id: 'nodes'}, svg);
     data.nodes.forEach(function (node, v) {
@@ -115,6 +126,11 @@
       highest = Math.max(highest, level);
     }
     const best = pairsOf(f.best_nodes);
+    const exact = pairsOf(exactNodes(f.epoch));
+    exactPaths.forEach(function (path, i) {
+      const edge = data.edges[i];
+      path.setAttribute('display', exact.has(edge.from + '>' + edge.to) ? 'inline' : 'none');
+    });
     // The drawn edges' lengths once the frame's epochs took effect: null closed.
     const lengths = data.edges.map(function (edge) {
       return edge.length;

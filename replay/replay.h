@@ -108,6 +108,10 @@ struct report_content {
     std::span<const change_epoch> changes{};
     std::optional<double> first_optimum;
     std::span<const std::optional<double>> epoch_optima{};
+    // With --exact and changes: the exact path before them, and each epoch's,
+    // so that each frame draws the optimum of its own epoch.
+    const exact_path* first_exact = nullptr;
+    std::span<const exact_path> epoch_exact{};
 };
 
 // The positions Graphviz gives the report's drawing: `dot` -Tjson, or `sfdp`

@@ -10,6 +10,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -286,7 +287,7 @@ TEST_F(ReplayPage, ThePagePlaysTheRunInABrowser) {
     }
     // The best path so far is red, the exact one dashed: both [0] [2] [1] [4] [7] here.
     EXPECT_EQ(elements(last.dom, "path", "best").size(), 4u);
-    EXPECT_EQ(elements(last.dom, "path", "class=\"exact-path\"").size(), 4u);
+    EXPECT_EQ(elements(last.dom, "path", "class=\"exact-path\" display=\"inline\"").size(), 4u);
     // The trace's last record agrees with the page's last frame.
     const nlohmann::json record = records_of(read_file(work("trace.jsonl"))).back();
     EXPECT_NE(last.dom.find("frame 100 of 100: 300 walks, " +
@@ -357,8 +358,21 @@ TEST_F(ReplayPage, TheChangesOfTheNetworkAreSeenOnThePage) {
     // best so far, the entropy, the optimum and the two changes
     EXPECT_NE(during.dom.find("data-chart-lines=\"5\""), std::string::npos);
     EXPECT_NE(during.dom.find("data-chart=\"drawn\""), std::string::npos);
+    // Each frame draws its own epoch's exact path, and the legend names the closed edge.
+    const auto exact_shown = [](const std::string& dom) {
+        std::set<std::string> shown;
+        for (const auto& path : elements(dom, "path", "exact-path")) {
+            if (path.at("display") == "inline") {
+                shown.insert(path.at("data-from") + ">" + path.at("data-to"));
+            }
+        }
+        return shown;
+    };
+    EXPECT_EQ(exact_shown(during.dom), (std::set<std::string>{"0>2", "2>3"}));
+    EXPECT_NE(during.dom.find("closed by a change"), std::string::npos);
     const browsed after = browse(work("report.html"), "#frame=last");
     EXPECT_EQ(after.console, "");
+    EXPECT_EQ(exact_shown(after.dom), (std::set<std::string>{"0>1", "1>3"}));
     EXPECT_TRUE(elements(after.dom, "path", "closed").empty());
     EXPECT_NE(after.dom.find("1 \u2192 3: length 4 (was 1)"), std::string::npos);
     EXPECT_NE(after.dom.find("epoch 2 of 2"), std::string::npos);

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,13 @@ class run_replay {
     bool finish(const std::vector<std::pair<std::string, std::string>>& rows,
                 const exact_path* exact, std::optional<double> first_optimum = std::nullopt);
 
+    // With --exact and changes of the network: the exact path before them and
+    // each epoch's, which the page's frames draw each in its epoch.
+    void epochs_exact(const exact_path* first, std::span<const exact_path> each) {
+        first_exact_ = first;
+        epoch_exact_ = each;
+    }
+
   private:
     void trace_line(const std::string& line);
 
@@ -66,6 +74,8 @@ class run_replay {
     std::optional<frame_recorder> run_;                   // the run played back (trial 1's)
     std::vector<std::shared_ptr<trial_watcher>> trials_;  // those whose curves are drawn
     int trials_seen_ = 0;
+    const exact_path* first_exact_ = nullptr;
+    std::span<const exact_path> epoch_exact_{};
 };
 
 }  // namespace colony
