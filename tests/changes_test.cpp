@@ -231,6 +231,26 @@ TEST_F(Changes, AClosedEdgeIsDrawnDashed) {
     EXPECT_TRUE(is_png(work("test2.dot.png")));
 }
 
+// The first edge of all (slot 0) is drawn closed too, in the classic
+// drawing and in a named graph's.
+TEST_F(Changes, TheFirstEdgeIsDrawnClosed) {
+    graph_file(two_ways);
+    write_file(work("c.txt"), "10 0 1 closed\n");
+    ASSERT_EQ(with("-n 20 -r 0.5 -s 1 --no-view --no-matrices --changes c.txt").status, 0);
+    EXPECT_NE(read_file(work("test2.dot"))
+                  .find("0->1[penwidth=2, label=\"closed\", style=dashed, color=grey]\n"),
+              std::string::npos)
+        << read_file(work("test2.dot"));
+    write_file(work("g.txt"), "a b 1\nb d 1\na c 5\nc d 5\n");
+    write_file(work("n.txt"), "10 a b closed\n");
+    ASSERT_EQ(with("--from a --to d --method as -n 20 -s 1 --no-view --changes n.txt g.txt").status,
+              0);
+    EXPECT_NE(read_file(work("test2.dot"))
+                  .find("0->1[penwidth=2, label=\"closed\", style=dashed, color=grey]\n"),
+              std::string::npos)
+        << read_file(work("test2.dot"));
+}
+
 TEST_F(Changes, AnUndirectedEdgeChangesBothWaysAndIsNamedOnce) {
     // a - b - d short, a - c - d long; closing b - d closes d - b too.
     write_file(work("g.txt"), "a b 1\nb d 1\na c 5\nc d 5\n");

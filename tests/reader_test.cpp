@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <string>
 
+#include "formats/formats.h"
 #include "graphe/graphe.h"
 #include "support.h"
 
@@ -21,6 +24,49 @@ using fixture::make_graph;
 
 double length(graph gr, int from, int to) {
     return gr->edges->data[from][to];
+}
+
+// The descriptors the process holds open now.
+std::size_t open_descriptors() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++n;
+    }
+    return n;
+}
+
+// Every reader closes the file it opened, read well or refused.
+TEST(Reader, EveryFileOpenedIsClosed) {
+    const fixture::scratch_dir dir;
+    const struct {
+        const char* name;
+        const char* text;
+        input_format format;
+    } files[] = {{"g.txt", "a b 1\n", input_format::edgelist},
+                 {"bad.txt", "a b x\n", input_format::edgelist},
+                 {"g.gr", "p sp 2 1\na 1 2 1\n", input_format::dimacs},
+                 {"g.graphml", "<graphml><graph><edge source='a' target='b'/></graph></graphml>",
+                  input_format::graphml},
+                 {"g.gv", "digraph { a -> b }", input_format::dot}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        fixture::write_file(dir / f.name, f.text);
+        input_options options;
+        options.format = f.format;
+        options.from = f.format == input_format::dimacs ? "1" : "a";
+        options.to = f.format == input_format::dimacs ? "2" : "b";
+        std::FILE* quiet = std::fopen("/dev/null", "w");
+        const std::size_t before = open_descriptors();
+        int status = 0;
+        load_named_graph((dir / f.name).c_str(), options, quiet, status);
+        EXPECT_EQ(open_descriptors(), before);
+        std::fclose(quiet);
+    }
+    fixture::write_file(dir / "c.csv", "2 0 1\n0 1 1\n");
+    const std::size_t before = open_descriptors();
+    fixture::capture_stdout([&] { load_network_file((dir / "c.csv").c_str(), nullptr); });
+    EXPECT_EQ(open_descriptors(), before);
 }
 
 TEST(Reader, HeaderOnlyGivesEmptyLengthsAndPheromoneOfOne) {

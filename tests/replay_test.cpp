@@ -110,6 +110,20 @@ TEST_F(Replay, TheTraceFollowsTheRun) {
     const std::vector<nlohmann::json> named = records_of(read_file(work("trace.jsonl")));
     EXPECT_EQ(named.front()["best_so_far"]["names"], (std::vector<std::string>{"s", "a", "t"}));
     EXPECT_FALSE(named.back()["best_so_far"].contains("names"));  // unchanged since
+    // A run in which no ant can walk (the food cut off) has its one moment, its end.
+    write_file(work("graphe.csv"), "3 0 2\n0 1 4\n");
+    for (const char* method : {"classic", "mmas"}) {
+        SCOPED_TRACE(method);
+        ASSERT_EQ(with(std::string("--method ") + method +
+                       " -n 30 -r 0.2 -s 3 --no-draw --trace trace.jsonl")
+                      .status,
+                  0);
+        const std::vector<nlohmann::json> cut_off = records_of(read_file(work("trace.jsonl")));
+        ASSERT_EQ(cut_off.size(), 1u);
+        EXPECT_EQ(cut_off.front()["walks"], 30);
+        EXPECT_EQ(cut_off.front()["lost"], 30);
+    }
+    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
     // A trace that cannot be written stops the run before it starts.
     const program_run bad = with("-n 5 -r 0.2 --no-draw --trace no/such/dir/t.jsonl");
     EXPECT_EQ(bad.status, 1);
@@ -370,6 +384,7 @@ TEST_F(ReplayPage, TheChangesOfTheNetworkAreSeenOnThePage) {
     };
     EXPECT_EQ(exact_shown(during.dom), (std::set<std::string>{"0>2", "2>3"}));
     EXPECT_NE(during.dom.find("closed by a change"), std::string::npos);
+    EXPECT_NE(during.dom.find("c.txt, 2 epochs, trails kept"), std::string::npos);
     const browsed after = browse(work("report.html"), "#frame=last");
     EXPECT_EQ(after.console, "");
     EXPECT_EQ(exact_shown(after.dom), (std::set<std::string>{"0>1", "1>3"}));

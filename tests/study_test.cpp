@@ -430,6 +430,8 @@ TEST_F(Study, OptionsThatDoNothingAreSaid) {
          "colony: --csv and --json: the table is given one way at a time\nTry 'colony "
          "--help'.\n"},
         {"--merge .", 1, "colony: --merge: '.' is a directory, not a study's lines\n"},
+        {"--merge --csv=yes a.jsonl", 2,
+         "colony: option '--csv' doesn't allow an argument\nTry 'colony --help'.\n"},
     };
     for (const auto& c : cases) {
         const program_run r = with(c.args);
@@ -484,6 +486,10 @@ TEST_F(Study, TheMergeCountsEachTrialOnce) {
     EXPECT_DOUBLE_EQ(row["median_walks_to_optimum"].get<double>(), 150.0);
     EXPECT_EQ(row["changes"][0]["recovered"], 1);
     EXPECT_EQ(row["changes"][0]["median_recovered_after"], 7.0);
+    // --csv is a flag wherever it stands.
+    const std::string csv = with("--merge --csv a.jsonl").out;
+    EXPECT_EQ(csv.rfind("graph,config,trials,", 0), 0u) << csv;
+    EXPECT_EQ(with("--merge a.jsonl --csv").out, csv);
     // The console table gives the same.
     const program_run table = with("--merge a.jsonl");
     EXPECT_NE(table.out.find("| g | c | 4 | 50.0 % | 7.50 % ["), std::string::npos) << table.out;
