@@ -131,6 +131,9 @@ struct run_parameters {
     // fresh colony at each.
     std::span<const change_epoch> changes{};
     std::span<const std::optional<double>> epoch_optima{};
+    // Each epoch's network as the changes up to it leave it, shared by every
+    // run that meets them (the trials); empty: each run changes its own copy.
+    std::span<const network> epoch_networks{};
     bool restart_on_change = false;
 };
 
@@ -149,8 +152,10 @@ class run_state {
 
     const network& net() const { return *net_; }
     // A fresh copy of the network the state was made on, which the state
-    // runs on from now on and a run changes as it goes; reset() goes back to
-    // the network itself. Throws std::bad_alloc.
+    // runs on from now on and a run changes as it goes (it shares the
+    // network's arrays until it changes them, or takes an epoch's network,
+    // sharing that one's); reset() goes back to the network itself. Throws
+    // std::bad_alloc.
     network& begin_changes();
     // That copy, or null before begin_changes().
     network* changing() { return own_ ? &*own_ : nullptr; }

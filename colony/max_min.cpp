@@ -125,7 +125,7 @@ colony_outcome run_max_min(run_state& state, const run_parameters& params,
             }
         },
         [&](bool restart) {
-            eta = heuristic_weights(net, params);
+            heuristic_weights_into(net, params, eta);
             remeasure(net, best, restart);
             if (best.found) {
                 bounds_for(best.walk.length);

@@ -47,9 +47,10 @@ std::optional<run_changes> prepare_changes(const run_options& options, const net
     try {
         run_changes changes;
         changes.epochs = std::move(*epochs);
-        network& now = changes.last.emplace(net);
+        network now = net;  // shares the arrays it does not change
         for (const change_epoch& epoch : changes.epochs) {
             now.change_edges(epoch.changes);
+            changes.networks.push_back(now);
             if (options.exact) {
                 changes.exact.push_back(find_exact_path(now));
                 changes.optima.push_back(changes.exact.back().optimum());

@@ -369,6 +369,7 @@ int run_program(const run_options& options, bool input_closed) {
         }
         params.changes = changes->epochs;
         params.epoch_optima = changes->optima;
+        params.epoch_networks = changes->networks;
         params.restart_on_change = options.restart_on_change;
     }
     const int landmarks = options.landmarks.value_or(landmarks_for(net->num()));

@@ -409,7 +409,7 @@ int report_trials(const network& read, const run_options& options, const run_par
     const exact_path first_exact = options.exact ? find_exact_path(read) : exact_path{};
     // Under changes, each trial is measured against the last epoch it met;
     // the closed edges are drawn as the last epoch leaves them.
-    const network& net = changes ? *changes->last : read;
+    const network& net = changes ? changes->last(read) : read;
     const exact_by_epoch exact_of(options.exact ? &first_exact : nullptr, changes);
     summary totals(exact_of);
     trial_plan plan = plan_of(options, params, first_exact, replay);

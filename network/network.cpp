@@ -54,7 +54,10 @@ int find_slot(const int* targets, int begin, int end, int to) {
 
 }  // namespace
 
-network::network() : pair_first_(2, 0), edge_first_(2, 0), reaches_food_(1, 1) {}
+network::network()
+    : pair_first_(std::vector<int>(2, 0)),
+      edge_first_(std::vector<int>(2, 0)),
+      reaches_food_(std::vector<char>(1, 1)) {}
 
 network::network(int num, int anthill, int food, std::vector<pair_entry> pairs, edge_rule rule,
                  std::vector<std::string> names, bool undirected)
@@ -69,40 +72,53 @@ network::network(int num, int anthill, int food, std::vector<pair_entry> pairs, 
     }
     const auto n = static_cast<std::size_t>(num);
     pairs = ordered(num, std::move(pairs));
-    pair_first_.assign(n + 1, 0);
-    pair_to_.reserve(pairs.size());
-    pair_length_.reserve(pairs.size());
+    std::vector<int> pair_first(n + 1, 0);
+    std::vector<int> pair_to;
+    std::vector<double> pair_length;
+    pair_to.reserve(pairs.size());
+    pair_length.reserve(pairs.size());
     std::size_t ant_edges = 0;
     for (const pair_entry& p : pairs) {
         ant_edges += ant_length(p.length) ? 1 : 0;
     }
     shared_ = ant_edges == pairs.size();
+    std::vector<int> edge_first;
+    std::vector<int> edge_to;
+    std::vector<double> edge_length;
+    std::vector<double> edge_inv_length;
     if (!shared_) {
-        edge_first_.assign(n + 1, 0);
-        edge_to_.reserve(ant_edges);
-        edge_length_.reserve(ant_edges);
+        edge_first.assign(n + 1, 0);
+        edge_to.reserve(ant_edges);
+        edge_length.reserve(ant_edges);
     }
-    edge_inv_length_.reserve(ant_edges);
+    edge_inv_length.reserve(ant_edges);
     std::size_t k = 0;
     for (std::size_t v = 0; v < n; ++v) {
         for (; k < pairs.size() && static_cast<std::size_t>(pairs[k].from) == v; ++k) {
             const pair_entry& p = pairs[k];
-            pair_to_.push_back(p.to);
-            pair_length_.push_back(p.length);
+            pair_to.push_back(p.to);
+            pair_length.push_back(p.length);
             if (ant_length(p.length)) {
                 if (!shared_) {
-                    edge_to_.push_back(p.to);
-                    edge_length_.push_back(p.length);
+                    edge_to.push_back(p.to);
+                    edge_length.push_back(p.length);
                 }
-                edge_inv_length_.push_back(1.0 / p.length);
+                edge_inv_length.push_back(1.0 / p.length);
             }
         }
-        pair_first_[v + 1] = static_cast<int>(pair_to_.size());
+        pair_first[v + 1] = static_cast<int>(pair_to.size());
         if (!shared_) {
-            edge_first_[v + 1] = static_cast<int>(edge_to_.size());
+            edge_first[v + 1] = static_cast<int>(edge_to.size());
         }
     }
     pairs = {};
+    pair_first_ = shared_array<int>(std::move(pair_first));
+    pair_to_ = shared_array<int>(std::move(pair_to));
+    pair_length_ = shared_array<double>(std::move(pair_length));
+    edge_first_ = shared_array<int>(std::move(edge_first));
+    edge_to_ = shared_array<int>(std::move(edge_to));
+    edge_length_ = shared_array<double>(std::move(edge_length));
+    edge_inv_length_ = shared_array<double>(std::move(edge_inv_length));
     find_food_reach();
 }
 
@@ -115,8 +131,9 @@ bool network::ant_length(double length) const {
 // layout, then a breadth-first search.
 void network::find_food_reach() {
     const auto n = static_cast<std::size_t>(num_);
-    reaches_food_.assign(n, 0);
+    std::vector<char> reaches(n, 0);
     if (!valid(food_)) {
+        reaches_food_ = shared_array<char>(std::move(reaches));
         return;
     }
     const int* const targets = edge_targets();
@@ -144,17 +161,18 @@ void network::find_food_reach() {
     std::vector<int> queue;
     queue.reserve(n);
     queue.push_back(food_);
-    reaches_food_[static_cast<std::size_t>(food_)] = 1;
+    reaches[static_cast<std::size_t>(food_)] = 1;
     for (std::size_t head = 0; head < queue.size(); ++head) {
         const auto at = static_cast<std::size_t>(queue[head]);
         for (int s = into_first[at]; s < into_first[at + 1]; ++s) {
             const int from = into_from[static_cast<std::size_t>(s)];
-            if (reaches_food_[static_cast<std::size_t>(from)] == 0) {
-                reaches_food_[static_cast<std::size_t>(from)] = 1;
+            if (reaches[static_cast<std::size_t>(from)] == 0) {
+                reaches[static_cast<std::size_t>(from)] = 1;
                 queue.push_back(from);
             }
         }
     }
+    reaches_food_ = shared_array<char>(std::move(reaches));
 }
 
 double network::length(int from, int to) const {
@@ -170,7 +188,7 @@ void network::set_positions(std::vector<position> positions) {
     if (!positions.empty() && positions.size() != static_cast<std::size_t>(num_)) {
         throw std::invalid_argument("a position for every node, or none");
     }
-    positions_ = std::move(positions);
+    positions_ = shared_array<position>(std::move(positions));
 }
 
 bool network::two_way(int from, int to) const {
@@ -187,7 +205,7 @@ void network::set_two_way(std::vector<std::pair<int, int>> edges) {
     }
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    two_way_ = std::move(edges);
+    two_way_ = shared_array<std::pair<int, int>>(std::move(edges));
 }
 
 std::size_t network::bytes() const {

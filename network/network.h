@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -41,6 +42,51 @@ inline int saturate_to_int(double v) {
 inline bool is_ant_edge(double length) {
     return !fits_int(length) || static_cast<int>(length) != 0;
 }
+
+// ---- storage that copies of a network share ---------------------------------
+
+// An array that the copies of one network share until one of them changes
+// it: copying is a pointer's; own() gives the copy an array of its own
+// first (copy on write). Read as a vector is, through a kept data pointer.
+// Copies in several threads may read it at once; only a network's own copy
+// is changed, by its one owner.
+template <class T>
+class shared_array {
+  public:
+    shared_array() = default;
+    explicit shared_array(std::vector<T> values)
+        : held_(std::make_shared<std::vector<T>>(std::move(values))) {
+        keep();
+    }
+
+    const T& operator[](std::size_t k) const { return data_[k]; }
+    const T* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::size_t capacity() const { return held_ ? held_->capacity() : 0; }
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + size_; }
+
+    // The array, this copy's alone. Throws std::bad_alloc.
+    std::vector<T>& own() {
+        if (!held_) {
+            held_ = std::make_shared<std::vector<T>>();
+        } else if (held_.use_count() > 1) {
+            held_ = std::make_shared<std::vector<T>>(*held_);
+        }
+        return *held_;
+    }
+    // Takes the array's new size and place after own() changed it.
+    void keep() {
+        data_ = held_ ? held_->data() : nullptr;
+        size_ = held_ ? held_->size() : 0;
+    }
+
+  private:
+    std::shared_ptr<std::vector<T>> held_;
+    const T* data_ = nullptr;
+    std::size_t size_ = 0;
+};
 
 // ---- the graph: network.cpp ------------------------------------------------
 
@@ -175,20 +221,22 @@ class network {
     int anthill_ = 0;
     int food_ = 0;
     edge_rule rule_ = edge_rule::truncation;
-    std::vector<std::string> names_;
-    std::vector<position> positions_;
+    // Every array is shared by the network's copies (a run's, an epoch's)
+    // until one changes it: a copy costs what it changes.
+    shared_array<std::string> names_;
+    shared_array<position> positions_;
     bool undirected_ = false;
-    std::vector<int> pair_first_;
-    std::vector<int> pair_to_;
-    std::vector<double> pair_length_;
+    shared_array<int> pair_first_;
+    shared_array<int> pair_to_;
+    shared_array<double> pair_length_;
     bool shared_ = false;  // the ant edges are the pairs: edge_first_ .. edge_length_ stay empty
-    std::vector<int> edge_first_;
-    std::vector<int> edge_to_;
-    std::vector<double> edge_length_;
-    std::vector<double> edge_inv_length_;  // 1.0 / length, rounded as the rule rounds it
-    std::vector<char> reaches_food_;
-    std::vector<char> closed_;  // by ant edge: closed by a change (empty until one is)
-    std::vector<std::pair<int, int>> two_way_;  // a mixed network's undirected edges, (low, high)
+    shared_array<int> edge_first_;
+    shared_array<int> edge_to_;
+    shared_array<double> edge_length_;
+    shared_array<double> edge_inv_length_;  // 1.0 / length, rounded as the rule rounds it
+    shared_array<char> reaches_food_;
+    shared_array<char> closed_;  // by ant edge: closed by a change (empty until one is)
+    shared_array<std::pair<int, int>> two_way_;  // a mixed network's undirected edges, (low, high)
 };
 
 // Changes of a network that take effect together once `walks` walks of a

@@ -342,6 +342,50 @@ TEST(Methods, TheCorridorJoinedWithTheBestSoFarTakesTheBetterHalfOfEach) {
     EXPECT_EQ(in, std::vector<char>(15, 0));
 }
 
+// A copy of a network shares its arrays until it changes one; the runs that
+// meet changes share each epoch's network, made once, and run to the bit as
+// a run that changes its own copy.
+TEST(Methods, RunsShareTheEpochsNetworks) {
+    // Two ways from 0 to 3: through 1 (2 in all) and through 2 (10).
+    const network net = network_of(4, 3, {{0, 1, 1}, {1, 3, 1}, {0, 2, 5}, {2, 3, 5}});
+    network copy = net;
+    EXPECT_EQ(copy.edge_lengths(), net.edge_lengths());
+    const int closing = net.find_edge(1, 3);
+    copy.change_edges({{closing, std::nullopt}});
+    EXPECT_NE(copy.edge_lengths(), net.edge_lengths());  // its own lengths now
+    EXPECT_EQ(copy.edge_targets(), net.edge_targets());  // the layout still shared
+    EXPECT_TRUE(copy.edge_closed(closing));
+    EXPECT_FALSE(net.edge_closed(closing));
+    EXPECT_EQ(net.edge_lengths()[closing], 1.0);
+
+    const std::vector<change_epoch> epochs = {{200, {{closing, std::nullopt}}},
+                                              {600, {{closing, 1.0}}}};
+    std::vector<network> networks;
+    network now = net;
+    for (const change_epoch& e : epochs) {
+        now.change_edges(e.changes);
+        networks.push_back(now);
+    }
+    for (const method how : {method::classic, method::as, method::mmas, method::acs}) {
+        SCOPED_TRACE(method_name(how));
+        run_parameters params{1000, 0.2, 3};
+        params.how = how;
+        params.changes = epochs;
+        run_state own(net, 3);
+        const colony_outcome changed_own = run_method(own, params, nullptr, 2.0);
+        params.epoch_networks = networks;
+        run_state shared(net, 3);
+        const colony_outcome changed_shared = run_method(shared, params, nullptr, 2.0);
+        EXPECT_EQ(changed_shared.walk.nodes, changed_own.walk.nodes);
+        EXPECT_EQ(changed_shared.walk.after, changed_own.walk.after);
+        EXPECT_EQ(changed_shared.recovered_after, changed_own.recovered_after);
+        EXPECT_EQ(changed_shared.lost, changed_own.lost);
+        EXPECT_EQ(std::memcmp(own.levels(), shared.levels(), sizeof(double) * net.edge_count()), 0);
+        // The shared run holds no lengths of its own.
+        EXPECT_EQ(shared.net().edge_lengths(), networks.back().edge_lengths());
+    }
+}
+
 TEST(Methods, NamesAndBack) {
     for (const method_row& row : method_table()) {
         method back = method::classic;

@@ -150,12 +150,15 @@ inline void tell_moment(const colony_watch& watch, long long walks, int lost, wa
 // The variants' view of the graph for one run: for every ant edge of positive
 // length, its heuristic weight to the power beta, (1 / length)^beta by
 // default; 0 for the others, which their ants never take.
-inline std::vector<double> heuristic_weights(const network& net, const run_parameters& params) {
+// Into `eta`, whose storage it reuses: a run that meets a change holds one
+// array of them, not two.
+inline void heuristic_weights_into(const network& net, const run_parameters& params,
+                                   std::vector<double>& eta) {
     const double beta = params.beta;
     const auto power = [beta](double inverse) {
         return beta == 1.0 ? inverse : std::pow(inverse, beta);
     };
-    std::vector<double> eta(net.edge_count(), 0.0);
+    eta.assign(net.edge_count(), 0.0);
     const bool goal = params.heuristic == heuristic_kind::goal &&
                       params.goal_bound.size() == static_cast<std::size_t>(net.num());
     for (int u = 0; u < net.num(); ++u) {
@@ -175,6 +178,10 @@ inline std::vector<double> heuristic_weights(const network& net, const run_param
             eta[static_cast<std::size_t>(s)] = power(1.0 / (reduced + params.goal_share * length));
         }
     }
+}
+inline std::vector<double> heuristic_weights(const network& net, const run_parameters& params) {
+    std::vector<double> eta;
+    heuristic_weights_into(net, params, eta);
     return eta;
 }
 
@@ -514,7 +521,11 @@ class change_clock {
         const std::span<const std::optional<double>> optima = params_->epoch_optima;
         changed_.clear();
         for (; next_ < params_->changes.size() && params_->changes[next_].walks <= walks; ++next_) {
-            state.changing()->change_edges(params_->changes[next_].changes);
+            if (next_ < params_->epoch_networks.size()) {
+                *state.changing() = params_->epoch_networks[next_];  // shared, as made once
+            } else {
+                state.changing()->change_edges(params_->changes[next_].changes);
+            }
             for (const network::edge_change& c : params_->changes[next_].changes) {
                 changed_.push_back(c.slot);
             }
@@ -713,7 +724,7 @@ template <class StartTrails>
 auto on_change(const network& net, const run_parameters& params, std::vector<double>& eta,
                best_so_far* best, const StartTrails& start_trails) {
     return [&net, &params, &eta, best, &start_trails](bool restart) {
-        eta = heuristic_weights(net, params);
+        heuristic_weights_into(net, params, eta);
         if (best != nullptr) {
             remeasure(net, *best, restart);
         }

@@ -18,7 +18,13 @@ struct run_changes {
     std::vector<change_epoch> epochs;
     std::vector<exact_path> exact;              // by epoch, with --exact: each epoch's optimum
     std::vector<std::optional<double>> optima;  // their costs, as the run measures against
-    std::optional<network> last;                // the network once every epoch took effect
+    // By epoch, the network as the changes up to it leave it: made once and
+    // shared by every run (each holds only the arrays its changes write).
+    std::vector<network> networks;
+    // The network once every epoch took effect.
+    const network& last(const network& read) const {
+        return networks.empty() ? read : networks.back();
+    }
 };
 
 // Reads --changes against the network and the run's walks and iterations and, with --exact, finds
