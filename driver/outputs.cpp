@@ -1,7 +1,5 @@
 // The files a run will write, checked against the graph file and each other
 // before anything is read or written.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -19,8 +17,8 @@ namespace {
 // its normalised absolute name (links followed) where it does not.
 struct file_identity {
     bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
     std::string text;
 
     bool operator==(const file_identity& other) const {
@@ -31,11 +29,10 @@ struct file_identity {
 
 file_identity identity_of(const std::string& name) {
     file_identity id;
-    struct stat st {};
-    if (stat(name.c_str(), &st) == 0) {
+    if (const std::optional<file_facts> facts = facts_of(name)) {
         id.exists = true;
-        id.device = st.st_dev;
-        id.inode = st.st_ino;
+        id.device = facts->device;
+        id.inode = facts->inode;
     }
     std::error_code error;
     const std::filesystem::path where = std::filesystem::absolute(resolve_output(name).path, error);
@@ -126,8 +123,8 @@ std::optional<std::string> output_clash(const run_options& options) {
     for (const planned_output& out : outputs) {
         const std::size_t dot = out.name.rfind('.');
         const std::string extension = dot == std::string::npos ? "" : out.name.substr(dot);
-        struct stat st {};
-        if (!out.by.empty() && stat(out.name.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        const std::optional<file_facts> facts = facts_of(out.name);
+        if (!out.by.empty() && facts && facts->kind == file_kind::regular &&
             (extension == ".csv" || format_for_file(out.name) != input_format::classic)) {
             return out.by + " '" + out.name + "' is an existing file named as a graph (" +
                    extension + "); it is not overwritten";

@@ -2,9 +2,6 @@
 // colony and its answers, then the outputs (the console report, the result
 // file, the drawings, the trace and the page, the JSON document in place of
 // the console report when asked); or the trials instead of the one colony.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -29,28 +26,6 @@ namespace colony {
 
 namespace {
 
-// Opens /dev/null on every standard descriptor that is closed, so that no file
-// the run opens takes its place. A closed standard output is remembered as a
-// write failure, reported at the end of the run.
-// Returns true when standard input was closed.
-bool reserve_standard_streams() {
-    bool input_closed = false;
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
-            continue;
-        }
-        const int reserved = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-        if (reserved != fd && reserved != -1) {
-            close(reserved);  // cannot happen: open takes the lowest free descriptor
-        }
-        input_closed = input_closed || fd == 0;
-        if (fd == 1) {
-            note_standard_output_error(EBADF);
-        }
-    }
-    return input_closed;
-}
-
 // The label of the pheromone picture: what the run was and what it found.
 std::string picture_caption(const network& net, const run_parameters& params, int lost,
                             const colony_path& path, const exact_path* exact) {
@@ -74,7 +49,7 @@ std::string picture_caption(const network& net, const run_parameters& params, in
 run_result run_with_progress(run_state& state, const run_parameters& params,
                              const std::optional<double>& optimum, bool keep_walk,
                              const colony_watch* watch) {
-    progress_meter progress(stderr, isatty(STDERR_FILENO) == 1, progress_meter::clock::now());
+    progress_meter progress(stderr, standard_error_is_terminal(), progress_meter::clock::now());
     run_result result = run_once(
         state, params,
         [&](long long done, long long total) {
@@ -476,7 +451,7 @@ int main_program(int argc, const char* const* argv) {
         (!options.trials && (options.draw || options.pheromone_picture)) || options.html_file;
     options.render_seconds = render_time_limit(renders ? stderr : nullptr);
     options.display = display_available();
-    if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) {
+    if (!options.directory.empty() && !change_directory(options.directory)) {
         std::fprintf(stderr,
                      "colony: --directory: cannot change to '%s': %s\nTry 'colony --help'.\n",
                      options.directory.c_str(), std::strerror(errno));

@@ -2,9 +2,6 @@
 // trial's records kept until its turn, and the page's table and drawing.
 #include "internal/run_replay.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -52,8 +49,7 @@ run_replay::run_replay(const run_options& options, const network& net, const run
     watch_.every = options.trace_every.value_or(
         params.how == method::classic ? default_trace_every(params.ants) : 1);
     if (options.trace_file) {
-        trace_ = open(options.trace_file->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (trace_ < 0) {
+        if (!trace_.open_emptied(*options.trace_file)) {
             std::fprintf(stderr, "%s: cannot write: %s\n", options.trace_file->c_str(),
                          std::strerror(errno));
             ok_ = false;
@@ -64,7 +60,7 @@ run_replay::run_replay(const run_options& options, const network& net, const run
         run_.emplace(net, params.ants);
     }
     watch_.moment = [this](const colony_moment& moment) {
-        if (trace_ >= 0) {
+        if (trace_.is_open()) {
             trace_line(trace_record(moment, std::nullopt, traced_nodes_));
         }
         if (run_) {
@@ -73,11 +69,7 @@ run_replay::run_replay(const run_options& options, const network& net, const run
     };
 }
 
-run_replay::~run_replay() {
-    if (trace_ >= 0) {
-        close(trace_);
-    }
-}
+run_replay::~run_replay() = default;
 
 void run_replay::trace_line(const std::string& line) {
     if (trace_failed_) {
@@ -85,19 +77,10 @@ void run_replay::trace_line(const std::string& line) {
     }
     // A record and its newline in one write: a run stopped by a signal
     // leaves whole records, each on its line.
-    const std::string record = line + "\n";
-    for (std::size_t done = 0; done < record.size();) {
-        const ssize_t n = write(trace_, record.data() + done, record.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            std::fprintf(stderr, "%s: cannot write: %s\n", options_->trace_file->c_str(),
-                         std::strerror(n < 0 ? errno : ENOSPC));
-            trace_failed_ = true;
-            return;
-        }
-        done += static_cast<std::size_t>(n);
+    if (!trace_.write_line(line + "\n")) {
+        std::fprintf(stderr, "%s: cannot write: %s\n", options_->trace_file->c_str(),
+                     std::strerror(trace_.error()));
+        trace_failed_ = true;
     }
 }
 
@@ -106,7 +89,7 @@ std::shared_ptr<trial_watcher> run_replay::for_trial(int trial) const {
     if (options_->html_file && trial < drawn_trials) {
         frames.emplace(*net_, params_.ants, 100, trial == 0);
     }
-    return std::make_shared<trial_recording>(trial, trace_ >= 0, std::move(frames));
+    return std::make_shared<trial_recording>(trial, trace_.is_open(), std::move(frames));
 }
 
 void run_replay::trial_done(int trial, const trial_result& result) {
@@ -127,12 +110,11 @@ void run_replay::trial_done(int trial, const trial_result& result) {
 bool run_replay::finish(const std::vector<std::pair<std::string, std::string>>& rows,
                         const exact_path* exact, std::optional<double> first_optimum) {
     bool written = !trace_failed_ && ok_;
-    if (trace_ >= 0 && close(trace_) != 0 && !trace_failed_) {
+    if (trace_.is_open() && !trace_.close() && !trace_failed_) {
         std::fprintf(stderr, "%s: cannot write: %s\n", options_->trace_file->c_str(),
-                     std::strerror(errno));
+                     std::strerror(trace_.error()));
         written = false;
     }
-    trace_ = -1;
     if (!options_->html_file) {
         return written;
     }

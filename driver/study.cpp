@@ -3,10 +3,6 @@
 // alone by --job N.
 #include "internal/study.h"
 
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -175,51 +171,6 @@ std::string resolved(const std::string& folder, const std::string& path) {
     return !path.empty() && path[0] == '/' ? path : folder + path;
 }
 
-// Standard error held back in memory while a run goes: what the run says is
-// dropped when it ends well, and said when it fails.
-class held_stderr {
-  public:
-    explicit held_stderr(bool hold) {
-        if (!hold) {
-            return;
-        }
-        held_ = memfd_create("colony-stderr", 0);
-        saved_ = held_ >= 0 ? dup(STDERR_FILENO) : -1;
-        if (saved_ < 0) {
-            release(false);
-            return;
-        }
-        std::fflush(stderr);
-        dup2(held_, STDERR_FILENO);
-    }
-    held_stderr(const held_stderr&) = delete;
-    held_stderr& operator=(const held_stderr&) = delete;
-    ~held_stderr() { release(false); }
-
-    // Gives standard error back; says what was held when `failed`.
-    void release(bool failed) {
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-            saved_ = -1;
-            char buffer[4096];
-            lseek(held_, 0, SEEK_SET);
-            for (ssize_t n; failed && (n = read(held_, buffer, sizeof buffer)) > 0;) {
-                std::fwrite(buffer, 1, static_cast<std::size_t>(n), stderr);
-            }
-        }
-        if (held_ >= 0) {
-            close(held_);
-            held_ = -1;
-        }
-    }
-
-  private:
-    int held_ = -1;   // the memory file that stands in for standard error
-    int saved_ = -1;  // standard error itself, while it is held
-};
-
 // The usage error a job's options give, if any: parsed as a command line.
 std::optional<std::string> refused_options(const std::vector<std::string>& args,
                                            run_options* parsed_options = nullptr) {
@@ -227,18 +178,14 @@ std::optional<std::string> refused_options(const std::vector<std::string>& args,
     for (const std::string& a : args) {
         argv.push_back(a.c_str());
     }
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* err = open_memstream(&text, &size);
-    if (err == nullptr) {
+    memory_stream err;
+    if (err.file() == nullptr) {
         return std::nullopt;
     }
     run_options options;
     const parsed_command_line parsed =
-        parse_command_line(static_cast<int>(argv.size()), argv.data(), options, stdout, err);
-    std::fclose(err);
-    std::string said(text, size);
-    std::free(text);
+        parse_command_line(static_cast<int>(argv.size()), argv.data(), options, stdout, err.file());
+    const std::string said = err.text();
     if (parsed.run) {
         if (parsed_options != nullptr) {
             *parsed_options = std::move(options);
@@ -625,7 +572,7 @@ std::set<std::tuple<std::string, std::string, unsigned>> done_trials(const std::
     }
     std::fclose(in);
     const std::size_t whole = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
-    if (whole < text.size() && truncate(file.c_str(), static_cast<off_t>(whole)) != 0) {
+    if (whole < text.size() && !cut_file(file, whole)) {
         ok = false;
         return done;
     }
@@ -751,7 +698,7 @@ int run_study(const run_options& options) {
                      options.output_file->c_str(), total);
         return output.close() ? 0 : 1;
     }
-    progress_meter progress(stderr, isatty(STDERR_FILENO) == 1, progress_meter::clock::now(),
+    progress_meter progress(stderr, standard_error_is_terminal(), progress_meter::clock::now(),
                             "trials");
     long long finished = 0;
     int status = 0;

@@ -1,8 +1,6 @@
 // --trials: many independent colonies on every core, a line for each as it
 // completes and a summary, or one JSON document streamed the same way; Ctrl-C
 // stops them, and the report covers the trials that completed.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <csignal>
@@ -413,7 +411,7 @@ int report_trials(const network& read, const run_options& options, const run_par
     const exact_by_epoch exact_of(options.exact ? &first_exact : nullptr, changes);
     summary totals(exact_of);
     trial_plan plan = plan_of(options, params, first_exact, replay);
-    const bool meter = isatty(STDERR_FILENO) == 1 && (!options.lines || options.lines->progress);
+    const bool meter = standard_error_is_terminal() && (!options.lines || options.lines->progress);
     progress_meter progress(stderr, meter, progress_meter::clock::now(), "trials");
     if (options.json && !options.lines) {
         std::fputs("{\"trials\":[", stdout);

@@ -1,7 +1,5 @@
 // The named formats' shared part: nodes by name, edges with the shortest of
 // parallel lengths, the start moved to node 0, and the length rule.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -269,8 +267,8 @@ bool finite_length(const std::string& word, double& out) {
 std::FILE* open_file(const char* filename, int& error) {
     std::FILE* in = std::fopen(filename, "r");
     error = in == nullptr ? errno : 0;
-    struct stat st {};
-    if (in != nullptr && fstat(fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) {
+    const std::optional<file_facts> facts = in != nullptr ? facts_of(in) : std::nullopt;
+    if (facts && facts->kind == file_kind::directory) {
         std::fclose(in);
         in = nullptr;
         error = EISDIR;
@@ -309,9 +307,9 @@ bool refuse_nul(const std::string& text, const char* file, std::FILE* diag) {
 
 bool read_text(std::FILE* in, const char* shown, std::FILE* diag, std::string& text) {
     // A regular file is read in one piece; anything else as it comes.
-    struct stat st {};
-    if (fstat(fileno(in), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        text.reserve(static_cast<std::size_t>(st.st_size));
+    if (const std::optional<file_facts> facts = facts_of(in);
+        facts && facts->kind == file_kind::regular && facts->size > 0) {
+        text.reserve(static_cast<std::size_t>(facts->size));
     }
     char block[1 << 16];
     for (std::size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) {

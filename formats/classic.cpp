@@ -1,7 +1,5 @@
 // The reader of the graph file: what it accepts, what it refuses and how it
 // says so.
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>

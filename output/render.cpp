@@ -2,8 +2,6 @@
 // and what is said when they are missing, fail or run out of time.
 #include "internal/render.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -69,9 +67,9 @@ std::string dot_quoted(const std::string& text) {
 void remove_pictures(const char* dot_file) {
     for (const char* format : picture_formats) {
         const std::string picture = std::string(dot_file) + "." + format;
-        struct stat st {};
         // A link, a device or a pipe under that name is the user's, not an old picture.
-        if (lstat(picture.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        const std::optional<file_facts> facts = facts_of_name(picture);
+        if (facts && facts->kind == file_kind::regular) {
             std::remove(picture.c_str());
         }
     }
@@ -120,7 +118,7 @@ bool render_picture(const char* dot_file, const drawing_options& options) {
     if (rendered.how == outcome::failed) {
         if (rendered.signal != 0) {
             std::fprintf(stderr, "%s: not drawn: %s was ended by signal %d (%s)\n", picture.c_str(),
-                         engine, rendered.signal, strsignal(rendered.signal));
+                         engine, rendered.signal, signal_description(rendered.signal).c_str());
         } else {
             std::fprintf(stderr, "%s: not drawn: %s exited with status %d\n", picture.c_str(),
                          engine, rendered.status);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header of a layer above its own, or a
-# header in another folder's internal/. The layers, lowest first; a folder
+# header in another folder's internal/, or when a file outside sys/ includes
+# a POSIX header: sys/ is the program's one way to the system. The layers, lowest first; a folder
 # may include its own headers and those of the layers below.
 # Usage: scripts/check_layers.sh [SOURCE_DIR]
 set -euo pipefail
@@ -30,6 +31,12 @@ for folder in "${!rank[@]}"; do
                 status=1
             fi
         done < <(sed -n 's/^#include "\(.*\)"/\1/p' "$file")
+        if [[ $folder != sys ]]; then
+            while IFS= read -r posix; do
+                echo "$file: includes <$posix>: POSIX calls live in sys/" >&2
+                status=1
+            done < <(sed -n 's/^#include <\(unistd\.h\|fcntl\.h\|signal\.h\|dirent\.h\|poll\.h\|pthread\.h\|termios\.h\|dlfcn\.h\|spawn\.h\|sys\/[a-z_]*\.h\)>.*/\1/p' "$file")
+        fi
     done
 done
 exit $status

@@ -21,7 +21,15 @@ appending_file::~appending_file() {
 
 bool appending_file::open(const std::string& name) {
     close();
+    error_ = 0;
     fd_ = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    return fd_ >= 0;
+}
+
+bool appending_file::open_emptied(const std::string& name) {
+    close();
+    error_ = 0;
+    fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     return fd_ >= 0;
 }
 
@@ -84,7 +92,7 @@ bool appending_file::write_line(const std::string& line) {
             continue;
         }
         if (n <= 0) {
-            error_ = n < 0 ? errno : EIO;
+            error_ = n < 0 ? errno : ENOSPC;
             return false;
         }
         done += static_cast<std::size_t>(n);
@@ -105,8 +113,8 @@ bool appending_file::close() {
 }
 
 bool is_regular_file(const std::string& name) {
-    struct stat st {};
-    return stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const std::optional<file_facts> facts = facts_of(name);
+    return facts && facts->kind == file_kind::regular;
 }
 
 }  // namespace colony

@@ -107,4 +107,9 @@ ending run_child(const std::vector<const char*>& argv, bool output_to_stderr, in
             WIFSIGNALED(status) ? WTERMSIG(status) : 0};
 }
 
+std::string signal_description(int signal) {
+    const char* text = strsignal(signal);
+    return text != nullptr ? text : "signal " + std::to_string(signal);
+}
+
 }  // namespace colony

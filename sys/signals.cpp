@@ -19,6 +19,11 @@ extern "C" void note_signal(int sig) {
 
 }  // namespace
 
+struct interruption::kept {
+    int sig;
+    struct sigaction old;
+};
+
 interruption::interruption(std::initializer_list<int> signals, bool redeliver)
     : redeliver_(redeliver) {
     noted_signal = 0;
@@ -32,13 +37,13 @@ interruption::interruption(std::initializer_list<int> signals, bool redeliver)
             continue;  // a run in the background keeps ignoring Ctrl-C
         }
         sigaction(sig, &sa, &old);
-        kept_.push_back({sig, old});
+        kept_.push_back(std::make_unique<kept>(kept{sig, old}));
     }
 }
 
 interruption::~interruption() {
-    for (const auto& [sig, old] : kept_) {
-        sigaction(sig, &old, nullptr);
+    for (const std::unique_ptr<kept>& k : kept_) {
+        sigaction(k->sig, &k->old, nullptr);
     }
     if (redeliver_ && noted_signal != 0) {
         std::raise(noted_signal);  // now with the handler the program had

@@ -7,14 +7,13 @@
 // colonies.
 #pragma once
 
-#include <signal.h>
-
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -66,6 +65,68 @@ class output_file {
 // result file is; a failure is said on standard error, and false.
 bool write_whole_file(const char* name, const std::string& text);
 
+// ---- what the system says of files and streams: facts.cpp ----------------
+
+enum class file_kind { regular, directory, link, other };
+struct file_facts {
+    file_kind kind = file_kind::other;
+    std::uint64_t size = 0;  // of a regular file
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+};
+// The file NAME, its links followed; nothing (errno set) when there is none.
+std::optional<file_facts> facts_of(const std::string& name);
+// NAME itself, a link as a link.
+std::optional<file_facts> facts_of_name(const std::string& name);
+// An open stream's file.
+std::optional<file_facts> facts_of(std::FILE* open);
+// Cuts the file NAME to `size` bytes; false with errno.
+bool cut_file(const std::string& name, std::uint64_t size);
+bool standard_error_is_terminal();
+// chdir; false with errno.
+bool change_directory(const std::string& directory);
+// Opens /dev/null on every standard descriptor that is closed, so that no
+// file the run opens takes its place. A closed standard output is noted as
+// its write failure, reported at the end of the run. True when standard
+// input was closed.
+bool reserve_standard_streams();
+
+// ---- streams held in memory: held.cpp --------------------------------------
+
+// Standard error held back in memory while it lives (when `hold`): what is
+// written to it is dropped, or said on the real standard error by
+// release(true).
+class held_stderr {
+  public:
+    explicit held_stderr(bool hold);
+    held_stderr(const held_stderr&) = delete;
+    held_stderr& operator=(const held_stderr&) = delete;
+    ~held_stderr();
+    // Gives standard error back; says what was held when `failed`.
+    void release(bool failed);
+
+  private:
+    int held_ = -1;   // the memory file that stands in for standard error
+    int saved_ = -1;  // standard error itself, while it is held
+};
+
+// A stream whose text stays in memory (open_memstream): file() is null when
+// it could not be made; text() closes it and gives what was written.
+class memory_stream {
+  public:
+    memory_stream();
+    memory_stream(const memory_stream&) = delete;
+    memory_stream& operator=(const memory_stream&) = delete;
+    ~memory_stream();
+    std::FILE* file() const { return file_; }
+    std::string text();
+
+  private:
+    char* text_ = nullptr;
+    std::size_t size_ = 0;
+    std::FILE* file_ = nullptr;
+};
+
 // ---- lines appended by one writer at a time: appending.cpp ---------------
 
 // A file that whole lines are appended to, each by one write(2) on a
@@ -81,6 +142,9 @@ class appending_file {
 
     // False, with errno, when the file cannot be opened for writing.
     bool open(const std::string& name);
+    // The same, the file emptied first and written from its start (a trace).
+    bool open_emptied(const std::string& name);
+    bool is_open() const { return fd_ >= 0; }
     bool regular() const;
 
     // Takes the lock (a device or a pipe has none to take): at once, or
@@ -137,6 +201,9 @@ struct ending {
 ending run_child(const std::vector<const char*>& argv, bool output_to_stderr, int seconds,
                  const char* messages_to = nullptr);
 
+// What the system calls a signal: "Segmentation fault" for SIGSEGV.
+std::string signal_description(int signal);
+
 // ---- interruptions: signals.cpp ------------------------------------------
 
 // While it lives, `signals` (those not ignored: a run in the background keeps
@@ -154,8 +221,9 @@ class interruption {
     static int noted();
 
   private:
+    struct kept;  // a signal and the handler it had (signals.cpp): <signal.h> stays there
     bool redeliver_;
-    std::vector<std::pair<int, struct sigaction>> kept_;
+    std::vector<std::unique_ptr<kept>> kept_;
 };
 
 // ---- temporary files: temporary.cpp ---------------------------------------

@@ -68,7 +68,7 @@ class run_replay {
     bool ok_ = true;
     bool watching_ = false;
     std::vector<int> traced_nodes_;  // the best walk's, as the last record gave them
-    int trace_ = -1;                 // the trace file's descriptor
+    appending_file trace_;           // the trace, a whole record a write
     bool trace_failed_ = false;
     colony_watch watch_;
     std::optional<frame_recorder> run_;                   // the run played back (trial 1's)
