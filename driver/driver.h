@@ -1,13 +1,14 @@
 // The program: the command line read into run_options, the console dialogue,
 // and the run (read, parameters, the colony, the answers, the outputs), once
 // or as trials. It holds no algorithm: it wires the layers below. main.cpp
-// calls main_program; tests and fuzzers may call the dialogue and one run.
+// starts the program here and dispatches; tests and fuzzers may call the dialogue and one run.
 #pragma once
 
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "colony/colony.h"
@@ -115,7 +116,36 @@ int run_program(const run_options& options = {}, bool input_closed = false);
 // runs nothing: 0, or the exit status with every fault said on standard error.
 int check_run_inputs(const run_options& options);
 
-// The whole program: the command line, then the run. (driver/run.cpp)
-int main_program(int argc, const char* const* argv);
+// The outcome of reading the command line: go on with the run, or stop with
+// this exit status (0 after --help or --version, 2 after a usage error).
+struct parsed_command_line {
+    bool run = true;
+    int status = 0;
+};
+
+// Reads argv into `options`. Help and the version go to `out`; a usage error
+// is one line naming the option, then "Try 'colony --help'.", on `err`.
+parsed_command_line parse_command_line(int argc, const char* const* argv, run_options& options,
+                                       std::FILE* out, std::FILE* err);
+
+// Why `output`, written by the option `by`, cannot be written: it is one of
+// the inputs, each given as (what it is, its name).
+std::optional<std::string> overwritten_input(
+    const std::string& output, const std::string& by,
+    const std::vector<std::pair<std::string, std::string>>& inputs);
+
+// The program's start, before any run: the C library's memory set up, the
+// closed standard streams reserved, the command line read into `options`,
+// the environment read once, -C's directory entered and the outputs checked
+// against the inputs and each other. The exit status when the program stops
+// there (after --help, a usage error), nothing when a run follows.
+std::optional<int> start_program(int argc, const char* const* argv, run_options& options,
+                                 bool& input_closed);
+
+// The exit status once standard output is flushed: 1 when a write to it failed.
+int checked_output(int status);
+
+// Says that memory ran out where no step said what for.
+void say_out_of_memory();
 
 }  // namespace colony

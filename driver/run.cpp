@@ -16,9 +16,7 @@
 
 #include "driver/driver.h"
 #include "internal/changes.h"
-#include "internal/progress.h"
 #include "internal/run_report.h"
-#include "internal/study.h"
 #include "output/output.h"
 #include "sys/sys.h"
 
@@ -59,19 +57,6 @@ run_result run_with_progress(run_state& state, const run_parameters& params,
         optimum, keep_walk, watch);
     progress.finish();
     return result;
-}
-
-// The exit status of a run that ends with `status`, once standard output is
-// flushed: 1 (with the reason on standard error) when it could not be written.
-int checked_output(int status) {
-    flush_output(stdout);
-    if (std::ferror(stdout) || standard_output_error() != 0) {
-        const int error = standard_output_error();
-        std::fprintf(stderr, "colony: standard output: cannot write: %s\n",
-                     std::strerror(error != 0 ? error : EIO));
-        return status == 0 ? 1 : status;
-    }
-    return status;
 }
 
 // The run's parameters: the answers and the method's settings.
@@ -438,10 +423,21 @@ int run_program(const run_options& options, bool input_closed) {
     return checked_output(written ? 0 : 1);
 }
 
-int main_program(int argc, const char* const* argv) {
+int checked_output(int status) {
+    flush_output(stdout);
+    if (std::ferror(stdout) || standard_output_error() != 0) {
+        const int error = standard_output_error();
+        std::fprintf(stderr, "colony: standard output: cannot write: %s\n",
+                     std::strerror(error != 0 ? error : EIO));
+        return status == 0 ? 1 : status;
+    }
+    return status;
+}
+
+std::optional<int> start_program(int argc, const char* const* argv, run_options& options,
+                                 bool& input_closed) {
     reuse_freed_memory();
-    const bool input_closed = reserve_standard_streams();
-    run_options options;
+    input_closed = reserve_standard_streams();
     const parsed_command_line parsed = parse_command_line(argc, argv, options, stdout, stderr);
     if (!parsed.run) {
         return parsed.status == 0 ? checked_output(0) : parsed.status;  // --help, --version
@@ -461,20 +457,13 @@ int main_program(int argc, const char* const* argv) {
         std::fprintf(stderr, "colony: %s\nTry 'colony --help'.\n", clash->c_str());
         return 2;
     }
-    try {
-        if (options.merge) {
-            return checked_output(merge_studies(options));
-        }
-        if (options.study_file) {
-            return checked_output(run_study(options));
-        }
-        return run_program(options, input_closed);
-    } catch (const std::bad_alloc&) {
-        // Wherever memory ran out beyond the places that say what for.
-        flush_output(stdout);
-        std::fputs("colony: not enough memory\n", stderr);
-        return 1;
-    }
+    return std::nullopt;
+}
+
+void say_out_of_memory() {
+    // Wherever memory ran out beyond the places that say what for.
+    flush_output(stdout);
+    std::fputs("colony: not enough memory\n", stderr);
 }
 
 }  // namespace colony

@@ -13,7 +13,6 @@
 
 #include "driver/driver.h"
 #include "internal/changes.h"
-#include "internal/progress.h"
 #include "internal/run_report.h"
 #include "output/output.h"
 #include "sys/sys.h"

@@ -5,7 +5,9 @@
 // internal/render.h), and the names of every file the program writes.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -102,5 +104,27 @@ bool create_pheromone_vis(const run_state& state, const colony_path& path, const
 
 // Renders "pheromone.dot" as display_graph_vis renders "test2.dot".
 bool display_pheromone_vis(const drawing_options& options = {});
+
+// ---- the progress line of a long run: progress.cpp ---------------------------
+
+// "WHAT: DONE of TOTAL (P%)", shown on `out` only when enabled (standard error
+// is a terminal), once a run has lasted a second, at most ten times a second,
+// and erased by finish().
+class progress_meter {
+  public:
+    using clock = std::chrono::steady_clock;
+    progress_meter(std::FILE* out, bool enabled, clock::time_point start,
+                   const char* what = "ants");
+    void update(long long done, long long total, clock::time_point now);
+    void finish();
+
+  private:
+    std::FILE* out_;
+    bool enabled_;
+    const char* what_;
+    clock::time_point start_;
+    clock::time_point last_;
+    int shown_width_ = 0;
+};
 
 }  // namespace colony

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "internal/progress.h"
+#include "output/output.h"
 
 namespace colony {
 namespace {

@@ -19,10 +19,9 @@
 #include <tuple>
 #include <vector>
 
-#include <boost/math/distributions/normal.hpp>
-
-#include "internal/study.h"
+#include "internal/statistics.h"
 #include "replay/replay.h"
+#include "study/study.h"
 
 namespace colony {
 
@@ -45,110 +44,6 @@ struct group {
     std::vector<long long> epoch_trials;         // by epoch: the trials that had it
     std::vector<std::vector<double>> recovered;  // by epoch: the walks to recover it
 };
-
-// A generator of its own for the bootstrap, so that the table is the same
-// on every machine: splitmix64.
-class resampler {
-  public:
-    std::size_t below(std::size_t n) {
-        state_ += 0x9e3779b97f4a7c15ULL;
-        std::uint64_t z = state_;
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        z ^= z >> 31;
-        return static_cast<std::size_t>(z % n);  // n is small: the bias is below 2^-40
-    }
-
-  private:
-    std::uint64_t state_ = 1;
-};
-
-double median_of(std::vector<double> values) {
-    if (values.empty()) {
-        return std::nan("");
-    }
-    const std::size_t mid = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid),
-                     values.end());
-    const double high = values[mid];
-    if (values.size() % 2 == 1) {
-        return high;
-    }
-    const double low =
-        *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid));
-    return std::midpoint(low, high);
-}
-
-double mean_of(const std::vector<double>& values) {
-    double sum = 0.0;
-    for (const double v : values) {
-        sum += v;
-    }
-    return values.empty() ? std::nan("") : sum / static_cast<double>(values.size());
-}
-
-// A statistic and its 95 % percentile bootstrap interval (1000 resamples).
-struct estimate {
-    double value = std::nan("");
-    double low = std::nan("");
-    double high = std::nan("");
-};
-
-// The mean and the median of the values, each with its bootstrap interval,
-// from the same resamples. With the values sorted, a resample's median is
-// the value at the median of its drawn places, which a count of the places
-// gives in O(n): no resample is sorted.
-std::pair<estimate, estimate> bootstrap(std::vector<double> values) {
-    std::pair<estimate, estimate> e;
-    if (values.empty()) {
-        return e;
-    }
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    e.first.value = mean_of(values);
-    e.second.value = median_of(values);
-    constexpr int resamples = 1000;
-    resampler draw;
-    std::vector<double> means(resamples);
-    std::vector<double> medians(resamples);
-    std::vector<unsigned> count(n);
-    for (int b = 0; b < resamples; ++b) {
-        std::fill(count.begin(), count.end(), 0U);
-        double sum = 0.0;
-        for (std::size_t k = 0; k < n; ++k) {
-            const std::size_t at = draw.below(n);
-            ++count[at];
-            sum += values[at];
-        }
-        means[static_cast<std::size_t>(b)] = sum / static_cast<double>(n);
-        // The places of order (n - 1) / 2 and n / 2 among the drawn ones.
-        const std::size_t low_rank = (n - 1) / 2;
-        const std::size_t high_rank = n / 2;
-        double low = 0.0;
-        double high = 0.0;
-        std::size_t seen = 0;
-        for (std::size_t at = 0; at < n; ++at) {
-            if (count[at] == 0) {
-                continue;
-            }
-            if (low_rank >= seen && low_rank < seen + count[at]) {
-                low = values[at];
-            }
-            if (high_rank >= seen && high_rank < seen + count[at]) {
-                high = values[at];
-                break;
-            }
-            seen += count[at];
-        }
-        medians[static_cast<std::size_t>(b)] = std::midpoint(low, high);
-    }
-    for (auto [stats, into] : {std::pair{&means, &e.first}, std::pair{&medians, &e.second}}) {
-        std::sort(stats->begin(), stats->end());
-        into->low = (*stats)[static_cast<std::size_t>(0.025 * resamples)];
-        into->high = (*stats)[static_cast<std::size_t>(0.975 * resamples) - 1];
-    }
-    return e;
-}
 
 struct row {
     const group* g;
@@ -182,52 +77,13 @@ std::string csv_field(const std::string& text) {
     return quoted + "\"";
 }
 
-// The Wilcoxon signed-rank test of two configurations' final gaps on the
-// seeds both ran: the differences that are not 0, ranked by their size
-// (ties at their mean rank), W+ the sum of the positive ones' ranks, and
-// the two-sided p of the normal approximation with the ties' correction.
-nlohmann::json signed_rank(const group& a, const group& b) {
-    std::vector<double> d;
-    long long pairs = 0;
-    for (const auto& [seed, gap] : a.gap_by_seed) {
-        const auto other = b.gap_by_seed.find(seed);
-        if (other != b.gap_by_seed.end()) {
-            ++pairs;
-            if (gap != other->second) {
-                d.push_back(gap - other->second);
-            }
-        }
-    }
-    std::sort(d.begin(), d.end(), [](double x, double y) { return std::fabs(x) < std::fabs(y); });
-    const auto n = static_cast<double>(d.size());
-    double w = 0.0;
-    double ties = 0.0;
-    for (std::size_t k = 0; k < d.size();) {
-        std::size_t end = k;
-        while (end < d.size() && std::fabs(d[end]) == std::fabs(d[k])) {
-            ++end;
-        }
-        const double rank = (static_cast<double>(k + 1) + static_cast<double>(end)) / 2;
-        for (std::size_t j = k; j < end; ++j) {
-            w += d[j] > 0.0 ? rank : 0.0;
-        }
-        const auto t = static_cast<double>(end - k);
-        ties += t * t * t - t;
-        k = end;
-    }
+// The signed-rank test of two configurations' final gaps on the seeds both ran.
+nlohmann::json signed_rank_json(const group& a, const group& b) {
+    const signed_rank_test t = signed_rank(a.gap_by_seed, b.gap_by_seed);
     nlohmann::json test = {
-        {"a", a.config}, {"b", b.config}, {"pairs", pairs}, {"nonzero", d.size()}, {"w", w}};
-    const double variance = n * (n + 1) * (2 * n + 1) / 24 - ties / 48;
-    if (d.empty() || !(variance > 0.0)) {
-        test["z"] = nullptr;
-        test["p"] = d.empty() ? nlohmann::json(1.0) : nlohmann::json(nullptr);
-        return test;
-    }
-    const double z = (w - n * (n + 1) / 4) / std::sqrt(variance);
-    const boost::math::normal standard;
-    test["z"] = z;
-    test["p"] =
-        std::min(1.0, 2 * boost::math::cdf(boost::math::complement(standard, std::fabs(z))));
+        {"a", a.config}, {"b", b.config}, {"pairs", t.pairs}, {"nonzero", t.nonzero}, {"w", t.w}};
+    test["z"] = t.z ? nlohmann::json(*t.z) : nlohmann::json(nullptr);
+    test["p"] = t.p ? nlohmann::json(*t.p) : nlohmann::json(nullptr);
     return test;
 }
 
@@ -269,7 +125,7 @@ bool study_page(const std::string& file, const std::vector<std::string>& inputs,
         nlohmann::json tests = nlohmann::json::array();
         for (std::size_t i = 0; i < of.size(); ++i) {
             for (std::size_t j = i + 1; j < of.size(); ++j) {
-                tests.push_back(signed_rank(*of[i], *of[j]));
+                tests.push_back(signed_rank_json(*of[i], *of[j]));
             }
         }
         graphs.push_back({{"name", name}, {"configs", configs}, {"tests", tests}});

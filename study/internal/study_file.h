@@ -40,10 +40,10 @@ struct study {
 // refused.
 std::optional<study> read_study(const std::string& file, std::FILE* diag, bool read_graphs = true);
 
-// --study FILE, with --plan, --job N or neither: returns the exit status.
-int run_study(const run_options& options);
-
-// --merge FILE...: the table of the studies' trial lines; the exit status.
-int merge_studies(const run_options& options);
+// The usage error the command line `args` gives, if any, in the program's
+// words (what a warning would say is dropped); its options in
+// `parsed_options` when it parses.
+std::optional<std::string> refused_options(const std::vector<std::string>& args,
+                                           run_options* parsed_options = nullptr);
 
 }  // namespace colony

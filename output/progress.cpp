@@ -1,5 +1,5 @@
 // The progress indicator: "ants: DONE of TOTAL (P%)", rewritten in place.
-#include "internal/progress.h"
+#include "output/output.h"
 
 #include <algorithm>
 

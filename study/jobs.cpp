@@ -1,0 +1,283 @@
+// --study FILE: the jobs run on the local cores (resuming an output file
+// under its lock), listed by --plan, or one run alone by --job N.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "internal/study_file.h"
+#include "study/study.h"
+#include "sys/sys.h"
+
+namespace colony {
+
+namespace {
+
+// A word as a POSIX shell reads it back: quoted where it needs to be.
+std::string shell_word(const std::string& word) {
+    bool plain = !word.empty();
+    for (const char c : word) {
+        plain = plain && (std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+                          std::strchr("-_./=:,+@%", c) != nullptr);
+    }
+    if (plain) {
+        return word;
+    }
+    std::string quoted = "'";
+    for (const char c : word) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+// Runs one job, or `trials` trials from its first (the jobs after it of the
+// same graph and configuration, whose seeds follow on): the program's own
+// run of its options on `threads` threads (0: one per core), each trial a
+// line given to `write`.
+int run_job(const study_job& job, const std::function<bool(const std::string&)>& write,
+            bool progress, int threads, std::function<bool(unsigned)> written = nullptr,
+            int trials = 0) {
+    std::vector<std::string> args = job.args;
+    if (trials > 0) {
+        args.front() = "--trials=" + std::to_string(trials);
+    }
+    run_options options;
+    // The study was checked when it was read: what a job's options would
+    // warn about was said then, or is the same for every job.
+    if (const std::optional<std::string> refused = refused_options(args, &options)) {
+        std::fprintf(stderr, "colony: job %d: %s\n", job.number, refused->c_str());
+        return 2;
+    }
+    options.jobs = threads;
+    options.lines = run_options::trial_lines{job.graph, job.config, job.number, job.block,
+                                             write,     progress,   written};
+    return run_program(options);
+}
+
+// The trials an output file already holds, by graph, configuration and seed;
+// a last line cut short (a run interrupted as it wrote) is taken away. Only
+// a regular file is read back: a device or a pipe holds no trials to resume
+// (and a FIFO would wait for a writer for ever).
+std::set<std::tuple<std::string, std::string, unsigned>> done_trials(const std::string& file,
+                                                                     bool& ok) {
+    std::set<std::tuple<std::string, std::string, unsigned>> done;
+    ok = true;
+    if (!is_regular_file(file)) {
+        return done;
+    }
+    std::FILE* in = std::fopen(file.c_str(), "r");
+    if (in == nullptr) {
+        return done;  // a new file
+    }
+    std::string text;
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+        text.append(buffer, n);
+    }
+    std::fclose(in);
+    const std::size_t whole = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
+    if (whole < text.size() && !cut_file(file, whole)) {
+        ok = false;
+        return done;
+    }
+    for (std::size_t at = 0; at < whole;) {
+        const std::size_t end = text.find('\n', at);
+        try {
+            const nlohmann::json line = nlohmann::json::parse(text.substr(at, end - at));
+            const nlohmann::json& seed = line.at("seed");
+            if (seed.is_number_unsigned() &&
+                seed.get<std::uint64_t>() <= std::numeric_limits<unsigned>::max()) {
+                done.emplace(line.at("graph").get<std::string>(),
+                             line.at("config").get<std::string>(), seed.get<unsigned>());
+            }
+        } catch (const nlohmann::json::exception&) {
+            // not a trial line: the merge says so
+        }
+        at = end + 1;
+    }
+    return done;
+}
+
+}  // namespace
+
+int run_study(const run_options& options) {
+    // A job alone reads its own graph when it runs: the plan's engine may
+    // hold no other.
+    const std::optional<study> s = read_study(*options.study_file, stderr, !options.job);
+    if (!s) {
+        return 1;
+    }
+    const std::string threads = options.jobs > 0 ? " --jobs " + std::to_string(options.jobs) : "";
+    if (options.plan) {
+        for (const study_job& job : s->jobs) {
+            std::printf("colony --study %s --job %d%s\n", shell_word(*options.study_file).c_str(),
+                        job.number, threads.c_str());
+        }
+        return 0;
+    }
+    if (options.job) {
+        if (*options.job < 1 || *options.job > static_cast<int>(s->jobs.size())) {
+            std::fprintf(stderr, "colony: --job: the study has jobs 1 .. %zu\n", s->jobs.size());
+            return 2;
+        }
+        const study_job& job = s->jobs[static_cast<std::size_t>(*options.job - 1)];
+        int written = 0;
+        const auto write = [&written](const std::string& line) {
+            const bool whole = std::fputs(line.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+            written += whole ? 1 : 0;
+            return whole;
+        };
+        const int status = run_job(job, write, true, options.jobs);
+        if (status == 130) {
+            std::fprintf(stderr, "colony: interrupted: job %d wrote %d of its %d trials\n",
+                         job.number, written, job.trials);
+        }
+        return status;
+    }
+    std::set<std::tuple<std::string, std::string, unsigned>> done;
+    appending_file output;
+    bool write_failed = false;
+    long long lines_written = 0;
+    // Each line in one write, on standard output or appended to --output.
+    std::function<bool(const std::string&)> write = [&](const std::string& line) {
+        const bool written = std::fputs(line.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+        write_failed = write_failed || !written;
+        lines_written += written ? 1 : 0;
+        return written;
+    };
+    if (options.output_file) {
+        const std::string& name = *options.output_file;
+        if (const std::optional<std::string> clash =
+                overwritten_input(name, "--output", s->inputs)) {
+            std::fprintf(stderr, "colony: %s\nTry 'colony --help'.\n", clash->c_str());
+            return 2;
+        }
+        if (!output.open(name)) {
+            std::fprintf(stderr, "colony: --output: cannot write '%s': %s\n", name.c_str(),
+                         std::strerror(errno));
+            return 1;
+        }
+        // One study writes a file at a time: the lines it holds are read
+        // back under the lock, so that no trial runs twice.
+        const appending_file::lock_state locked = output.lock(options.wait);
+        if (locked != appending_file::lock_state::locked) {
+            const long holder = output.holder();
+            if (locked == appending_file::lock_state::held) {
+                std::fprintf(
+                    stderr,
+                    "colony: --output: another study writes to '%s'%s; give --wait to "
+                    "wait for it\n",
+                    name.c_str(),
+                    holder > 0 ? (" (process " + std::to_string(holder) + ")").c_str() : "");
+            } else {
+                std::fprintf(stderr, "colony: --output: cannot lock '%s': %s\n", name.c_str(),
+                             std::strerror(errno));
+            }
+            return 1;
+        }
+        bool ok = true;
+        done = done_trials(name, ok);
+        if (!ok) {
+            std::fprintf(stderr, "colony: --output: cannot write '%s': %s\n", name.c_str(),
+                         std::strerror(errno));
+            return 1;
+        }
+        write = [&](const std::string& line) {
+            const bool written = output.write_line(line);
+            write_failed = write_failed || !written;
+            lines_written += written ? 1 : 0;
+            return written;
+        };
+    }
+    long long total = 0;
+    long long held_before = 0;  // the study's trials the output held already
+    for (const study_job& job : s->jobs) {
+        total += job.trials;
+        for (int i = 0; i < job.trials; ++i) {
+            held_before += done.count({job.graph, job.config, trial_seed(job.first_seed, i)});
+        }
+    }
+    if (options.output_file && held_before == total) {
+        std::fprintf(stderr, "colony: the study is complete: '%s' holds all of its %lld trials\n",
+                     options.output_file->c_str(), total);
+        return output.close() ? 0 : 1;
+    }
+    progress_meter progress(stderr, standard_error_is_terminal(), progress_meter::clock::now(),
+                            "trials");
+    long long finished = 0;
+    int status = 0;
+    std::set<std::string> graphs_read;
+    const std::vector<study_job>& jobs = s->jobs;
+    for (std::size_t k = 0; k < jobs.size() && status == 0;) {
+        const auto complete = [&](const study_job& job) {
+            for (int i = 0; i < job.trials; ++i) {
+                if (done.count({job.graph, job.config, trial_seed(job.first_seed, i)}) == 0) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        if (complete(jobs[k])) {
+            finished += jobs[k].trials;
+            ++k;
+            continue;
+        }
+        // The jobs still to run of one graph and configuration run as one,
+        // so that no core waits at the end of each block: their seeds follow
+        // on, and each trial's line is the one its own job gives.
+        std::size_t end = k + 1;
+        int trials = jobs[k].trials;
+        while (end < jobs.size() && jobs[end].graph == jobs[k].graph &&
+               jobs[end].config == jobs[k].config && !complete(jobs[end])) {
+            trials += jobs[end].trials;
+            ++end;
+        }
+        // A graph's warnings are said once, at its first run; a later run's
+        // words are said only when it fails.
+        held_stderr held(!graphs_read.insert(jobs[k].graph).second);
+        const study_job& job = jobs[k];
+        // A job cut short runs again; the lines it wrote are not written twice.
+        status = run_job(
+            job, write, false, options.jobs,
+            [&](unsigned seed) {
+                return done.count({job.graph, job.config, seed}) > 0;
+            },
+            trials);
+        held.release(status != 0);
+        if (write_failed) {
+            break;  // said below
+        }
+        finished += trials;
+        progress.update(finished, total, progress_meter::clock::now());
+        k = end;
+    }
+    progress.finish();
+    if (status == 130) {
+        const long long written = held_before + lines_written;
+        if (options.output_file) {
+            std::fprintf(stderr,
+                         "colony: interrupted: '%s' holds %lld of the study's %lld trials; the "
+                         "same command runs the rest\n",
+                         options.output_file->c_str(), written, total);
+        } else {
+            std::fprintf(stderr,
+                         "colony: interrupted: %lld of the study's %lld trials were written; "
+                         "with --output FILE a study resumes where it stopped\n",
+                         written, total);
+        }
+    }
+    if (options.output_file && (!output.close() || write_failed)) {
+        std::fprintf(stderr, "colony: --output: cannot write '%s'\n", options.output_file->c_str());
+        return status == 0 ? 1 : status;
+    }
+    return write_failed && status == 0 ? 1 : status;
+}
+
+}  // namespace colony
