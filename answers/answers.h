@@ -91,6 +91,13 @@ colony_path walk_as_path(const network& net, const best_walk& walk);
 
 // ---- one run and its answers: run.cpp ---------------------------------------
 
+// Why a run ended: all its walks were made, its time was up
+// (params.time_limit), its best walk was optimal (params.stop_at_optimum), or
+// its progress said to stop.
+enum class run_end { walks, time, optimum, stopped };
+// The name JSON and the study's lines give it: "walks", "time", "optimum", "stopped".
+const char* run_end_name(run_end end);
+
 // What one colony run gives, the single run's and every trial's alike: what
 // the method found, the colony's path, and the run's wall time.
 struct run_result {
@@ -100,10 +107,8 @@ struct run_result {
     // The path's length, summed in path order on the network as the run left
     // it (after the changes it met); 0 when no path was found.
     double length = 0.0;
-    double seconds = 0.0;  // the colony run's wall time
-    // Why it ended: "walks" (all were made), "time" (params.time_limit),
-    // "optimum" (params.stop_at_optimum) or "stopped" (progress said so).
-    const char* stopped = "walks";
+    double seconds = 0.0;              // the colony run's wall time
+    run_end stopped = run_end::walks;  // why it ended
 };
 
 // Runs the colony on `state` by params' method (as run_method does, with its

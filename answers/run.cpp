@@ -5,6 +5,20 @@
 
 namespace colony {
 
+const char* run_end_name(run_end end) {
+    switch (end) {
+        case run_end::walks:
+            return "walks";
+        case run_end::time:
+            return "time";
+        case run_end::optimum:
+            return "optimum";
+        case run_end::stopped:
+            return "stopped";
+    }
+    return "walks";
+}
+
 run_result run_once(run_state& state, const run_parameters& params, const colony_progress& progress,
                     const std::optional<double>& optimum, bool keep_walk,
                     const colony_watch* watch) {
@@ -30,7 +44,9 @@ run_result run_once(run_state& state, const run_parameters& params, const colony
         run_method(state, params, checked ? limited : colony_progress{}, optimum, keep_walk, watch);
     result.seconds = elapsed();
     if (result.outcome.walks < params.ants) {
-        result.stopped = out_of_time ? "time" : told_to_stop ? "stopped" : "optimum";
+        result.stopped = out_of_time    ? run_end::time
+                         : told_to_stop ? run_end::stopped
+                                        : run_end::optimum;
     }
     // The classic report is the scout's trace; a variant reports its best walk.
     result.path = params.how == method::classic ? find_colony_path(state)

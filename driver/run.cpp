@@ -397,12 +397,12 @@ int run_program(const run_options& options, bool input_closed) {
             print_best_walk(result.outcome.walk, now);
         }
     }
-    if (!options.json && result.stopped != std::string("walks")) {
+    if (!options.json && result.stopped != run_end::walks) {
         std::printf("the run stopped after %lld of %d walks: %s\n", result.outcome.walks,
                     params.ants,
-                    result.stopped == std::string("time")      ? "its time was up"
-                    : result.stopped == std::string("optimum") ? "its best walk was optimal"
-                                                               : "it was told to");
+                    result.stopped == run_end::time      ? "its time was up"
+                    : result.stopped == run_end::optimum ? "its best walk was optimal"
+                                                         : "it was told to");
     }
     if (changes && !options.json) {
         print_epochs(*net, params.changes, changes->exact, result.outcome.recovered_after);

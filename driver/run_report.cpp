@@ -161,7 +161,7 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
     }
     if (params.time_limit || params.stop_at_optimum) {
         doc["walks"] = outcome.walks;
-        doc["stopped"] = run.result->stopped;
+        doc["stopped"] = run_end_name(run.result->stopped);
     }
     if (with_files) {
         doc["files"] = run.files;

@@ -68,7 +68,7 @@ class summary {
             ++reached_;
             ++optimum_seconds_[r.seconds];
         }
-        ++stopped_[r.stopped];
+        ++stopped_[run_end_name(r.stopped)];
         const std::vector<long long>& recovered = r.outcome.recovered_after;
         if (recovered_.size() < recovered.size()) {
             recovered_.resize(recovered.size());
@@ -352,7 +352,7 @@ nlohmann::json trial_line(const run_options::trial_lines& labels, int trial,
                   r.outcome.optimum_after >= 0 ? json(r.outcome.optimum_after) : json(nullptr)},
                  {"walks", r.outcome.walks},
                  {"lost", r.outcome.lost},
-                 {"stopped", r.stopped}};
+                 {"stopped", run_end_name(r.stopped)}};
     if (!params.changes.empty()) {
         json recovered = json::array();
         for (std::size_t k = 0; k < params.changes.size(); ++k) {
