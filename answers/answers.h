@@ -6,10 +6,13 @@
 // decides nothing about how they are shown.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -218,5 +221,97 @@ struct trial_plan {
 // trials were stopped or memory ran out (then one line says so on standard
 // error).
 bool run_trials(const network& net, const trial_plan& plan);
+
+// ---- the trials' summary: trials_summary.cpp ---------------------------------
+
+// Lengths in a total order: NaN after every number.
+struct length_order {
+    bool operator()(double a, double b) const {
+        return std::isnan(a) ? false : std::isnan(b) || a < b;
+    }
+};
+
+// The exact path each trial is measured against: that of the network as the
+// trial left it, after the epochs of changes it met (index 0: none met).
+class exact_by_epoch {
+  public:
+    // `first`: the exact path before any change (null without --exact);
+    // `epochs`: each epoch's.
+    exact_by_epoch(const exact_path* first, std::span<const exact_path> epochs)
+        : first_(first), epochs_(epochs) {}
+    // Null without --exact.
+    const exact_path* after(std::size_t met) const {
+        if (first_ == nullptr || met == 0 || epochs_.empty()) {
+            return first_;
+        }
+        return &epochs_[std::min(met, epochs_.size()) - 1];
+    }
+    const exact_path* of(const run_result& r) const {
+        return after(r.outcome.recovered_after.size());
+    }
+
+  private:
+    const exact_path* first_;
+    std::span<const exact_path> epochs_;
+};
+
+// What the summary needs of the trials, gathered as they come: a few bytes
+// per distinct length, not per trial. The lengths are the paths' sums in
+// path order on the network as each trial left it, the measure the exact
+// cost is given in; each trial is measured against the optimum of the last
+// epoch it met.
+class trials_summary {
+  public:
+    explicit trials_summary(const exact_by_epoch& exact) : exact_(exact) {}
+
+    void add(const run_result& r);
+
+    // The exact path most trials are measured against: that of the epoch
+    // most of them ended in (the later one of equal counts).
+    const exact_path* usual_exact() const;
+    // True when the trials did not all end in one epoch.
+    bool mixed_epochs() const { return ended_in_.size() > 1; }
+
+    long long trials() const { return trials_; }
+    long long walked() const { return walked_; }
+    long long reached() const { return reached_; }
+    // The median of the walks after which the trials that reached the optimum did.
+    double median_optimum_after() const;
+    // The median of their runs' seconds: the seconds to the optimum where
+    // each run stopped there.
+    double median_optimum_seconds() const;
+    // The trials that recovered epoch k's optimum, and their median walks to it.
+    long long recovered(std::size_t k) const;
+    double median_recovered_after(std::size_t k) const;
+    // Why the runs ended: "walks", "time", ... -> trials.
+    const std::map<std::string, long long>& stopped() const { return stopped_; }
+    long long found() const { return found_; }
+    long long optimal() const { return optimal_; }
+    double best() const { return lengths_.begin()->first; }
+    double worst() const { return lengths_.rbegin()->first; }
+    double mean_gap() const { return gapped_ > 0 ? gaps_ / static_cast<double>(gapped_) : 0.0; }
+    bool gapped() const { return gapped_ > 0; }
+
+    // The median of the found lengths: the middle one, or the mean of the two
+    // middle ones for an even count.
+    double median() const;
+
+  private:
+    const exact_by_epoch& exact_;
+    long long trials_ = 0;
+    long long found_ = 0;
+    std::map<double, long long, length_order> lengths_;  // length -> trials whose path has it
+    long long optimal_ = 0;                              // with --exact
+    double gaps_ = 0.0;     // percent, summed, with --exact and a positive optimum
+    long long gapped_ = 0;  // the trials summed in gaps_
+    std::map<std::size_t, long long> ended_in_;  // epochs met -> trials
+    long long walked_ = 0;                       // trials in which an ant walked a path to the food
+    long long reached_ = 0;                      // trials whose best walk reached the optimum
+    std::map<long long, long long> optimum_walks_;  // walks to the optimum -> trials
+    std::map<double, long long> optimum_seconds_;   // those trials' seconds -> trials
+    std::map<std::string, long long> stopped_;
+    std::vector<std::map<long long, long long>> recovered_;  // by epoch: walks -> trials
+    std::map<long long, long long> no_walks_;
+};
 
 }  // namespace colony

@@ -21,174 +21,13 @@ namespace colony {
 
 namespace {
 
-// Lengths in a total order: NaN after every number.
-struct length_order {
-    bool operator()(double a, double b) const {
-        return std::isnan(a) ? false : std::isnan(b) || a < b;
-    }
-};
-
-// The exact path each trial is measured against: that of the network as the
-// trial left it, after the epochs of changes it met (index 0: none met).
-class exact_by_epoch {
-  public:
-    exact_by_epoch(const exact_path* first, const run_changes* changes)
-        : first_(first), changes_(changes) {}
-    // Null without --exact.
-    const exact_path* after(std::size_t met) const {
-        if (first_ == nullptr || met == 0 || changes_ == nullptr || changes_->exact.empty()) {
-            return first_;
-        }
-        return &changes_->exact[std::min(met, changes_->exact.size()) - 1];
-    }
-    const exact_path* of(const run_result& r) const {
-        return after(r.outcome.recovered_after.size());
-    }
-
-  private:
-    const exact_path* first_;
-    const run_changes* changes_;
-};
-
-// What the summary needs of the trials, gathered as they come: a few bytes
-// per distinct length, not per trial. The lengths are the paths' sums in
-// path order on the network as each trial left it, the measure the exact
-// cost is given in; each trial is measured against the optimum of the last
-// epoch it met.
-class summary {
-  public:
-    explicit summary(const exact_by_epoch& exact) : exact_(exact) {}
-
-    void add(const run_result& r) {
-        ++trials_;
-        ++ended_in_[r.outcome.recovered_after.size()];
-        walked_ += r.outcome.walk.found ? 1 : 0;
-        if (r.outcome.optimum_after >= 0) {
-            ++optimum_walks_[r.outcome.optimum_after];
-            ++reached_;
-            ++optimum_seconds_[r.seconds];
-        }
-        ++stopped_[run_end_name(r.stopped)];
-        const std::vector<long long>& recovered = r.outcome.recovered_after;
-        if (recovered_.size() < recovered.size()) {
-            recovered_.resize(recovered.size());
-        }
-        for (std::size_t k = 0; k < recovered.size(); ++k) {
-            if (recovered[k] >= 0) {
-                ++recovered_[k][recovered[k]];
-            }
-        }
-        if (!r.path.found) {
-            return;
-        }
-        ++found_;
-        const double length = r.length;
-        ++lengths_[length];
-        // An optimum that overflows is no measure: nothing is counted against it.
-        const exact_path* exact = exact_.of(r);
-        if (exact != nullptr && exact->found && std::isfinite(exact->cost)) {
-            optimal_ += length == exact->cost ? 1 : 0;
-            if (exact->cost > 0.0) {
-                gaps_ += (length - exact->cost) / exact->cost * 100.0;
-                ++gapped_;
-            }
-        }
-    }
-
-    // The exact path most trials are measured against: that of the epoch
-    // most of them ended in (the later one of equal counts).
-    const exact_path* usual_exact() const {
-        std::size_t usual = 0;
-        long long most = -1;
-        for (const auto& [met, count] : ended_in_) {
-            if (count >= most) {
-                usual = met;
-                most = count;
-            }
-        }
-        return exact_.after(usual);
-    }
-    // True when the trials did not all end in one epoch.
-    bool mixed_epochs() const { return ended_in_.size() > 1; }
-
-    long long trials() const { return trials_; }
-    long long walked() const { return walked_; }
-    long long reached() const { return reached_; }
-    // The median of the walks after which the trials that reached the optimum did.
-    double median_optimum_after() const { return median_of(optimum_walks_, reached_); }
-    // The median of their runs' seconds: the seconds to the optimum where
-    // each run stopped there.
-    double median_optimum_seconds() const { return median_of(optimum_seconds_, reached_); }
-    // The trials that recovered epoch k's optimum, and their median walks to it.
-    long long recovered(std::size_t k) const {
-        long long n = 0;
-        for (const auto& [walks, count] : k < recovered_.size() ? recovered_[k] : no_walks_) {
-            n += count;
-        }
-        return n;
-    }
-    double median_recovered_after(std::size_t k) const {
-        return k < recovered_.size() ? median_of(recovered_[k], recovered(k)) : 0.0;
-    }
-    // Why the runs ended: "walks", "time", ... -> trials.
-    const std::map<std::string, long long>& stopped() const { return stopped_; }
-    long long found() const { return found_; }
-    long long optimal() const { return optimal_; }
-    double best() const { return lengths_.begin()->first; }
-    double worst() const { return lengths_.rbegin()->first; }
-    double mean_gap() const { return gapped_ > 0 ? gaps_ / static_cast<double>(gapped_) : 0.0; }
-    bool gapped() const { return gapped_ > 0; }
-
-    // The median of the found lengths: the middle one, or the mean of the two
-    // middle ones for an even count.
-    double median() const { return median_of(lengths_, found_); }
-
-  private:
-    template <class Counts>
-    static double median_of(const Counts& counts, long long n) {
-        const long long low = (n - 1) / 2;
-        const long long high = n / 2;
-        double low_value = 0.0;
-        double high_value = 0.0;
-        long long seen = 0;
-        for (const auto& [value, count] : counts) {
-            if (low >= seen && low < seen + count) {
-                low_value = static_cast<double>(value);
-            }
-            if (high >= seen && high < seen + count) {
-                high_value = static_cast<double>(value);
-                break;
-            }
-            seen += count;
-        }
-        return std::midpoint(low_value, high_value);  // no overflow between two finite values
-    }
-
-  private:
-    const exact_by_epoch& exact_;
-    long long trials_ = 0;
-    long long found_ = 0;
-    std::map<double, long long, length_order> lengths_;  // length -> trials whose path has it
-    long long optimal_ = 0;                              // with --exact
-    double gaps_ = 0.0;     // percent, summed, with --exact and a positive optimum
-    long long gapped_ = 0;  // the trials summed in gaps_
-    std::map<std::size_t, long long> ended_in_;  // epochs met -> trials
-    long long walked_ = 0;                       // trials in which an ant walked a path to the food
-    long long reached_ = 0;                      // trials whose best walk reached the optimum
-    std::map<long long, long long> optimum_walks_;  // walks to the optimum -> trials
-    std::map<double, long long> optimum_seconds_;   // those trials' seconds -> trials
-    std::map<std::string, long long> stopped_;
-    std::vector<std::map<long long, long long>> recovered_;  // by epoch: walks -> trials
-    std::map<long long, long long> no_walks_;
-};
-
 // Epoch k's exact path, or null without --exact.
 const exact_path* epoch_exact(const run_changes* changes, std::size_t k) {
     return changes != nullptr && k < changes->exact.size() ? &changes->exact[k] : nullptr;
 }
 
 // With --exact, a line per epoch: its optimum and how many trials recovered it.
-void print_epoch_summary(const summary& s, const run_parameters& params,
+void print_epoch_summary(const trials_summary& s, const run_parameters& params,
                          const run_changes* changes) {
     for (std::size_t k = 0; k < params.changes.size(); ++k) {
         const exact_path* exact = epoch_exact(changes, k);
@@ -207,7 +46,7 @@ void print_epoch_summary(const summary& s, const run_parameters& params,
     }
 }
 
-nlohmann::json epoch_summary_json(const summary& s, const run_parameters& params,
+nlohmann::json epoch_summary_json(const trials_summary& s, const run_parameters& params,
                                   const run_changes* changes) {
     using nlohmann::json;
     json list = json::array();
@@ -241,7 +80,7 @@ void print_trial(int i, const run_result& r, const network& net) {
     }
 }
 
-void print_summary(const summary& s, bool exact_asked, const run_parameters& params) {
+void print_summary(const trials_summary& s, bool exact_asked, const run_parameters& params) {
     std::printf("found in %lld of %lld trials", s.found(), s.trials());
     if (s.found() > 0) {
         std::printf("; length best %.10g, median %.10g, worst %.10g", s.best(), s.median(),
@@ -292,7 +131,7 @@ void print_summary(const summary& s, bool exact_asked, const run_parameters& par
     std::putchar('\n');
 }
 
-nlohmann::json summary_json(const summary& s, bool exact_asked, const run_parameters& params,
+nlohmann::json summary_json(const trials_summary& s, bool exact_asked, const run_parameters& params,
                             const run_changes* changes) {
     const exact_path* exact = exact_asked ? s.usual_exact() : nullptr;
     nlohmann::json j = {{"trials", s.trials()}, {"found", s.found()}};
@@ -387,8 +226,8 @@ trial_plan plan_of(const run_options& options, const run_parameters& params,
 
 // The trace and the page of the trials, closed with the page's table.
 bool finish_replay(run_replay& replay, const run_options& options, const network& net,
-                   const run_parameters& params, const summary& totals, const exact_path* exact,
-                   std::optional<double> first_optimum) {
+                   const run_parameters& params, const trials_summary& totals,
+                   const exact_path* exact, std::optional<double> first_optimum) {
     std::vector<std::pair<std::string, std::string>> rows = parameter_rows(options, net, params);
     rows.emplace_back("found", std::to_string(totals.found()) + " of " +
                                    std::to_string(totals.trials()) + " trials");
@@ -407,8 +246,10 @@ int report_trials(const network& read, const run_options& options, const run_par
     // Under changes, each trial is measured against the last epoch it met;
     // the closed edges are drawn as the last epoch leaves them.
     const network& net = changes ? changes->last(read) : read;
-    const exact_by_epoch exact_of(options.exact ? &first_exact : nullptr, changes);
-    summary totals(exact_of);
+    const exact_by_epoch exact_of(options.exact ? &first_exact : nullptr,
+                                  changes != nullptr ? std::span<const exact_path>(changes->exact)
+                                                     : std::span<const exact_path>());
+    trials_summary totals(exact_of);
     trial_plan plan = plan_of(options, params, first_exact, replay);
     const bool meter = standard_error_is_terminal() && (!options.lines || options.lines->progress);
     progress_meter progress(stderr, meter, progress_meter::clock::now(), "trials");

@@ -1,0 +1,109 @@
+// The trials' summary, gathered as the trials come: each measured against the
+// optimum of the last epoch it met; its medians from counts.
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "answers/answers.h"
+
+namespace colony {
+
+namespace {
+
+// The median of n values given as value -> count: the middle one, or the
+// mid-point of the two middle ones for an even count (without overflow).
+template <class Counts>
+double median_of(const Counts& counts, long long n) {
+    const long long low = (n - 1) / 2;
+    const long long high = n / 2;
+    double low_value = 0.0;
+    double high_value = 0.0;
+    long long seen = 0;
+    for (const auto& [value, count] : counts) {
+        if (low >= seen && low < seen + count) {
+            low_value = static_cast<double>(value);
+        }
+        if (high >= seen && high < seen + count) {
+            high_value = static_cast<double>(value);
+            break;
+        }
+        seen += count;
+    }
+    return std::midpoint(low_value, high_value);  // no overflow between two finite values
+}
+
+}  // namespace
+
+void trials_summary::add(const run_result& r) {
+    ++trials_;
+    ++ended_in_[r.outcome.recovered_after.size()];
+    walked_ += r.outcome.walk.found ? 1 : 0;
+    if (r.outcome.optimum_after >= 0) {
+        ++optimum_walks_[r.outcome.optimum_after];
+        ++reached_;
+        ++optimum_seconds_[r.seconds];
+    }
+    ++stopped_[run_end_name(r.stopped)];
+    const std::vector<long long>& recovered = r.outcome.recovered_after;
+    if (recovered_.size() < recovered.size()) {
+        recovered_.resize(recovered.size());
+    }
+    for (std::size_t k = 0; k < recovered.size(); ++k) {
+        if (recovered[k] >= 0) {
+            ++recovered_[k][recovered[k]];
+        }
+    }
+    if (!r.path.found) {
+        return;
+    }
+    ++found_;
+    const double length = r.length;
+    ++lengths_[length];
+    // An optimum that overflows is no measure: nothing is counted against it.
+    const exact_path* exact = exact_.of(r);
+    if (exact != nullptr && exact->found && std::isfinite(exact->cost)) {
+        optimal_ += length == exact->cost ? 1 : 0;
+        if (exact->cost > 0.0) {
+            gaps_ += (length - exact->cost) / exact->cost * 100.0;
+            ++gapped_;
+        }
+    }
+}
+
+const exact_path* trials_summary::usual_exact() const {
+    std::size_t usual = 0;
+    long long most = -1;
+    for (const auto& [met, count] : ended_in_) {
+        if (count >= most) {
+            usual = met;
+            most = count;
+        }
+    }
+    return exact_.after(usual);
+}
+
+long long trials_summary::recovered(std::size_t k) const {
+    long long n = 0;
+    for (const auto& [walks, count] : k < recovered_.size() ? recovered_[k] : no_walks_) {
+        n += count;
+    }
+    return n;
+}
+
+double trials_summary::median_optimum_after() const {
+    return median_of(optimum_walks_, reached_);
+}
+
+double trials_summary::median_optimum_seconds() const {
+    return median_of(optimum_seconds_, reached_);
+}
+
+double trials_summary::median_recovered_after(std::size_t k) const {
+    return k < recovered_.size() ? median_of(recovered_[k], recovered(k)) : 0.0;
+}
+
+double trials_summary::median() const {
+    return median_of(lengths_, found_);
+}
+
+}  // namespace colony
