@@ -1,0 +1,95 @@
+// The settings a study's graphs and configurations may give, each as the
+// command line's option it becomes.
+#include "internal/study_settings.h"
+
+namespace colony {
+
+// A configuration's settings, as the command line's options.
+const std::vector<setting>& config_settings() {
+    static const std::vector<setting> table = {
+        {"method", "--method", kind::text},
+        {"rate", "--rate", kind::number},
+        {"alpha", "--alpha", kind::number},
+        {"beta", "--beta", kind::number},
+        {"colony_size", "--colony-size", kind::count},
+        {"q0", "--q0", kind::number},
+        {"elitist_weight", "--elitist-weight", kind::number},
+        {"ranks", "--ranks", kind::count},
+        {"p_best", "--p-best", kind::number},
+        {"heuristic", "--heuristic", kind::text},
+        {"landmarks", "--landmarks", kind::count},
+        {"candidates", "--candidates", kind::count},
+        {"local_search", "--local-search", kind::flag},
+        {"restart_on_change", "--restart-on-change", kind::flag},
+    };
+    return table;
+}
+
+// A graph's settings: how to read it, its ends and its changes.
+const std::vector<setting>& graph_settings() {
+    static const std::vector<setting> table = {
+        {"input_format", "--input-format", kind::text},
+        {"from", "--from", kind::text},
+        {"to", "--to", kind::text},
+        {"coordinates", "--coordinates", kind::text},
+        {"length_attribute", "--length-attribute", kind::text},
+        {"changes", "--changes", kind::text},
+        {"undirected", "--undirected", kind::flag},
+    };
+    return table;
+}
+
+const char* kind_name(kind k) {
+    switch (k) {
+        case kind::text:
+            return "a string";
+        case kind::number:
+            return "a number";
+        case kind::count:
+            return "a whole number";
+        case kind::flag:
+            return "true or false";
+    }
+    return "";
+}
+
+bool of_kind(const ojson& v, kind k) {
+    switch (k) {
+        case kind::text:
+            return v.is_string();
+        case kind::number:
+            return v.is_number();
+        case kind::count:
+            return v.is_number_integer();
+        case kind::flag:
+            return v.is_boolean();
+    }
+    return false;
+}
+
+// A value as an option's text: a string as it is, a number as JSON writes it.
+std::string option_text(const ojson& v) {
+    return v.is_string() ? v.get<std::string>() : v.dump();
+}
+
+// "--alpha=2", or "--local-search" for a flag that is true (nothing for false).
+void add_option(std::vector<std::string>& args, const setting& s, const ojson& v) {
+    if (s.type == kind::flag) {
+        if (v.get<bool>()) {
+            args.emplace_back(s.option);
+        }
+        return;
+    }
+    args.push_back(std::string(s.option) + "=" + option_text(v));
+}
+
+const setting* find_setting(const std::vector<setting>& table, const std::string& key) {
+    for (const setting& s : table) {
+        if (key == s.key) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace colony
