@@ -1,7 +1,7 @@
 // The command line's options, each written once: its names, its value's
 // rule and bounds, its help and its row in the manual's table. The parser,
-// --help (and so the man page, made from it) and the manual read this table;
-// the defaults and the methods' rates come from their owners.
+// --help (and so the man page, made from it) and the manual read this table
+// (option_texts.cpp writes them from it).
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -18,58 +18,11 @@ namespace {
 constexpr double int_max = std::numeric_limits<int>::max();
 constexpr double unsigned_max = std::numeric_limits<unsigned>::max();
 
-// The words of a list: "a, b or c", each in `quote`.
-template <class Names>
-std::string listed(const Names& names, const char* quote = "") {
-    std::string text;
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        text += std::string(k == 0                  ? ""
-                            : k + 1 == names.size() ? " or "
-                                                    : ", ") +
-                quote + names[k] + quote;
-    }
-    return text;
-}
-
-std::vector<const char*> method_names() {
-    std::vector<const char*> names;
-    for (const method_row& row : method_table()) {
-        names.push_back(row.name);
-    }
-    return names;
-}
-
-std::vector<const char*> picture_format_names() {
-    return {std::begin(picture_formats), std::end(picture_formats)};
-}
-
-// The variants' default rates, "as 0.5, mmas 0.02, acs 0.1", each name in `quote`.
-std::string default_rates(const char* quote) {
-    std::string text;
-    for (const method_row& row : method_table()) {
-        if (row.rate) {
-            text += std::string(text.empty() ? "" : ", ") + quote + row.name + quote + " " +
-                    number_text(*row.rate);
-        }
-    }
-    return text;
-}
-
-// The walks the variants make when -n is not given (all alike).
-std::string default_walks() {
-    for (const method_row& row : method_table()) {
-        if (row.walks) {
-            return std::to_string(*row.walks);
-        }
-    }
-    return "";
-}
-
-constexpr range no_range{};
+}  // namespace
 
 // ---- the table ------------------------------------------------------------
 
-const std::vector<option_row>& rows() {
+const std::vector<option_row>& run_option_rows() {
     static const std::vector<option_row> table = {
         {"-C,--directory", 1, "DIR", "-C, --directory=DIR",
          "change to DIR before anything else; the output files\n"
@@ -417,261 +370,18 @@ const std::vector<option_row>& rows() {
          "baseline that keeping them is measured against",
          no_range,
          [](const option_row&, const std::string&, run_options& o) { o.restart_on_change = true; }},
-        {"--study", 30, "FILE", "--study=FILE",
-         "run the study FILE describes (graphs, configurations,\n"
-         "walks, trials): one JSON line per trial",
-         "`--study=FILE`",
-         "run the study FILE describes on every core, one JSON line per trial on standard "
-         "output (see Studies)",
-         no_range,
-         [](const option_row& r, const std::string& t, run_options& o) {
-             o.study_file = name_value(r, t, "file");
-         }},
-        {"--plan", 0, nullptr, "--plan",
-         "with --study: print one command line per job, run\n"
-         "nothing",
-         "`--plan`",
-         "with `--study`: print one `colony` command line per job and run nothing, for GNU "
-         "parallel, Slurm or any other engine",
-         no_range, [](const option_row&, const std::string&, run_options& o) { o.plan = true; }},
-        {"--job",
-         31,
-         "N",
-         "--job=N",
-         "with --study: run the study's job N alone",
-         "`--job=N`",
-         "with `--study`: run job N of the study alone, as `--plan` lists it, {range}",
-         {1, 2147483647, false},
-         [](const option_row& r, const std::string& t, run_options& o) {
-             o.job = count_value(r, t);
-         }},
-        {"--output", 32, "FILE", "--output=FILE",
-         "with --study: append the lines to FILE, running only\n"
-         "the jobs it does not hold yet",
-         "`--output=FILE`",
-         "with `--study`: append the lines to FILE instead of standard output, running only "
-         "the jobs whose trials it does not hold yet",
-         no_range,
-         [](const option_row& r, const std::string& t, run_options& o) {
-             o.output_file = name_value(r, t, "file");
-         }},
-        {"--wait", 0, nullptr, "--wait",
-         "with --study --output: wait while another study\n"
-         "writes to FILE, instead of stopping",
-         "`--wait`",
-         "with `--study` and `--output`: when another study holds FILE's lock, wait until it "
-         "ends (then run only what it left) instead of stopping with exit status 1",
-         no_range, [](const option_row&, const std::string&, run_options& o) { o.wait = true; }},
-        {"--merge", 0, nullptr, "--merge FILE...",
-         "the table of studies' JSON lines (the files given,\n"
-         "-: standard input); --csv, --json",
-         "`--merge FILE...`",
-         "the table of the JSON lines of studies (the files given, `-` for standard input): "
-         "per graph and configuration; `--csv` or `--json` instead of the console table",
-         no_range, [](const option_row&, const std::string&, run_options& o) { o.merge = true; }},
-        {"--csv", 0, nullptr, "--csv", "with --merge: the table as CSV", "`--csv`",
-         "with `--merge`: the table as CSV", no_range,
-         [](const option_row&, const std::string&, run_options& o) { o.csv = true; }},
-        {"--input-format", 13, "FMT", "--input-format=FMT",
-         "the graph file's format: classic, dimacs (.gr),\n"
-         "edgelist (.txt, .edges, .edgelist, .tsv), dot (.gv,\n"
-         ".dot) or graphml (.graphml) (default: from the\n"
-         "extension, classic otherwise)",
-         "`--input-format=FMT`",
-         "`classic`, `dimacs`, `edgelist`, `dot` or `graphml` (default: from the extension, see "
-         "Your own graph)",
-         no_range,
-         [](const option_row&, const std::string& t, run_options& o) {
-             input_format f = input_format::classic;
-             if (!format_from_name(t, f)) {
-                 throw usage_error{"--input-format: '" + t +
-                                   "' is not a format (classic, dimacs, edgelist, dot or "
-                                   "graphml)"};
-             }
-             o.graph_format = f;
-         }},
-        {"--length-attribute", 2, "NAME", "--length-attribute=NAME",
-         "the edges' length: the edge list's column or\n"
-         "attribute, the DOT attribute or the GraphML key\n"
-         "(default: {length_attribute})",
-         "`--length-attribute=NAME`",
-         "the edge list's column (or its attributes' key), the DOT attribute or the GraphML key "
-         "of the lengths (default `{length_attribute}`)",
-         no_range,
-         [](const option_row& r, const std::string& t, run_options& o) {
-             o.length_attribute = name_value(r, t, "attribute");
-         }},
-        {"--coordinates", 21, "FILE", "--coordinates=FILE",
-         "a DIMACS graph's coordinate file (p aux sp co N,\n"
-         "then v ID X Y): the nodes' positions",
-         "`--coordinates=FILE`",
-         "a DIMACS coordinate file (`p aux sp co N`, then `v ID X Y`) giving the nodes of a "
-         "DIMACS graph their positions (see Your own graph)",
-         no_range,
-         [](const option_row& r, const std::string& t, run_options& o) {
-             o.coordinates_file = name_value(r, t, "file");
-         }},
-        {"--from", 14, "NODE", "--from=NODE, --to=NODE",
-         "the anthill and the food, by name or number\n"
-         "(needed unless the file names them: classic, or a DOT\n"
-         "or GraphML graph's anthill and food attributes)",
-         "`--from=NODE`, `--to=NODE`", "the anthill and the food, by name or number", no_range,
-         [](const option_row&, const std::string& t, run_options& o) { o.from = t; }},
-        {"--to", 15, "NODE", nullptr, nullptr, nullptr, nullptr, no_range,
-         [](const option_row&, const std::string& t, run_options& o) { o.to = t; }},
-        {"--matrices", 0, nullptr, "--matrices",
-         "print the matrices for a graph of another format too", "`--matrices`",
-         "print the matrices for a graph of another format too", no_range,
-         [](const option_row&, const std::string&, run_options& o) { o.matrices_asked = true; }},
-        {"--undirected", 0, nullptr, "--undirected",
-         "every edge goes both ways (DOT and GraphML files say\n"
-         "so themselves)",
-         "`--undirected`", "every edge goes both ways", no_range,
-         [](const option_row&, const std::string&, run_options& o) { o.undirected = true; }},
-        {"-h,--help", 0, nullptr, "-h, --help", "show this help and exit", "`-h`, `--help`",
-         "usage on standard output", no_range, nullptr},
-        {"-V,--version", 0, nullptr, "-V, --version", "show the version and exit",
-         "`-V`, `--version`", "the version, the copyright and the licence (MIT)", no_range,
-         nullptr},
     };
     return table;
 }
 
-// The text with its placeholders filled: the row's bounds, the defaults of
-// the run's parameters and options, the method table's rates and walks, the
-// pictures' formats.
-std::string expand(const std::string& text, const range& bounds) {
-    const run_parameters params;
-    const run_options options;
-    const std::pair<const char*, std::string> values[] = {
-        {"{range}", range_text(bounds)},
-        {"{walks}", default_walks()},
-        {"{rates_short}",
-         [] {  // two lines when one is too long
-             std::string text = default_rates("");
-             const std::size_t cut = text.find(", ", text.size() / 2);
-             return cut == std::string::npos ? text : text.replace(cut, 2, ",\n");
-         }()},
-        {"{rates_md}", default_rates("`")},
-        {"{alpha}", number_text(params.alpha)},
-        {"{beta}", number_text(params.beta)},
-        {"{colony_size}", std::to_string(params.colony_size)},
-        {"{q0}", number_text(params.q0)},
-        {"{goal_q0}", number_text(goal_q0)},
-        {"{ranks}", std::to_string(params.ranks)},
-        {"{landmarks}", std::to_string(default_landmarks)},
-        {"{large_landmarks}", std::to_string(large_graph_landmarks)},
-        {"{large_nodes}", std::to_string(large_graph_nodes)},
-        {"{formats}", listed(picture_format_names())},
-        {"{format}", picture_formats[0]},
-        {"{formats_md}", "`" + std::string(picture_formats[0]) + "` (default) or " +
-                             listed(std::vector<const char*>(std::begin(picture_formats) + 1,
-                                                             std::end(picture_formats)),
-                                    "`")},
-        {"{methods_md}",
-         [] {
-             std::vector<const char*> names = method_names();
-             std::string text = listed(names, "`");
-             const std::string first = "`" + std::string(names.front()) + "`";
-             return first + " (default)" + text.substr(first.size());
-         }()},
-        {"{length_attribute}", options.length_attribute},
-        {"{render_seconds}", std::to_string(options.render_seconds)},
-    };
-    std::string out = text;
-    for (const auto& [name, value] : values) {
-        for (std::size_t at = out.find(name); at != std::string::npos;
-             at = out.find(name, at + value.size())) {
-            out.replace(at, std::string(name).size(), value);
-        }
-    }
-    return out;
-}
-
-// --help's first lines and its last.
-constexpr char usage_head[] =
-    "Usage: colony [OPTION]... [GRAPH]\n"
-    "Look for a short path from node 0 to the food node of a weighted directed graph\n"
-    "with an ant colony. Reads GRAPH (graphe.csv when not given; - for standard\n"
-    "input), asks for the number of ants and the evaporation rate unless they are\n"
-    "given, prints the length and pheromone matrices and the best path, writes\n"
-    "le_plus_court_chemin.txt and draws the graph as test2.dot and test2.dot.png.\n"
-    "\n";
-constexpr char usage_tail[] =
-    "\n"
-    "With no option the program runs its interactive dialogue on graphe.csv.\n"
-    "When an option is given twice, the last one counts.\n"
-    "\n"
-    "Exit status:\n"
-    "  0 when the run went through; 1 when the graph was refused, the answers ended,\n"
-    "  memory ran out or a file (standard output included) could not be written; 2\n"
-    "  for a usage error; 130 when trials or a study were interrupted.\n"
-    "\n"
-    "Environment:\n"
-    "  COLONY_RENDER_TIMEOUT\n"
-    "                        the seconds Graphviz may take to draw a picture\n"
-    "                        (default: {render_seconds}; 0: no limit)\n"
-    "  DISPLAY, WAYLAND_DISPLAY\n"
-    "                        where the pictures are opened; without either they\n"
-    "                        are made but not opened\n"
-    "\n"
-    "Examples:\n"
-    "  colony                                  the interactive program on graphe.csv\n"
-    "  colony -n 300 -r 0.2 -s 42 --exact g.csv  one seeded run, with the optimum\n"
-    "  colony --trials 50 -n 1000 -r 0.1 --json g.csv > trials.json\n"
-    "  colony --method mmas --exact --changes c.txt --html run.html g.csv\n"
-    "  colony --study s.json --output lines.jsonl    a study on every core\n"
-    "  colony --study s.json --plan | parallel       its jobs through GNU parallel\n"
-    "  colony --merge --html study.html lines.jsonl  the study's table and page\n"
-    "\n"
-    "Report bugs to the project's issue tracker, with the command line, the graph\n"
-    "and what the program printed.\n";
-
-// The manual's row of the operand.
-constexpr char graph_row[] =
-    "| `GRAPH` | read this file instead of `graphe.csv` (`-`: standard input); messages name "
-    "it as given; the output files still land in the working directory |\n";
-
-// The column the help's texts start at.
-constexpr std::size_t help_column = 24;
-
-}  // namespace
-
 const std::vector<option_row>& option_table() {
-    return rows();
-}
-
-const char* usage_text() {
-    static const std::string text = [] {
-        std::string out = usage_head;
-        for (const option_row& row : rows()) {
-            if (row.shown == nullptr) {
-                continue;  // its help is the row before's
-            }
-            const bool has_short = row.shown[0] == '-' && row.shown[1] != '-';
-            std::string left = std::string(has_short ? "  " : "      ") + row.shown;
-            left += std::string(left.size() + 2 > help_column ? 2 : help_column - left.size(), ' ');
-            std::string help = expand(row.help, row.bounds);
-            for (std::size_t at = help.find('\n'); at != std::string::npos;
-                 at = help.find('\n', at + 1)) {
-                help.insert(at + 1, help_column, ' ');
-            }
-            out += left + help + "\n";
-        }
-        return out + expand(usage_tail, range{});
+    static const std::vector<option_row> table = [] {
+        std::vector<option_row> all = run_option_rows();
+        const std::vector<option_row>& more = study_and_format_rows();
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
     }();
-    return text.c_str();
-}
-
-std::string option_table_markdown() {
-    std::string out = "| Option | Effect |\n|---|---|\n";
-    out += graph_row;
-    for (const option_row& row : rows()) {
-        if (row.manual != nullptr) {
-            out += std::string("| ") + row.manual + " | " + expand(row.effect, row.bounds) + " |\n";
-        }
-    }
-    return out;
+    return table;
 }
 
 }  // namespace colony

@@ -11,137 +11,11 @@
 #include <vector>
 
 #include "internal/builder.h"
+#include "internal/edgelist.h"
 
 namespace colony::formats {
 
 namespace {
-
-bool blank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
-// The fields of a line: at tabs when it has one outside quotes and braces
-// (as pandas and SNAP separate them), else at commas when it has one (CSV),
-// each field trimmed of blanks and empty ones kept; else at blanks. A
-// field in double quotes is one field, "" inside standing for a quote; a
-// field from '{' to its '}' is one field (a dict of attributes). '#' outside
-// them ends the line. False, with the reason, for an unclosed quote or brace.
-bool split(std::string_view line, std::vector<std::string>& fields, std::string& why) {
-    fields.clear();
-    // Where the line's content ends ('#'), and whether it has a comma, both
-    // outside quotes and braces.
-    bool comma = false;
-    bool tab = false;
-    std::size_t content = line.size();
-    {
-        bool quoted = false;
-        int braces = 0;
-        for (std::size_t k = 0; k < line.size(); ++k) {
-            const char c = line[k];
-            if (quoted) {
-                quoted = c != '"';
-            } else if (c == '"') {
-                quoted = true;
-            } else if (c == '{') {
-                ++braces;
-            } else if (c == '}' && braces > 0) {
-                --braces;
-            } else if (braces == 0 && c == '#') {
-                content = k;
-                break;
-            } else if (braces == 0 && c == ',') {
-                comma = true;
-            } else if (braces == 0 && c == '\t') {
-                tab = true;
-            }
-        }
-    }
-    // The separator, when it is not blanks.
-    const char separator = tab ? '\t' : comma ? ',' : '\0';
-    line = line.substr(0, content);
-    std::size_t k = 0;
-    const auto skip_blanks = [&] {
-        while (k < line.size() && blank(line[k]) && line[k] != separator) {
-            ++k;
-        }
-    };
-    skip_blanks();
-    if (k == line.size()) {
-        return true;
-    }
-    for (;;) {
-        std::string field;
-        if (k < line.size() && line[k] == '"') {
-            ++k;
-            for (;; ++k) {
-                if (k == line.size()) {
-                    why = "a quote is not closed";
-                    return false;
-                }
-                if (line[k] == '"') {
-                    if (k + 1 < line.size() && line[k + 1] == '"') {
-                        field += '"';
-                        ++k;
-                        continue;
-                    }
-                    ++k;
-                    break;
-                }
-                field += line[k];
-            }
-        } else if (k < line.size() && line[k] == '{') {
-            const std::size_t start = k;
-            int depth = 0;
-            for (; k < line.size(); ++k) {
-                depth += line[k] == '{' ? 1 : line[k] == '}' ? -1 : 0;
-                if (depth == 0) {
-                    break;
-                }
-            }
-            if (k == line.size()) {
-                why = "a '{' is not closed";
-                return false;
-            }
-            ++k;
-            field.assign(line.substr(start, k - start));
-        } else {
-            const std::size_t start = k;
-            while (k < line.size() &&
-                   !(separator != '\0' ? line[k] == separator : blank(line[k]))) {
-                ++k;
-            }
-            std::size_t stop = k;
-            while (stop > start && blank(line[stop - 1])) {
-                --stop;
-            }
-            field.assign(line.substr(start, stop - start));
-        }
-        fields.push_back(std::move(field));
-        skip_blanks();
-        if (k == line.size()) {
-            return true;
-        }
-        if (separator != '\0') {
-            if (line[k] != separator) {
-                why = "a quoted field goes on after its closing quote";
-                return false;
-            }
-            ++k;
-            skip_blanks();
-            if (k == line.size()) {
-                fields.emplace_back();  // an empty last field
-                return true;
-            }
-        }
-    }
-}
-
-std::string lower(const std::string& word) {
-    std::string out = word;
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 // True when a word names a column of an edge list, as writers name them.
 bool column_name(const std::string& word, const std::string& attribute) {
@@ -150,7 +24,7 @@ bool column_name(const std::string& word, const std::string& attribute) {
         "tonodeid", "node1",    "node2", "sourceid", "targetid", "weight", "length",
         "cost",     "distance", "head",  "tail",     "u",        "v",      "start",
         "end",      "node",     "nodes", "edge",     "id1",      "id2"};
-    const std::string w = lower(word);
+    const std::string w = lowercase(word);
     return word == attribute || std::find(std::begin(names), std::end(names), w) != std::end(names);
 }
 
@@ -217,7 +91,7 @@ first_line classify_first(const std::vector<std::string>& fields, const std::str
                                                   {"sourceid", "targetid"},
                                                   {"source_id", "target_id"}};
     for (const auto& pair : ends_columns) {
-        if (lower(fields[0]) == pair[0] && lower(fields[1]) == pair[1]) {
+        if (lowercase(fields[0]) == pair[0] && lowercase(fields[1]) == pair[1]) {
             return first_line::header;
         }
     }
@@ -243,7 +117,7 @@ columns columns_of(const std::vector<std::string>& header, const std::string& at
     c.named = true;
     const auto find = [&](const std::string& name, bool exact) -> std::optional<std::size_t> {
         for (std::size_t k = 0; k < header.size(); ++k) {
-            if (exact ? header[k] == name : lower(header[k]) == lower(name)) {
+            if (exact ? header[k] == name : lowercase(header[k]) == lowercase(name)) {
                 return k;
             }
         }
@@ -276,7 +150,7 @@ columns columns_of(const std::vector<std::string>& header, const std::string& at
 bool dict_length(const std::string& dict, const std::string& key, double& out) {
     std::size_t k = 1;  // after '{'
     const auto skip = [&] {
-        while (k < dict.size() && (blank(dict[k]) || dict[k] == '\n')) {
+        while (k < dict.size() && (edge_blank(dict[k]) || dict[k] == '\n')) {
             ++k;
         }
     };
@@ -303,7 +177,7 @@ bool dict_length(const std::string& dict, const std::string& key, double& out) {
             ++k;
         }
         std::size_t stop = k;
-        while (stop > start && blank(dict[stop - 1])) {
+        while (stop > start && edge_blank(dict[stop - 1])) {
             --stop;
         }
         text = dict.substr(start, stop - start);
@@ -376,7 +250,7 @@ bool comment_line(std::string_view line) {
 bool names_columns(const std::string& line) {
     std::vector<std::string> fields;
     std::string why;
-    if (!split(line, fields, why) || fields.size() < 2 ||
+    if (!split_edge_line(line, fields, why) || fields.size() < 2 ||
         std::any_of(fields.begin(), fields.end(), number_like)) {
         return false;
     }
@@ -400,7 +274,7 @@ bool read_edgelist(const std::string& text, const char* file, std::FILE* diag,
             continue;
         }
         std::string why;
-        const bool split_well = split(line, fields, why);
+        const bool split_well = split_edge_line(line, fields, why);
         if (split_well && fields.empty()) {
             continue;
         }
@@ -411,7 +285,7 @@ bool read_edgelist(const std::string& text, const char* file, std::FILE* diag,
             std::string later_why;
             const auto later = [&](std::vector<std::string>& ends) {
                 for (std::string_view next; rest.next(next);) {
-                    if (!comment_line(next) && split(next, later_fields, later_why) &&
+                    if (!comment_line(next) && split_edge_line(next, later_fields, later_why) &&
                         !later_fields.empty()) {
                         ends = later_fields;
                         return true;

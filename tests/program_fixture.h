@@ -3,10 +3,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "support.h"
@@ -102,6 +104,19 @@ class Program : public ::testing::Test {
 // The chain 0 -> 1 -> 2 (lengths 2 and 3), the food at 2: every ant that
 // walks takes it, so its results do not depend on the draws.
 inline const std::string chain_graph = "3 0 2\n0 1 2\n1 2 3\n";
+
+// True when the process has a handler for SIGINT (its SigCgt mask in /proc).
+inline bool catches_sigint(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) == 0) {
+            const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+            return (mask >> (SIGINT - 1) & 1) != 0;
+        }
+    }
+    return false;
+}
 
 inline bool is_png(const std::string& path) {
     return read_file(path).rfind("\x89PNG\r\n\x1a\n", 0) == 0;

@@ -23,19 +23,6 @@
 namespace colony {
 namespace {
 
-// True when the process has a handler for SIGINT (its SigCgt mask in /proc).
-bool catches_sigint(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("SigCgt:", 0) == 0) {
-            const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
-            return (mask >> (SIGINT - 1) & 1) != 0;
-        }
-    }
-    return false;
-}
-
 class Study : public Program {
   protected:
     void SetUp() override {

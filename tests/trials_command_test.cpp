@@ -62,19 +62,6 @@ TEST_F(TrialsCommand, TrialsAreTheSingleRunsWithTheirSeeds) {
         << far.out;
 }
 
-// True when the process has a handler for SIGINT (its SigCgt mask in /proc).
-bool catches_sigint(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("SigCgt:", 0) == 0) {
-            const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
-            return (mask >> (SIGINT - 1) & 1) != 0;
-        }
-    }
-    return false;
-}
-
 // Ctrl-C stops the trials: the report covers the trials that completed
 // (their lines, then the summary of those; with --json a whole document),
 // one line on standard error says so, exit status 130.

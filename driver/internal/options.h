@@ -58,8 +58,20 @@ std::string name_value(const option_row& row, const std::string& text, const cha
 // A number as the help and the messages write it (%.10g).
 std::string number_text(double v);
 
-// The options, in --help's order.
+// No bounds: a flag's, or a text's.
+inline constexpr range no_range{};
+
+// The words of a list: "a, b or c", each in `quote`.
+std::string listed(const std::vector<const char*>& names, const char* quote = "");
+// The methods' names, in the method table's order; the pictures' formats.
+std::vector<const char*> method_names();
+std::vector<const char*> picture_format_names();
+
+// The options, in --help's order: those of a run (option_table.cpp), then
+// those of studies and of the other formats (option_rows_more.cpp).
 const std::vector<option_row>& option_table();
+const std::vector<option_row>& run_option_rows();
+const std::vector<option_row>& study_and_format_rows();
 
 // The row's long name: "--ants".
 std::string long_name(const option_row& row);

@@ -1,0 +1,132 @@
+// The options of studies, of merging their lines and of reading the other
+// formats, each written once as the run's are (option_table.cpp).
+#include <string>
+#include <vector>
+
+#include "internal/options.h"
+
+namespace colony {
+
+const std::vector<option_row>& study_and_format_rows() {
+    static const std::vector<option_row> table = {
+        {"--study", 30, "FILE", "--study=FILE",
+         "run the study FILE describes (graphs, configurations,\n"
+         "walks, trials): one JSON line per trial",
+         "`--study=FILE`",
+         "run the study FILE describes on every core, one JSON line per trial on standard "
+         "output (see Studies)",
+         no_range,
+         [](const option_row& r, const std::string& t, run_options& o) {
+             o.study_file = name_value(r, t, "file");
+         }},
+        {"--plan", 0, nullptr, "--plan",
+         "with --study: print one command line per job, run\n"
+         "nothing",
+         "`--plan`",
+         "with `--study`: print one `colony` command line per job and run nothing, for GNU "
+         "parallel, Slurm or any other engine",
+         no_range, [](const option_row&, const std::string&, run_options& o) { o.plan = true; }},
+        {"--job",
+         31,
+         "N",
+         "--job=N",
+         "with --study: run the study's job N alone",
+         "`--job=N`",
+         "with `--study`: run job N of the study alone, as `--plan` lists it, {range}",
+         {1, 2147483647, false},
+         [](const option_row& r, const std::string& t, run_options& o) {
+             o.job = count_value(r, t);
+         }},
+        {"--output", 32, "FILE", "--output=FILE",
+         "with --study: append the lines to FILE, running only\n"
+         "the jobs it does not hold yet",
+         "`--output=FILE`",
+         "with `--study`: append the lines to FILE instead of standard output, running only "
+         "the jobs whose trials it does not hold yet",
+         no_range,
+         [](const option_row& r, const std::string& t, run_options& o) {
+             o.output_file = name_value(r, t, "file");
+         }},
+        {"--wait", 0, nullptr, "--wait",
+         "with --study --output: wait while another study\n"
+         "writes to FILE, instead of stopping",
+         "`--wait`",
+         "with `--study` and `--output`: when another study holds FILE's lock, wait until it "
+         "ends (then run only what it left) instead of stopping with exit status 1",
+         no_range, [](const option_row&, const std::string&, run_options& o) { o.wait = true; }},
+        {"--merge", 0, nullptr, "--merge FILE...",
+         "the table of studies' JSON lines (the files given,\n"
+         "-: standard input); --csv, --json",
+         "`--merge FILE...`",
+         "the table of the JSON lines of studies (the files given, `-` for standard input): "
+         "per graph and configuration; `--csv` or `--json` instead of the console table",
+         no_range, [](const option_row&, const std::string&, run_options& o) { o.merge = true; }},
+        {"--csv", 0, nullptr, "--csv", "with --merge: the table as CSV", "`--csv`",
+         "with `--merge`: the table as CSV", no_range,
+         [](const option_row&, const std::string&, run_options& o) { o.csv = true; }},
+        {"--input-format", 13, "FMT", "--input-format=FMT",
+         "the graph file's format: classic, dimacs (.gr),\n"
+         "edgelist (.txt, .edges, .edgelist, .tsv), dot (.gv,\n"
+         ".dot) or graphml (.graphml) (default: from the\n"
+         "extension, classic otherwise)",
+         "`--input-format=FMT`",
+         "`classic`, `dimacs`, `edgelist`, `dot` or `graphml` (default: from the extension, see "
+         "Your own graph)",
+         no_range,
+         [](const option_row&, const std::string& t, run_options& o) {
+             input_format f = input_format::classic;
+             if (!format_from_name(t, f)) {
+                 throw usage_error{"--input-format: '" + t +
+                                   "' is not a format (classic, dimacs, edgelist, dot or "
+                                   "graphml)"};
+             }
+             o.graph_format = f;
+         }},
+        {"--length-attribute", 2, "NAME", "--length-attribute=NAME",
+         "the edges' length: the edge list's column or\n"
+         "attribute, the DOT attribute or the GraphML key\n"
+         "(default: {length_attribute})",
+         "`--length-attribute=NAME`",
+         "the edge list's column (or its attributes' key), the DOT attribute or the GraphML key "
+         "of the lengths (default `{length_attribute}`)",
+         no_range,
+         [](const option_row& r, const std::string& t, run_options& o) {
+             o.length_attribute = name_value(r, t, "attribute");
+         }},
+        {"--coordinates", 21, "FILE", "--coordinates=FILE",
+         "a DIMACS graph's coordinate file (p aux sp co N,\n"
+         "then v ID X Y): the nodes' positions",
+         "`--coordinates=FILE`",
+         "a DIMACS coordinate file (`p aux sp co N`, then `v ID X Y`) giving the nodes of a "
+         "DIMACS graph their positions (see Your own graph)",
+         no_range,
+         [](const option_row& r, const std::string& t, run_options& o) {
+             o.coordinates_file = name_value(r, t, "file");
+         }},
+        {"--from", 14, "NODE", "--from=NODE, --to=NODE",
+         "the anthill and the food, by name or number\n"
+         "(needed unless the file names them: classic, or a DOT\n"
+         "or GraphML graph's anthill and food attributes)",
+         "`--from=NODE`, `--to=NODE`", "the anthill and the food, by name or number", no_range,
+         [](const option_row&, const std::string& t, run_options& o) { o.from = t; }},
+        {"--to", 15, "NODE", nullptr, nullptr, nullptr, nullptr, no_range,
+         [](const option_row&, const std::string& t, run_options& o) { o.to = t; }},
+        {"--matrices", 0, nullptr, "--matrices",
+         "print the matrices for a graph of another format too", "`--matrices`",
+         "print the matrices for a graph of another format too", no_range,
+         [](const option_row&, const std::string&, run_options& o) { o.matrices_asked = true; }},
+        {"--undirected", 0, nullptr, "--undirected",
+         "every edge goes both ways (DOT and GraphML files say\n"
+         "so themselves)",
+         "`--undirected`", "every edge goes both ways", no_range,
+         [](const option_row&, const std::string&, run_options& o) { o.undirected = true; }},
+        {"-h,--help", 0, nullptr, "-h, --help", "show this help and exit", "`-h`, `--help`",
+         "usage on standard output", no_range, nullptr},
+        {"-V,--version", 0, nullptr, "-V, --version", "show the version and exit",
+         "`-V`, `--version`", "the version, the copyright and the licence (MIT)", no_range,
+         nullptr},
+    };
+    return table;
+}
+
+}  // namespace colony

@@ -1,0 +1,131 @@
+// An edge list's line cut into its fields: tabs, commas or blanks, RFC 4180
+// quotes, and a dict of attributes kept as one field.
+#include <algorithm>
+#include <cctype>
+
+#include "internal/edgelist.h"
+
+namespace colony::formats {
+
+bool edge_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+bool split_edge_line(std::string_view line, std::vector<std::string>& fields, std::string& why) {
+    fields.clear();
+    // Where the line's content ends ('#'), and whether it has a comma, both
+    // outside quotes and braces.
+    bool comma = false;
+    bool tab = false;
+    std::size_t content = line.size();
+    {
+        bool quoted = false;
+        int braces = 0;
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            const char c = line[k];
+            if (quoted) {
+                quoted = c != '"';
+            } else if (c == '"') {
+                quoted = true;
+            } else if (c == '{') {
+                ++braces;
+            } else if (c == '}' && braces > 0) {
+                --braces;
+            } else if (braces == 0 && c == '#') {
+                content = k;
+                break;
+            } else if (braces == 0 && c == ',') {
+                comma = true;
+            } else if (braces == 0 && c == '\t') {
+                tab = true;
+            }
+        }
+    }
+    // The separator, when it is not blanks.
+    const char separator = tab ? '\t' : comma ? ',' : '\0';
+    line = line.substr(0, content);
+    std::size_t k = 0;
+    const auto skip_blanks = [&] {
+        while (k < line.size() && edge_blank(line[k]) && line[k] != separator) {
+            ++k;
+        }
+    };
+    skip_blanks();
+    if (k == line.size()) {
+        return true;
+    }
+    for (;;) {
+        std::string field;
+        if (k < line.size() && line[k] == '"') {
+            ++k;
+            for (;; ++k) {
+                if (k == line.size()) {
+                    why = "a quote is not closed";
+                    return false;
+                }
+                if (line[k] == '"') {
+                    if (k + 1 < line.size() && line[k + 1] == '"') {
+                        field += '"';
+                        ++k;
+                        continue;
+                    }
+                    ++k;
+                    break;
+                }
+                field += line[k];
+            }
+        } else if (k < line.size() && line[k] == '{') {
+            const std::size_t start = k;
+            int depth = 0;
+            for (; k < line.size(); ++k) {
+                depth += line[k] == '{' ? 1 : line[k] == '}' ? -1 : 0;
+                if (depth == 0) {
+                    break;
+                }
+            }
+            if (k == line.size()) {
+                why = "a '{' is not closed";
+                return false;
+            }
+            ++k;
+            field.assign(line.substr(start, k - start));
+        } else {
+            const std::size_t start = k;
+            while (k < line.size() &&
+                   !(separator != '\0' ? line[k] == separator : edge_blank(line[k]))) {
+                ++k;
+            }
+            std::size_t stop = k;
+            while (stop > start && edge_blank(line[stop - 1])) {
+                --stop;
+            }
+            field.assign(line.substr(start, stop - start));
+        }
+        fields.push_back(std::move(field));
+        skip_blanks();
+        if (k == line.size()) {
+            return true;
+        }
+        if (separator != '\0') {
+            if (line[k] != separator) {
+                why = "a quoted field goes on after its closing quote";
+                return false;
+            }
+            ++k;
+            skip_blanks();
+            if (k == line.size()) {
+                fields.emplace_back();  // an empty last field
+                return true;
+            }
+        }
+    }
+}
+
+std::string lowercase(const std::string& word) {
+    std::string out = word;
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+}  // namespace colony::formats
