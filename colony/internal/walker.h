@@ -1,0 +1,255 @@
+// The variants' walk: a simple path built with backtracking, their
+// heuristic weights, and the roulette that chooses by tau^alpha * eta^beta.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "colony/colony.h"
+
+namespace colony {
+
+// The variants' view of the graph for one run: for every ant edge of positive
+// length, its heuristic weight to the power beta, (1 / length)^beta by
+// default; 0 for the others, which their ants never take.
+// Into `eta`, whose storage it reuses: a run that meets a change holds one
+// array of them, not two.
+inline void heuristic_weights_into(const network& net, const run_parameters& params,
+                                   std::vector<double>& eta) {
+    const double beta = params.beta;
+    const auto power = [beta](double inverse) {
+        return beta == 1.0 ? inverse : std::pow(inverse, beta);
+    };
+    eta.assign(net.edge_count(), 0.0);
+    const bool goal = params.heuristic == heuristic_kind::goal &&
+                      params.goal_bound.size() == static_cast<std::size_t>(net.num());
+    for (int u = 0; u < net.num(); ++u) {
+        for (int s = net.edge_first(u); s < net.edge_first(u + 1); ++s) {
+            const double length = net.edge_lengths()[s];
+            if (!(length > 0.0 && std::isfinite(length))) {
+                continue;
+            }
+            if (!goal) {
+                eta[static_cast<std::size_t>(s)] = power(1.0 / length);
+                continue;
+            }
+            const auto v = static_cast<std::size_t>(net.edge_targets()[s]);
+            const double reduced =
+                std::max(0.0, length + params.goal_bound[v] -
+                                  params.goal_bound[static_cast<std::size_t>(u)]);
+            eta[static_cast<std::size_t>(s)] = power(1.0 / (reduced + params.goal_share * length));
+        }
+    }
+}
+inline std::vector<double> heuristic_weights(const network& net, const run_parameters& params) {
+    std::vector<double> eta;
+    heuristic_weights_into(net, params, eta);
+    return eta;
+}
+
+// One ant of a variant: a simple path from node 0, one step at a time. From
+// the node it stands on it may take an ant edge of positive length to a node
+// not on its path, not found a dead end, and from which the food can be
+// reached; where there is none it backs up one node and marks the dead end.
+// It is lost when it backs up past node 0 or has made `budget` moves.
+//
+// With candidate lists (`candidates` above 0), each node's `candidates`
+// edges of the largest eta (the lower slot first among equals) are its list:
+// the ant chooses among the list's free edges, and among the node's other
+// edges only when every edge of the list is taken.
+class simple_walker {
+  public:
+    explicit simple_walker(const network& net, int candidates = 0,
+                           const std::vector<double>* eta = nullptr)
+        : net_(&net),
+          blocked_(static_cast<std::size_t>(net.num()), 0),
+          target_(net.edge_count(), -1),
+          lists_(candidates),
+          eta_(eta) {
+        int degree = 1;
+        for (int v = 0; v < net.num(); ++v) {
+            degree = std::max(degree, net.edge_first(v + 1) - net.edge_first(v));
+        }
+        candidates_.resize(static_cast<std::size_t>(degree));
+        prefix_.resize(static_cast<std::size_t>(degree));
+        refresh();
+    }
+
+    // Reads the network's lengths and reach again (and eta, for the lists),
+    // after they changed.
+    void refresh() {
+        const network& net = *net_;
+        for (int v = 0; v < net.num(); ++v) {
+            for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
+                const int to = net.edge_targets()[s];
+                const double length = net.edge_lengths()[s];
+                target_[static_cast<std::size_t>(s)] =
+                    length > 0.0 && std::isfinite(length) && net.reaches_food(to) ? to : -1;
+            }
+        }
+        if (lists_ > 0 && eta_ != nullptr) {
+            make_lists(lists_, *eta_);
+        }
+    }
+
+    // Walks with choose(at, candidates, prefix) naming the slot to take
+    // among the candidate slots, prefix[k] the sum of weights[] over the
+    // first k + 1 of them, in order; `step(from, slot)` is told of every step
+    // forward. Returns true when the food was reached; nodes() is then the path.
+    template <class Choose, class Step>
+    bool walk(long long budget, const double* weights, Choose&& choose, Step&& step) {
+        ++stamp_;
+        path_.assign(1, 0);
+        slots_.clear();
+        block(0);
+        const int food = net_->food();
+        const int* first = net_->edge_firsts();
+        moves_ = 0;
+        for (; path_.back() != food; ++moves_) {
+            if (moves_ >= budget) {
+                return false;
+            }
+            const int at = path_.back();
+            std::size_t count = 0;
+            double total = 0.0;
+            if (order_.empty()) {
+                for (int s = first[at]; s < first[at + 1]; ++s) {
+                    consider(s, weights, count, total);
+                }
+            } else {  // the list first, the node's other edges when it is all taken
+                const int cut = list_end_[static_cast<std::size_t>(at)];
+                for (int k = first[at]; k < cut; ++k) {
+                    consider(order_[static_cast<std::size_t>(k)], weights, count, total);
+                }
+                if (count == 0) {
+                    for (int k = cut; k < first[at + 1]; ++k) {
+                        consider(order_[static_cast<std::size_t>(k)], weights, count, total);
+                    }
+                }
+            }
+            if (count == 0) {  // a dead end: back up; the node stays blocked
+                path_.pop_back();
+                if (path_.empty()) {
+                    return false;
+                }
+                slots_.pop_back();
+                continue;
+            }
+            const int slot = choose(at, std::span<const int>(candidates_.data(), count),
+                                    std::span<const double>(prefix_.data(), count));
+            step(at, slot);
+            const int to = target_[static_cast<std::size_t>(slot)];
+            block(to);
+            path_.push_back(to);
+            slots_.push_back(slot);
+        }
+        return true;
+    }
+
+    const std::vector<int>& nodes() const { return path_; }
+    const std::vector<int>& slots() const { return slots_; }
+    long long moves() const { return moves_; }  // of the last walk, forward and back
+
+  private:
+    // A node on the walk's path or found a dead end holds the walk's stamp,
+    // so that a new walk starts with none blocked.
+    void block(int v) { blocked_[static_cast<std::size_t>(v)] = stamp_; }
+
+    // Slot s joins the candidates when an ant may take it to a free node.
+    void consider(int s, const double* weights, std::size_t& count, double& total) {
+        const int to = target_[static_cast<std::size_t>(s)];
+        if (to >= 0 && blocked_[static_cast<std::size_t>(to)] != stamp_) {
+            total += weights[s];
+            candidates_[count] = s;
+            prefix_[count] = total;
+            ++count;
+        }
+    }
+
+    // Each node's slots in the order the lists take them: its list (in slot
+    // order), then the rest.
+    void make_lists(int candidates, const std::vector<double>& eta) {
+        const network& net = *net_;
+        order_.resize(net.edge_count());
+        list_end_.resize(static_cast<std::size_t>(net.num()));
+        std::vector<int> usable;
+        for (int v = 0; v < net.num(); ++v) {
+            usable.clear();
+            for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
+                if (target_[static_cast<std::size_t>(s)] >= 0) {
+                    usable.push_back(s);
+                }
+            }
+            const std::size_t keep = std::min(usable.size(), static_cast<std::size_t>(candidates));
+            std::stable_sort(usable.begin(), usable.end(), [&eta](int a, int b) {
+                return eta[static_cast<std::size_t>(a)] > eta[static_cast<std::size_t>(b)];
+            });
+            std::sort(usable.begin(), usable.begin() + static_cast<std::ptrdiff_t>(keep));
+            std::sort(usable.begin() + static_cast<std::ptrdiff_t>(keep), usable.end());
+            auto at = static_cast<std::size_t>(net.edge_first(v));
+            for (const int s : usable) {
+                order_[at++] = s;
+            }
+            list_end_[static_cast<std::size_t>(v)] = net.edge_first(v) + static_cast<int>(keep);
+            for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
+                if (target_[static_cast<std::size_t>(s)] < 0) {
+                    order_[at++] = s;  // never taken: after the rest
+                }
+            }
+        }
+    }
+
+    const network* net_;
+    std::vector<unsigned> blocked_;
+    std::vector<int> target_;  // by slot: the edge's target where an ant may take it, else -1
+    int lists_;                // the candidate lists' length (0: none)
+    const std::vector<double>* eta_;
+    unsigned stamp_ = 0;
+    long long moves_ = 0;
+    std::vector<int> path_;
+    std::vector<int> slots_;
+    std::vector<int> candidates_;  // the node's candidates, as many as its out-degree at most
+    std::vector<double> prefix_;
+    std::vector<int> order_;     // with lists: the slots by node, each node's list first
+    std::vector<int> list_end_;  // with lists: where each node's list ends in order_
+};
+
+// The moves a variant's ant may make before it is lost: enough to back out of
+// every dead end of the graph once.
+inline long long walk_budget(const network& net) {
+    return 4 * static_cast<long long>(net.num()) + 1000;
+}
+
+// A draw in [0, 1] from the run's generator.
+inline double unit_draw(run_state& state) {
+    return draw_value(state.random()());
+}
+
+// The roulette over `candidates` by the prefix sums of their weights: the
+// slot whose stretch of the wheel the draw falls in (a slot drawn evenly when
+// the weights sum to nothing usable).
+inline int prefix_pick(std::span<const int> candidates, std::span<const double> prefix,
+                       double draw) {
+    const double total = prefix.back();
+    if (!(total > 0.0) || !std::isfinite(total)) {
+        const auto k = static_cast<std::size_t>(draw * static_cast<double>(candidates.size()));
+        return candidates[std::min(k, candidates.size() - 1)];
+    }
+    const double target = draw * total;
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        if (prefix[k] >= target) {
+            return candidates[k];
+        }
+    }
+    return candidates.back();
+}
+
+// tau^alpha, without pow when alpha is 1.
+inline double pheromone_weight(double tau, double alpha) {
+    return alpha == 1.0 ? tau : std::pow(tau, alpha);
+}
+
+}  // namespace colony
