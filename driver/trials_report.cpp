@@ -69,11 +69,7 @@ nlohmann::json epoch_summary_json(const trials_summary& s, const run_parameters&
 void print_trial(int i, const run_result& r, const network& net) {
     std::printf("trial %d: seed %u, lost %d, ", i + 1, r.seed, r.outcome.lost);
     if (r.path.found) {
-        char length[32];
-        std::snprintf(length, sizeof length, "%.10g", r.length);
-        // A named format's cost is the length on the network as the trial left it.
-        std::printf("found, cost %s, %zu nodes\n",
-                    net.rule() == edge_rule::positive ? length : cost_text(r.path, &net).c_str(),
+        std::printf("found, cost %s, %zu nodes\n", cost_text(r.path, r.length, net.rule()).c_str(),
                     r.path.nodes.size());
     } else {
         std::puts("no path");

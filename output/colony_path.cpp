@@ -17,8 +17,15 @@ std::string cost_text(const colony_path& path, const network* net) {
     if (net == nullptr || net->rule() != edge_rule::positive) {
         return std::to_string(path.cost);
     }
+    return cost_text(path, path_length(*net, path.nodes), net->rule());
+}
+
+std::string cost_text(const colony_path& path, double length, edge_rule rule) {
+    if (rule != edge_rule::positive) {
+        return std::to_string(path.cost);
+    }
     char text[32];
-    std::snprintf(text, sizeof text, "%.10g", path_length(*net, path.nodes));
+    std::snprintf(text, sizeof text, "%.10g", length);
     return text;
 }
 

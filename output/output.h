@@ -40,6 +40,8 @@ void print_colony_path(const colony_path& path, const network* names = nullptr);
 // rule, or the plain sum (%.10g) in a network where any positive length is
 // an edge (the named formats, whose lengths below 1 would truncate to 0).
 std::string cost_text(const colony_path& path, const network* net);
+// The same with the path's length known (a trial's, on the network as it left it).
+std::string cost_text(const colony_path& path, double length, edge_rule rule);
 bool write_colony_path(const colony_path& path, const char* filename,
                        const network* names = nullptr);
 
