@@ -37,6 +37,11 @@ std::string shell_word(const std::string& word) {
     return quoted + "'";
 }
 
+// A line on standard output, flushed at once: false when it could not be written.
+bool line_to_stdout(const std::string& line) {
+    return std::fputs(line.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+}
+
 // Runs one job, or `trials` trials from its first (the jobs after it of the
 // same graph and configuration, whose seeds follow on): the program's own
 // run of its options on `threads` threads (0: one per core), each trial a
@@ -130,7 +135,7 @@ int run_study(const run_options& options) {
         const study_job& job = s->jobs[static_cast<std::size_t>(*options.job - 1)];
         int written = 0;
         const auto write = [&written](const std::string& line) {
-            const bool whole = std::fputs(line.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+            const bool whole = line_to_stdout(line);
             written += whole ? 1 : 0;
             return whole;
         };
@@ -145,9 +150,9 @@ int run_study(const run_options& options) {
     appending_file output;
     bool write_failed = false;
     long long lines_written = 0;
-    // Each line in one write, on standard output or appended to --output.
-    std::function<bool(const std::string&)> write = [&](const std::string& line) {
-        const bool written = std::fputs(line.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+    // Each line in one write, appended to --output or on standard output.
+    const std::function<bool(const std::string&)> write = [&](const std::string& line) {
+        const bool written = output.is_open() ? output.write_line(line) : line_to_stdout(line);
         write_failed = write_failed || !written;
         lines_written += written ? 1 : 0;
         return written;
@@ -189,12 +194,6 @@ int run_study(const run_options& options) {
                          std::strerror(errno));
             return 1;
         }
-        write = [&](const std::string& line) {
-            const bool written = output.write_line(line);
-            write_failed = write_failed || !written;
-            lines_written += written ? 1 : 0;
-            return written;
-        };
     }
     long long total = 0;
     long long held_before = 0;  // the study's trials the output held already
