@@ -49,8 +49,9 @@ run_result run_once(run_state& state, const run_parameters& params, const colony
                                         : run_end::optimum;
     }
     // The classic report is the scout's trace; a variant reports its best walk.
-    result.path = params.how == method::classic ? find_colony_path(state)
-                                                : walk_as_path(state.net(), result.outcome.walk);
+    result.path = method_info(params.how).scout_answer
+                      ? find_colony_path(state)
+                      : walk_as_path(state.net(), result.outcome.walk);
     result.length = result.path.found ? path_length(state.net(), result.path.nodes) : 0.0;
     return result;
 }

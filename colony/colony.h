@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "fourmi/fourmi.h"
@@ -69,6 +70,14 @@ struct method_row {
     std::optional<double> rate;  // taken when -r is not given; none: the dialogue asks
     std::optional<int> walks;    // taken when -n is not given; none: the dialogue asks
     unsigned settings;           // the method_setting values it uses
+    // Its answer is the scout's trace over the trails (classic), not the
+    // best walk; its best walk is then an answer of its own, shown apart.
+    bool scout_answer = false;
+    // Its ants take edges of negative length (the variants' eta needs a
+    // positive one).
+    bool negative_edges = false;
+    // Its trace records one moment every few ants, not every iteration.
+    bool traced_by_ants = false;
 };
 
 // The rows, in the order of `method`.
@@ -83,6 +92,31 @@ bool method_from_name(const std::string& name, method& out);
 // The evaporation rate a method takes when none is given; none for classic,
 // whose dialogue asks for it.
 std::optional<double> default_rate(method m);
+
+// A setting's value as a report gives it: null (std::nullptr_t) for a
+// setting that takes its value from the run (mmas's tau_min).
+using setting_value = std::variant<std::nullptr_t, bool, int, double, std::string>;
+
+struct run_parameters;
+
+// A setting the methods may read, as the report (JSON) and the page name
+// it, one row each in the settings table (settings.cpp), in the page's order.
+struct setting_row {
+    method_setting flag;  // a method reads it when its row has the flag
+    const char* key;      // the report's key
+    // The page's row: the values of consecutive rows of one label are shown
+    // together ("alpha, beta"); null: not on the page.
+    const char* label;
+    const char* unset_text;  // the page's words for a null value
+    const char* set_text;    // the page's words before a number, or null
+    // The run's value; none: not reported (the setting is at its "off").
+    std::optional<setting_value> (*value)(const run_parameters& params);
+};
+
+// The rows, in the page's order.
+const std::vector<setting_row>& setting_table();
+// The rows a method reads, in that order.
+std::vector<const setting_row*> settings_of(method m);
 
 // What a variant's ants weigh an edge by beside its pheromone. length: 1 /
 // length. goal: 1 / (the move's reduced cost + goal_share * length), the

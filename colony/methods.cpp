@@ -29,7 +29,7 @@ constexpr unsigned variant_settings =
 // 2004): AS and elitist AS 0.5, rank-based AS 0.1, MAX-MIN 0.02, ACS 0.1;
 // classic asks for its rate and ants.
 const method_entry entries[] = {
-    {{method::classic, "classic", std::nullopt, std::nullopt, 0},
+    {{method::classic, "classic", std::nullopt, std::nullopt, 0, true, true, true},
      [](run_state& state, const run_parameters& params, const colony_progress& progress,
         const std::optional<double>& optimum, bool keep_walk, const colony_watch* watch) {
          return run_classic(state, params, progress, optimum, keep_walk, watch);

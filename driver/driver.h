@@ -123,6 +123,23 @@ struct parsed_command_line {
     int status = 0;
 };
 
+// Where a study gives an option: a configuration's settings, or a graph's
+// (how to read it, its ends and its changes).
+enum class study_part { none, config, graph };
+// The kind of value an option takes in a study.
+enum class value_kind { text, number, count, flag };
+
+// An option a study may give: its key ("colony_size"), the option it
+// becomes ("--colony-size") and its kind.
+struct study_key {
+    std::string key;
+    std::string option;
+    value_kind type;
+};
+
+// The study's keys of one part, in --help's order, from the option table.
+const std::vector<study_key>& study_keys(study_part part);
+
 // Reads argv into `options`. Help and the version go to `out`; a usage error
 // is one line naming the option, then "Try 'colony --help'.", on `err`.
 parsed_command_line parse_command_line(int argc, const char* const* argv, run_options& options,

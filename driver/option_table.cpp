@@ -2,6 +2,7 @@
 // rule and bounds, its help and its row in the manual's table. The parser,
 // --help (and so the man page, made from it) and the manual read this table
 // (option_texts.cpp writes them from it).
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -57,7 +58,10 @@ const std::vector<option_row>& run_option_rows() {
          {0, 1, true},
          [](const option_row& r, const std::string& t, run_options& o) {
              o.rate = decimal_value(r, t);
-         }},
+         },
+         0,
+         study_part::config,
+         value_kind::number},
         {"-s,--seed",
          6,
          "S",
@@ -179,7 +183,8 @@ const std::vector<option_row>& run_option_rows() {
                  throw usage_error{"--method: '" + t + "' is not a method (" +
                                    listed(method_names()) + ")"};
              }
-         }},
+         },
+         0, study_part::config, value_kind::text},
         {"--alpha",
          17,
          "A",
@@ -192,7 +197,10 @@ const std::vector<option_row>& run_option_rows() {
          {0, 100, false},
          [](const option_row& r, const std::string& t, run_options& o) {
              o.alpha = decimal_value(r, t);
-         }},
+         },
+         uses_alpha,
+         study_part::config,
+         value_kind::number},
         {"--beta",
          18,
          "B",
@@ -203,7 +211,10 @@ const std::vector<option_row>& run_option_rows() {
          {0, 100, false},
          [](const option_row& r, const std::string& t, run_options& o) {
              o.beta = decimal_value(r, t);
-         }},
+         },
+         uses_beta,
+         study_part::config,
+         value_kind::number},
         {"--colony-size",
          19,
          "M",
@@ -215,7 +226,10 @@ const std::vector<option_row>& run_option_rows() {
          {1, 1000000, false},
          [](const option_row& r, const std::string& t, run_options& o) {
              o.colony_size = count_value(r, t);
-         }},
+         },
+         uses_colony_size,
+         study_part::config,
+         value_kind::count},
         {"--q0",
          20,
          "Q",
@@ -228,7 +242,10 @@ const std::vector<option_row>& run_option_rows() {
          {0, 1, false},
          [](const option_row& r, const std::string& t, run_options& o) {
              o.q0 = decimal_value(r, t);
-         }},
+         },
+         uses_q0,
+         study_part::config,
+         value_kind::number},
         {"--elitist-weight",
          22,
          "E",
@@ -241,7 +258,10 @@ const std::vector<option_row>& run_option_rows() {
          {0, 1000000, false},
          [](const option_row& r, const std::string& t, run_options& o) {
              o.elitist_weight = decimal_value(r, t);
-         }},
+         },
+         uses_elitist_weight,
+         study_part::config,
+         value_kind::number},
         {"--ranks",
          23,
          "W",
@@ -254,7 +274,10 @@ const std::vector<option_row>& run_option_rows() {
          {2, 1000000, false},
          [](const option_row& r, const std::string& t, run_options& o) {
              o.ranks = count_value(r, t);
-         }},
+         },
+         uses_ranks,
+         study_part::config,
+         value_kind::count},
         {"--p-best",
          24,
          "P",
@@ -268,7 +291,10 @@ const std::vector<option_row>& run_option_rows() {
          {0, 1, true},
          [](const option_row& r, const std::string& t, run_options& o) {
              o.p_best = decimal_value(r, t);
-         }},
+         },
+         uses_p_best,
+         study_part::config,
+         value_kind::number},
         {"--heuristic", 25, "H", "--heuristic=H",
          "the variants' weight of an edge beside its pheromone:\n"
          "length (1 / length, the default) or goal (1 / its\n"
@@ -288,7 +314,8 @@ const std::vector<option_row>& run_option_rows() {
              } else {
                  throw usage_error{"--heuristic: '" + t + "' is not a heuristic (length or goal)"};
              }
-         }},
+         },
+         uses_heuristic, study_part::config, value_kind::text},
         {"--landmarks",
          26,
          "K",
@@ -302,7 +329,10 @@ const std::vector<option_row>& run_option_rows() {
          {0, 64, false},
          [](const option_row& r, const std::string& t, run_options& o) {
              o.landmarks = count_value(r, t);
-         }},
+         },
+         uses_heuristic,
+         study_part::config,
+         value_kind::count},
         {"--candidates",
          28,
          "K",
@@ -318,7 +348,10 @@ const std::vector<option_row>& run_option_rows() {
          {0, 1000000, false},
          [](const option_row& r, const std::string& t, run_options& o) {
              o.candidates = count_value(r, t);
-         }},
+         },
+         uses_heuristic,
+         study_part::config,
+         value_kind::count},
         {"--local-search", 0, nullptr, "--local-search",
          "the variants shorten every walk by its own shortcuts,\n"
          "and each iteration's best through its corridor",
@@ -326,7 +359,8 @@ const std::vector<option_row>& run_option_rows() {
          "the variants shorten every walk by its own shortcuts, and each iteration's best "
          "through its corridor",
          no_range,
-         [](const option_row&, const std::string&, run_options& o) { o.local_search = true; }},
+         [](const option_row&, const std::string&, run_options& o) { o.local_search = true; },
+         uses_local_search, study_part::config, value_kind::flag},
         {"--time-limit",
          27,
          "SECONDS",
@@ -361,7 +395,8 @@ const std::vector<option_row>& run_option_rows() {
          no_range,
          [](const option_row& r, const std::string& t, run_options& o) {
              o.changes_file = name_value(r, t, "file");
-         }},
+         },
+         0, study_part::graph, value_kind::text},
         {"--restart-on-change", 0, nullptr, "--restart-on-change",
          "start the trails again at each change, as a fresh\n"
          "colony would (the baseline of adapting)",
@@ -369,7 +404,8 @@ const std::vector<option_row>& run_option_rows() {
          "start the trails again at each change of `--changes`, as a fresh colony would: the "
          "baseline that keeping them is measured against",
          no_range,
-         [](const option_row&, const std::string&, run_options& o) { o.restart_on_change = true; }},
+         [](const option_row&, const std::string&, run_options& o) { o.restart_on_change = true; },
+         0, study_part::config, value_kind::flag},
     };
     return table;
 }
@@ -382,6 +418,23 @@ const std::vector<option_row>& option_table() {
         return all;
     }();
     return table;
+}
+
+const std::vector<study_key>& study_keys(study_part part) {
+    static const auto keys = [](study_part wanted) {
+        std::vector<study_key> all;
+        for (const option_row& row : option_table()) {
+            if (row.part == wanted) {
+                std::string key = long_name(row).substr(2);
+                std::replace(key.begin(), key.end(), '-', '_');
+                all.push_back({key, long_name(row), row.kind});
+            }
+        }
+        return all;
+    };
+    static const std::vector<study_key> config = keys(study_part::config);
+    static const std::vector<study_key> graph = keys(study_part::graph);
+    return part == study_part::graph ? graph : config;
 }
 
 }  // namespace colony

@@ -117,18 +117,11 @@ void settle(const CLI::App& app, run_options& options, std::FILE* err) {
     }
     // A setting the method does not use is said, with the methods that do
     // when there is one alone.
-    for (const auto& [setting, flag] : {std::pair{"--alpha", uses_alpha},
-                                        {"--beta", uses_beta},
-                                        {"--colony-size", uses_colony_size},
-                                        {"--q0", uses_q0},
-                                        {"--local-search", uses_local_search},
-                                        {"--elitist-weight", uses_elitist_weight},
-                                        {"--ranks", uses_ranks},
-                                        {"--p-best", uses_p_best},
-                                        {"--heuristic", uses_heuristic},
-                                        {"--landmarks", uses_heuristic},
-                                        {"--candidates", uses_heuristic}}) {
-        if (app.count(setting) == 0 || (method_info(options.how).settings & flag) != 0) {
+    const unsigned read = method_info(options.how).settings;
+    for (const option_row& row : option_table()) {
+        const std::string setting = long_name(row);
+        const unsigned flag = row.setting;
+        if (flag == 0 || app.count(setting) == 0 || (read & flag) != 0) {
             continue;
         }
         std::vector<const char*> users;
@@ -137,12 +130,13 @@ void settle(const CLI::App& app, run_options& options, std::FILE* err) {
                 users.push_back(row.name);
             }
         }
-        if (options.how != method::classic && users.size() == 1) {
-            std::fprintf(err, "colony: warning: %s has an effect on %s alone\n", setting,
+        // A method that reads no setting is said to be the reason.
+        if (read != 0 && users.size() == 1) {
+            std::fprintf(err, "colony: warning: %s has an effect on %s alone\n", setting.c_str(),
                          users.front());
         } else {
-            std::fprintf(err, "colony: warning: %s has no effect on the %s method\n", setting,
-                         method_name(options.how));
+            std::fprintf(err, "colony: warning: %s has no effect on the %s method\n",
+                         setting.c_str(), method_name(options.how));
         }
     }
     // Options that would not do anything in this combination.

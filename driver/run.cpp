@@ -82,7 +82,7 @@ run_parameters parameters_of(const run_options& options, int ants, double rate, 
 // The variants take no edge of negative length (their eta needs a positive
 // one): said once when the graph has such edges.
 void warn_about_method(const network& net, const run_parameters& params) {
-    if (params.how == method::classic) {
+    if (method_info(params.how).negative_edges) {
         return;
     }
     std::size_t negative = 0;
@@ -334,7 +334,8 @@ int run_program(const run_options& options, bool input_closed) {
     }
     const int landmarks = options.landmarks.value_or(landmarks_for(net->num()));
     std::optional<goal_bounds> bounds;
-    if (params.how != method::classic && params.heuristic == heuristic_kind::goal) {
+    if ((method_info(params.how).settings & uses_heuristic) != 0 &&
+        params.heuristic == heuristic_kind::goal) {
         try {
             // Under changes, the bounds hold for every epoch: each edge at its shortest.
             bounds = changes ? find_goal_bounds(shortest_of_epochs(*net, *changes), landmarks)
@@ -393,7 +394,7 @@ int run_program(const run_options& options, bool input_closed) {
     }
     if (options.exact && !options.json) {
         print_exact(now, result.path, exact);
-        if (params.how == method::classic) {
+        if (method_info(params.how).scout_answer) {
             print_best_walk(result.outcome.walk, now);
         }
     }

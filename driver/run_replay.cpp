@@ -47,7 +47,7 @@ run_replay::run_replay(const run_options& options, const network& net, const run
     watching_ = options.trace_file.has_value() || options.html_file.has_value();
     // Classic: at most 200 records by default; the variants: one an iteration.
     watch_.every = options.trace_every.value_or(
-        params.how == method::classic ? default_trace_every(params.ants) : 1);
+        method_info(params.how).traced_by_ants ? default_trace_every(params.ants) : 1);
     if (options.trace_file) {
         if (!trace_.open_emptied(*options.trace_file)) {
             std::fprintf(stderr, "%s: cannot write: %s\n", options.trace_file->c_str(),
@@ -189,24 +189,33 @@ std::vector<std::pair<std::string, std::string>> parameter_rows(const run_option
     if (options.trials) {
         rows.emplace_back("trials", std::to_string(*options.trials));
     }
-    if (params.how != method::classic) {
-        rows.emplace_back("alpha, beta", number(params.alpha) + ", " + number(params.beta));
-        rows.emplace_back("ants per iteration", std::to_string(params.colony_size));
-        if (params.how == method::acs) {
-            rows.emplace_back("q0", number(params.q0));
+    // The method's settings, those of one label on one row.
+    for (const setting_row* setting : settings_of(params.how)) {
+        const std::optional<setting_value> value = setting->value(params);
+        if (setting->label == nullptr || !value) {
+            continue;
         }
-        if (params.how == method::eas) {
-            rows.emplace_back("elitist weight",
-                              number(params.elitist_weight.value_or(params.colony_size)));
+        const std::string shown = std::visit(
+            [&](const auto& v) -> std::string {
+                using type = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<type, std::nullptr_t>) {
+                    return setting->unset_text;
+                } else if constexpr (std::is_same_v<type, bool>) {
+                    return v ? "yes" : "no";
+                } else if constexpr (std::is_same_v<type, int>) {
+                    return std::to_string(v);
+                } else if constexpr (std::is_same_v<type, double>) {
+                    return (setting->set_text != nullptr ? setting->set_text : "") + number(v);
+                } else {
+                    return v;
+                }
+            },
+            *value);
+        if (!rows.empty() && rows.back().first == setting->label) {
+            rows.back().second += ", " + shown;
+        } else {
+            rows.emplace_back(setting->label, shown);
         }
-        if (params.how == method::ras) {
-            rows.emplace_back("ranks", std::to_string(params.ranks));
-        }
-        if (params.how == method::mmas) {
-            rows.emplace_back("tau_min", params.p_best ? "from p_best " + number(*params.p_best)
-                                                       : std::string("tau_max / 2n"));
-        }
-        rows.emplace_back("local search", params.local_search ? "yes" : "no");
     }
     if (!params.changes.empty()) {
         rows.emplace_back(

@@ -112,37 +112,20 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
         doc["exact"] = exact;
     }
     doc["method"] = method_name(params.how);
-    if (params.how != method::classic) {
-        doc["alpha"] = params.alpha;
-        doc["beta"] = params.beta;
-        doc["colony_size"] = params.colony_size;
-        if (params.how == method::acs) {
-            doc["q0"] = params.q0;
+    for (const setting_row* setting : settings_of(params.how)) {
+        if (const std::optional<setting_value> value = setting->value(params)) {
+            doc[setting->key] = std::visit([](const auto& v) { return json(v); }, *value);
         }
-        if (params.how == method::eas) {
-            doc["elitist_weight"] = params.elitist_weight.value_or(params.colony_size);
+    }
+    if (run.bounds != nullptr) {
+        // The bounds' cost, apart from the colony's seconds.
+        json bounds = {{"landmarks", run.bounds->landmarks},
+                       {"seconds", run.bounds->seconds},
+                       {"bytes", run.bounds->bytes}};
+        if (run.net->placed()) {
+            bounds["scale"] = run.bounds->scale;
         }
-        if (params.how == method::ras) {
-            doc["ranks"] = params.ranks;
-        }
-        if (params.how == method::mmas) {
-            doc["p_best"] = params.p_best ? json(*params.p_best) : json(nullptr);
-        }
-        doc["local_search"] = params.local_search;
-        doc["heuristic"] = params.heuristic == heuristic_kind::goal ? "goal" : "length";
-        if (params.candidates > 0) {
-            doc["candidates"] = params.candidates;
-        }
-        if (run.bounds != nullptr) {
-            // The bounds' cost, apart from the colony's seconds.
-            json bounds = {{"landmarks", run.bounds->landmarks},
-                           {"seconds", run.bounds->seconds},
-                           {"bytes", run.bounds->bytes}};
-            if (run.net->placed()) {
-                bounds["scale"] = run.bounds->scale;
-            }
-            doc["goal_bounds"] = bounds;
-        }
+        doc["goal_bounds"] = bounds;
     }
     const best_walk& w = outcome.walk;
     doc["best_walk"] = {{"found", w.found},

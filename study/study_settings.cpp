@@ -1,42 +1,15 @@
 // The settings a study's graphs and configurations may give, each as the
-// command line's option it becomes.
+// command line's option it becomes (the option table says which).
 #include "internal/study_settings.h"
 
 namespace colony {
 
-// A configuration's settings, as the command line's options.
 const std::vector<setting>& config_settings() {
-    static const std::vector<setting> table = {
-        {"method", "--method", kind::text},
-        {"rate", "--rate", kind::number},
-        {"alpha", "--alpha", kind::number},
-        {"beta", "--beta", kind::number},
-        {"colony_size", "--colony-size", kind::count},
-        {"q0", "--q0", kind::number},
-        {"elitist_weight", "--elitist-weight", kind::number},
-        {"ranks", "--ranks", kind::count},
-        {"p_best", "--p-best", kind::number},
-        {"heuristic", "--heuristic", kind::text},
-        {"landmarks", "--landmarks", kind::count},
-        {"candidates", "--candidates", kind::count},
-        {"local_search", "--local-search", kind::flag},
-        {"restart_on_change", "--restart-on-change", kind::flag},
-    };
-    return table;
+    return study_keys(study_part::config);
 }
 
-// A graph's settings: how to read it, its ends and its changes.
 const std::vector<setting>& graph_settings() {
-    static const std::vector<setting> table = {
-        {"input_format", "--input-format", kind::text},
-        {"from", "--from", kind::text},
-        {"to", "--to", kind::text},
-        {"coordinates", "--coordinates", kind::text},
-        {"length_attribute", "--length-attribute", kind::text},
-        {"changes", "--changes", kind::text},
-        {"undirected", "--undirected", kind::flag},
-    };
-    return table;
+    return study_keys(study_part::graph);
 }
 
 const char* kind_name(kind k) {

@@ -44,6 +44,13 @@ struct option_row {
     // Reads the option's text (empty for a flag) into the options; throws
     // usage_error. Null for --help and --version, which the parser answers.
     void (*apply)(const option_row& row, const std::string& text, run_options& options);
+    // The method setting it gives (a method_setting): a method whose row
+    // lacks it is warned of. 0: none.
+    unsigned setting = 0;
+    // Where a study may give it, as its key (the long name, '_' for '-'),
+    // and the kind of value it takes there.
+    study_part part = study_part::none;
+    value_kind kind = value_kind::text;
 };
 
 // The values' rules (option_values.cpp), each for the row's option and

@@ -6,18 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "driver/driver.h"
+
 namespace colony {
 
 using ojson = nlohmann::ordered_json;
 
-// The kind of value a setting takes.
-enum class kind { text, number, count, flag };
-
-struct setting {
-    const char* key;
-    const char* option;
-    kind type;
-};
+// A setting of a study: an option of the option table, by its key.
+using kind = value_kind;
+using setting = study_key;
 
 // A configuration's settings, and a graph's (how to read it, its ends and
 // its changes).
