@@ -73,21 +73,6 @@ struct run_options {
     bool merge = false;
     std::vector<std::string> merge_files;
     bool csv = false;
-    // Set by a study's job, not by an option: the trials are written as one
-    // JSON line each by `write`, labelled with the study's names, instead of
-    // the report (and the summary).
-    struct trial_lines {
-        std::string graph;
-        std::string config;
-        int job = 0;    // the first trial's job: trial i's is job + i / block
-        int block = 1;  // the trials of a job
-        // Writes one line (with its newline); false when it could not.
-        std::function<bool(const std::string& line)> write = nullptr;
-        bool progress = true;  // each job's own progress meter
-        // The seeds whose lines an output file already holds: not written again.
-        std::function<bool(unsigned seed)> written = nullptr;
-    };
-    std::optional<trial_lines> lines;
     // COLONY_RENDER_TIMEOUT, read once (and warned about once) for every
     // renderer of the run: the pictures and the page's layout.
     int render_seconds = default_render_seconds;
@@ -107,10 +92,36 @@ struct run_options {
 bool ask_answers(std::FILE* in, std::FILE* out, int* nb_fourmi, double* rate, bool ask_ants = true,
                  bool ask_rate = true, int input_error = 0);
 
+// One trial as the trials hand it on once it is done.
+struct finished_trial {
+    int index;                     // from 0, in the trials' order
+    const run_parameters* params;  // the trials' parameters; the trial's seed is the run's
+    const run_result* run;
+    const exact_path* exact;  // the exact path it is measured against, or null
+};
+
+// Where --trials' trials go: the console report and its summary, the JSON
+// document, or a study's lines. The trials hand it each trial and their
+// end, and never ask which it is.
+class trial_sink {
+  public:
+    virtual ~trial_sink() = default;
+    // Whether a progress meter may show on a terminal while the trials run.
+    virtual bool metered() const { return true; }
+    virtual void take(const finished_trial& trial) = 0;
+    // The trials are over: `totals` holds those that completed (all of them
+    // when `complete`).
+    virtual void close(const trials_summary& totals, bool complete) = 0;
+    // Ctrl-C stopped them after `done` of `planned`.
+    virtual void interrupted(long long done, int planned) = 0;
+};
+
 // One run in the working directory as `options` say; returns the exit
 // status. With the default options this is the interactive program.
 // `input_closed`: standard input was closed when the program started.
-int run_program(const run_options& options = {}, bool input_closed = false);
+// `trials`: where --trials' trials go instead of the report the options ask for.
+int run_program(const run_options& options = {}, bool input_closed = false,
+                trial_sink* trials = nullptr);
 
 // Reads the graph, its coordinates and its changes as run_program would, and
 // runs nothing: 0, or the exit status with every fault said on standard error.

@@ -297,7 +297,7 @@ int check_run_inputs(const run_options& options) {
     return 0;
 }
 
-int run_program(const run_options& options, bool input_closed) {
+int run_program(const run_options& options, bool input_closed, trial_sink* trials) {
     // The clock is read when the run starts, before the dialogue waits.
     const unsigned seed = options.seed.value_or(static_cast<unsigned int>(std::time(nullptr)));
     const std::optional<input_format> asked_format = format_of(options);
@@ -362,7 +362,7 @@ int run_program(const run_options& options, bool input_closed) {
     }
     if (options.trials) {
         return checked_output(report_trials(*net, options, params, asked_bounds,
-                                            changes ? &*changes : nullptr, replay));
+                                            changes ? &*changes : nullptr, replay, trials));
     }
     // The exact path comes first: the colony's best walk is measured against it.
     const exact_path first_exact = options.exact ? find_exact_path(*net) : exact_path{};

@@ -163,43 +163,6 @@ nlohmann::json summary_json(const trials_summary& s, bool exact_asked, const run
     return j;
 }
 
-}  // namespace
-
-namespace {
-
-// A study's line for one trial: its graph, configuration, job and seed by
-// the study's names, and what the merge needs of it.
-nlohmann::json trial_line(const run_options::trial_lines& labels, int trial,
-                          const run_parameters& params, const run_result& r,
-                          const exact_path* exact) {
-    using nlohmann::json;
-    json line = {{"graph", labels.graph},
-                 {"config", labels.config},
-                 {"job", labels.job + trial / std::max(1, labels.block)},
-                 {"seed", r.seed},
-                 {"walks_asked", params.ants},
-                 {"found", r.path.found},
-                 {"length", r.path.found ? json(r.length) : json(nullptr)},
-                 {"optimum", exact != nullptr && exact->found && std::isfinite(exact->cost)
-                                 ? json(exact->cost)
-                                 : json(nullptr)},
-                 {"optimum_after",
-                  r.outcome.optimum_after >= 0 ? json(r.outcome.optimum_after) : json(nullptr)},
-                 {"walks", r.outcome.walks},
-                 {"lost", r.outcome.lost},
-                 {"stopped", run_end_name(r.stopped)}};
-    if (!params.changes.empty()) {
-        json recovered = json::array();
-        for (std::size_t k = 0; k < params.changes.size(); ++k) {
-            const std::vector<long long>& after = r.outcome.recovered_after;
-            recovered.push_back(k < after.size() && after[k] >= 0 ? json(after[k]) : json(nullptr));
-        }
-        line["recovered_after"] = recovered;
-    }
-    line["seconds"] = r.seconds;
-    return line;
-}
-
 // The trials' plan: the run's parameters, the threads, the optimum, and the
 // trace and page watching each trial.
 trial_plan plan_of(const run_options& options, const run_parameters& params,
@@ -234,10 +197,82 @@ bool finish_replay(run_replay& replay, const run_options& options, const network
     return replay.finish(rows, exact, first_optimum);
 }
 
+// The trials on the console: a line each as it completes, and the summary.
+class console_trials final : public trial_sink {
+  public:
+    console_trials(const network& net, const run_parameters& params, bool exact,
+                   const run_changes* changes, progress_meter& progress)
+        : net_(net), params_(params), exact_(exact), changes_(changes), progress_(progress) {}
+    void take(const finished_trial& t) override {
+        progress_.finish();  // a trial's line does not run on after the meter's
+        print_trial(t.index, *t.run, net_);
+    }
+    void close(const trials_summary& totals, bool) override {
+        print_summary(totals, exact_, params_);
+        if (exact_) {
+            print_epoch_summary(totals, params_, changes_);
+        }
+    }
+    void interrupted(long long done, int planned) override { say_interrupted(done, planned); }
+
+    // Ctrl-C's line, on standard error.
+    static void say_interrupted(long long done, int planned) {
+        std::fprintf(stderr,
+                     "colony: interrupted: the trials were stopped after %lld of %d; the report "
+                     "covers those\n",
+                     done, planned);
+    }
+
+  private:
+    const network& net_;
+    const run_parameters& params_;
+    bool exact_;
+    const run_changes* changes_;
+    progress_meter& progress_;
+};
+
+// The trials as one JSON document on standard output, streamed: each trial
+// as it completes, then the summary.
+class json_trials final : public trial_sink {
+  public:
+    json_trials(const run_options& options, const network& net, const run_parameters& params,
+                const goal_bounds* bounds, const run_changes* changes)
+        : options_(options), net_(net), params_(params), bounds_(bounds), changes_(changes) {
+        std::fputs("{\"trials\":[", stdout);
+    }
+    void take(const finished_trial& t) override {
+        const run_record record{&options_, &net_, &params_, t.run, t.exact, {}, bounds_};
+        std::fputs(first_ ? "" : ",", stdout);
+        std::fputs(json_text(run_json(record, false)).c_str(), stdout);
+        first_ = false;
+    }
+    void close(const trials_summary& totals, bool complete) override {
+        nlohmann::json rest = {
+            {"summary", summary_json(totals, options_.exact, params_, changes_)}};
+        if (!complete) {
+            rest["complete"] = false;
+        }
+        const std::string text = json_text(rest);
+        std::printf("],%s\n", text.c_str() + 1);  // the object's members after the list
+    }
+    void interrupted(long long done, int planned) override {
+        console_trials::say_interrupted(done, planned);
+    }
+
+  private:
+    const run_options& options_;
+    const network& net_;
+    const run_parameters& params_;
+    const goal_bounds* bounds_;
+    const run_changes* changes_;
+    bool first_ = true;
+};
+
 }  // namespace
 
 int report_trials(const network& read, const run_options& options, const run_parameters& params,
-                  const goal_bounds* bounds, const run_changes* changes, run_replay& replay) {
+                  const goal_bounds* bounds, const run_changes* changes, run_replay& replay,
+                  trial_sink* sink) {
     const exact_path first_exact = options.exact ? find_exact_path(read) : exact_path{};
     // Under changes, each trial is measured against the last epoch it met;
     // the closed edges are drawn as the last epoch leaves them.
@@ -247,27 +282,17 @@ int report_trials(const network& read, const run_options& options, const run_par
                                                      : std::span<const exact_path>());
     trials_summary totals(exact_of);
     trial_plan plan = plan_of(options, params, first_exact, replay);
-    const bool meter = standard_error_is_terminal() && (!options.lines || options.lines->progress);
+    const bool meter = standard_error_is_terminal() && (sink == nullptr || sink->metered());
     progress_meter progress(stderr, meter, progress_meter::clock::now(), "trials");
-    if (options.json && !options.lines) {
-        std::fputs("{\"trials\":[", stdout);
+    std::optional<console_trials> console;
+    std::optional<json_trials> json;
+    if (sink == nullptr && options.json) {
+        sink = &json.emplace(options, net, params, bounds, changes);
+    } else if (sink == nullptr) {
+        sink = &console.emplace(net, params, options.exact, changes, progress);
     }
     plan.result = [&](int i, const trial_result& r) {
-        if (options.lines && options.lines->written && options.lines->written(r.run.seed)) {
-            // already in the study's output
-        } else if (options.lines) {
-            const std::string line =
-                json_text(trial_line(*options.lines, i, params, r.run, exact_of.of(r.run))) + "\n";
-            options.lines->write(line);  // a failure is the study's to say
-        } else if (options.json) {
-            const run_record record{&options,           &net, &params, &r.run,
-                                    exact_of.of(r.run), {},   bounds};
-            std::fputs(i > 0 ? "," : "", stdout);
-            std::fputs(json_text(run_json(record, false)).c_str(), stdout);
-        } else {
-            progress.finish();  // a trial's line does not run on after the meter's
-            print_trial(i, r.run, net);
-        }
+        sink->take({i, &params, &r.run, exact_of.of(r.run)});
         replay.trial_done(i, r);
         totals.add(r.run);
         progress.update(totals.trials(), plan.trials, progress_meter::clock::now());
@@ -278,21 +303,7 @@ int report_trials(const network& read, const run_options& options, const run_par
     ctrl_c.reset();
     progress.finish();
     // The report closes over the trials that completed, whatever stopped the rest.
-    if (options.lines) {
-        // a study's lines alone: the merge makes the summary
-    } else if (options.json) {
-        nlohmann::json rest = {{"summary", summary_json(totals, options.exact, params, changes)}};
-        if (!complete) {
-            rest["complete"] = false;
-        }
-        const std::string text = json_text(rest);
-        std::printf("],%s\n", text.c_str() + 1);  // the object's members after the list
-    } else {
-        print_summary(totals, options.exact, params);
-        if (options.exact) {
-            print_epoch_summary(totals, params, changes);
-        }
-    }
+    sink->close(totals, complete);
     if (changes != nullptr && options.exact) {
         replay.epochs_exact(&first_exact, changes->exact);
     }
@@ -301,13 +312,7 @@ int report_trials(const network& read, const run_options& options, const run_par
         finish_replay(replay, options, net, params, totals,
                       options.exact ? totals.usual_exact() : nullptr, first_exact.optimum());
     if (interrupted) {
-        if (options.lines) {
-            return 130;  // the study says what it holds
-        }
-        std::fprintf(stderr,
-                     "colony: interrupted: the trials were stopped after %lld of %d; the report "
-                     "covers those\n",
-                     totals.trials(), plan.trials);
+        sink->interrupted(totals.trials(), plan.trials);
         return 130;
     }
     return complete && written ? 0 : 1;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "internal/study_file.h"
+#include "internal/trial_line.h"
 #include "study/study.h"
 #include "sys/sys.h"
 
@@ -42,6 +43,32 @@ bool line_to_stdout(const std::string& line) {
     return std::fputs(line.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
 }
 
+// A job's trials as the study's lines: each one line given to `write`,
+// unless the output already holds it.
+class study_lines final : public trial_sink {
+  public:
+    study_lines(line_labels labels, const std::function<bool(const std::string&)>& write,
+                bool progress, std::function<bool(unsigned)> written)
+        : labels_(std::move(labels)),
+          write_(write),
+          progress_(progress),
+          written_(std::move(written)) {}
+    bool metered() const override { return progress_; }
+    void take(const finished_trial& trial) override {
+        if (!written_ || !written_(trial.run->seed)) {
+            write_(trial_line_text(labels_, trial));  // a failure is the study's to say
+        }
+    }
+    void close(const trials_summary&, bool) override {}  // the merge makes the summary
+    void interrupted(long long, int) override {}         // the study says what it holds
+
+  private:
+    line_labels labels_;
+    const std::function<bool(const std::string&)>& write_;
+    bool progress_;
+    std::function<bool(unsigned)> written_;
+};
+
 // Runs one job, or `trials` trials from its first (the jobs after it of the
 // same graph and configuration, whose seeds follow on): the program's own
 // run of its options on `threads` threads (0: one per core), each trial a
@@ -61,18 +88,17 @@ int run_job(const study_job& job, const std::function<bool(const std::string&)>&
         return 2;
     }
     options.jobs = threads;
-    options.lines = run_options::trial_lines{job.graph, job.config, job.number, job.block,
-                                             write,     progress,   written};
-    return run_program(options);
+    study_lines lines({job.graph, job.config, job.number, job.block}, write, progress,
+                      std::move(written));
+    return run_program(options, false, &lines);
 }
 
 // The trials an output file already holds, by graph, configuration and seed;
 // a last line cut short (a run interrupted as it wrote) is taken away. Only
 // a regular file is read back: a device or a pipe holds no trials to resume
 // (and a FIFO would wait for a writer for ever).
-std::set<std::tuple<std::string, std::string, unsigned>> done_trials(const std::string& file,
-                                                                     bool& ok) {
-    std::set<std::tuple<std::string, std::string, unsigned>> done;
+std::set<trial_key> done_trials(const std::string& file, bool& ok) {
+    std::set<trial_key> done;
     ok = true;
     if (!is_regular_file(file)) {
         return done;
@@ -94,16 +120,8 @@ std::set<std::tuple<std::string, std::string, unsigned>> done_trials(const std::
     }
     for (std::size_t at = 0; at < whole;) {
         const std::size_t end = text.find('\n', at);
-        try {
-            const nlohmann::json line = nlohmann::json::parse(text.substr(at, end - at));
-            const nlohmann::json& seed = line.at("seed");
-            if (seed.is_number_unsigned() &&
-                seed.get<std::uint64_t>() <= std::numeric_limits<unsigned>::max()) {
-                done.emplace(line.at("graph").get<std::string>(),
-                             line.at("config").get<std::string>(), seed.get<unsigned>());
-            }
-        } catch (const nlohmann::json::exception&) {
-            // not a trial line: the merge says so
+        if (std::optional<trial_key> key = key_of_line(text.substr(at, end - at))) {
+            done.insert(std::move(*key));
         }
         at = end + 1;
     }
@@ -146,7 +164,7 @@ int run_study(const run_options& options) {
         }
         return status;
     }
-    std::set<std::tuple<std::string, std::string, unsigned>> done;
+    std::set<trial_key> done;
     appending_file output;
     bool write_failed = false;
     long long lines_written = 0;

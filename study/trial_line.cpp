@@ -1,7 +1,8 @@
-// A study's trial line read back: each field checked, whole numbers within
-// their range before any conversion.
+// A study's trial line, written and read back: each field checked, whole
+// numbers within their range before any conversion.
 #include "internal/trial_line.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -134,6 +135,53 @@ std::optional<merged_line> read_merged_line(const std::string& text, std::string
         }
     }
     return line;
+}
+
+std::string trial_line_text(const line_labels& labels, const finished_trial& trial) {
+    using nlohmann::json;
+    const run_parameters& params = *trial.params;
+    const run_result& r = *trial.run;
+    const exact_path* exact = trial.exact;
+    json line = {{"graph", labels.graph},
+                 {"config", labels.config},
+                 {"job", labels.job + trial.index / std::max(1, labels.block)},
+                 {"seed", r.seed},
+                 {"walks_asked", params.ants},
+                 {"found", r.path.found},
+                 {"length", r.path.found ? json(r.length) : json(nullptr)},
+                 {"optimum", exact != nullptr && exact->found && std::isfinite(exact->cost)
+                                 ? json(exact->cost)
+                                 : json(nullptr)},
+                 {"optimum_after",
+                  r.outcome.optimum_after >= 0 ? json(r.outcome.optimum_after) : json(nullptr)},
+                 {"walks", r.outcome.walks},
+                 {"lost", r.outcome.lost},
+                 {"stopped", run_end_name(r.stopped)}};
+    if (!params.changes.empty()) {
+        json recovered = json::array();
+        for (std::size_t k = 0; k < params.changes.size(); ++k) {
+            const std::vector<long long>& after = r.outcome.recovered_after;
+            recovered.push_back(k < after.size() && after[k] >= 0 ? json(after[k]) : json(nullptr));
+        }
+        line["recovered_after"] = recovered;
+    }
+    line["seconds"] = r.seconds;
+    return line.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+std::optional<trial_key> key_of_line(const std::string& text) {
+    try {
+        const nlohmann::json line = nlohmann::json::parse(text);
+        const nlohmann::json& seed = line.at("seed");
+        if (seed.is_number_unsigned() &&
+            seed.get<std::uint64_t>() <= std::numeric_limits<unsigned>::max()) {
+            return trial_key{line.at("graph").get<std::string>(),
+                             line.at("config").get<std::string>(), seed.get<unsigned>()};
+        }
+    } catch (const nlohmann::json::exception&) {
+        // not a trial line
+    }
+    return std::nullopt;
 }
 
 }  // namespace colony

@@ -38,12 +38,14 @@ nlohmann::json run_json(const run_record& run, bool with_files = true);
 // has its invalid bytes replaced by U+FFFD, so that no input can make it fail.
 std::string json_text(const nlohmann::json& doc);
 
-// The trials of --trials on the graph and answers of a run, reported on
-// standard output; returns the exit status (130 when interrupted).
+// The trials of --trials on the graph and answers of a run, handed to
+// `sink`, or reported on standard output (the console's lines, or JSON)
+// when it is null; returns the exit status (130 when interrupted).
 // `changes`: those of --changes, whose last epoch's network the trials' paths
 // are measured on.
 struct run_changes;
 int report_trials(const network& net, const run_options& options, const run_parameters& params,
-                  const goal_bounds* bounds, const run_changes* changes, run_replay& replay);
+                  const goal_bounds* bounds, const run_changes* changes, run_replay& replay,
+                  trial_sink* sink);
 
 }  // namespace colony

@@ -1,13 +1,36 @@
-// A study's trial line as the merge reads it back: every field it reads,
-// checked before any of it counts.
+// A study's trial line: written for one trial, and read back by the merge
+// (every field it reads, checked before any of it counts) and by a resumed
+// study (the trial it is).
 #pragma once
 
 #include <limits>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "driver/driver.h"
+
 namespace colony {
+
+// What a job's lines say of where their trials belong: the study's names of
+// the graph and the configuration, and the job.
+struct line_labels {
+    std::string graph;
+    std::string config;
+    int job = 0;    // the first trial's job: trial i's is job + i / block
+    int block = 1;  // the trials of a job
+};
+
+// The line of one trial, with its newline: its graph, configuration, job and
+// seed by the study's names, and what the merge needs of it.
+std::string trial_line_text(const line_labels& labels, const finished_trial& trial);
+
+// A trial by its graph, configuration and seed.
+using trial_key = std::tuple<std::string, std::string, unsigned>;
+// The trial a line is, when it names one (whatever else it holds: the merge
+// says what is wrong with it).
+std::optional<trial_key> key_of_line(const std::string& text);
 
 // One trial line as the merge takes it.
 struct merged_line {
