@@ -1,5 +1,5 @@
 // --changes: the file read against the graph, each epoch's network and exact
-// optimum, and the report of how the colony met them.
+// optimum, and their JSON.
 #include "internal/changes.h"
 
 #include <algorithm>
@@ -12,20 +12,6 @@
 namespace colony {
 
 namespace {
-
-// An undirected edge's change comes twice, its two directions one after the
-// other: the second is not said again.
-bool way_back_of_the_one_before(const network& net,
-                                const std::vector<network::edge_change>& changes, std::size_t c) {
-    if (c == 0) {
-        return false;
-    }
-    const int from = net.edge_source(changes[c].slot);
-    const int to = net.edge_targets()[changes[c].slot];
-    const int before = changes[c - 1].slot;
-    return net.two_way(from, to) && net.edge_source(before) == to &&
-           net.edge_targets()[before] == from && changes[c - 1].length == changes[c].length;
-}
 
 nlohmann::json node_json(const network& net, int v) {
     return net.named() ? nlohmann::json(net.name(v)) : nlohmann::json(v);
@@ -78,36 +64,6 @@ network shortest_of_epochs(const network& net, const run_changes& changes) {
     return lowest;
 }
 
-void print_epochs(const network& net, std::span<const change_epoch> epochs,
-                  std::span<const exact_path> exact, const std::vector<long long>& recovered) {
-    for (std::size_t k = 0; k < epochs.size(); ++k) {
-        std::size_t closed = 0;
-        std::size_t lengths = 0;
-        for (std::size_t c = 0; c < epochs[k].changes.size(); ++c) {
-            if (!way_back_of_the_one_before(net, epochs[k].changes, c)) {
-                (epochs[k].changes[c].length ? lengths : closed) += 1;
-            }
-        }
-        std::printf("epoch %zu at %lld walks: %zu %s closed, %zu given a new length", k + 1,
-                    epochs[k].walks, closed, closed == 1 ? "edge" : "edges", lengths);
-        if (k >= recovered.size()) {
-            std::puts("; the run ended before it");
-            continue;
-        }
-        if (k < exact.size()) {
-            if (!exact[k].optimum()) {
-                std::printf("; no optimum: %s", exact[k].reason.c_str());
-            } else if (recovered[k] >= 0) {
-                std::printf("; optimum %.10g, recovered after %lld %s", exact[k].cost, recovered[k],
-                            recovered[k] == 1 ? "walk" : "walks");
-            } else {
-                std::printf("; optimum %.10g, not recovered", exact[k].cost);
-            }
-        }
-        std::putchar('\n');
-    }
-}
-
 nlohmann::json changes_json(const network& net, std::span<const change_epoch> epochs,
                             std::span<const std::optional<double>> optima,
                             const std::vector<long long>* recovered, bool exact) {
@@ -116,7 +72,7 @@ nlohmann::json changes_json(const network& net, std::span<const change_epoch> ep
     for (std::size_t k = 0; k < epochs.size(); ++k) {
         json changed = json::array();
         for (std::size_t c = 0; c < epochs[k].changes.size(); ++c) {
-            if (way_back_of_the_one_before(net, epochs[k].changes, c)) {
+            if (said_with_the_one_before(net, epochs[k].changes, c)) {
                 continue;
             }
             const network::edge_change& change = epochs[k].changes[c];

@@ -1,4 +1,4 @@
-// The exact path's console lines and the JSON document of a run.
+// The JSON document of a run.
 #include "internal/run_report.h"
 
 #include <cmath>
@@ -7,56 +7,6 @@
 #include "internal/changes.h"
 
 namespace colony {
-
-void print_exact(const network& net, const colony_path& colony_path, const exact_path& exact) {
-    if (!exact.found) {
-        std::printf("exact shortest path: none, %s\n", exact.reason.c_str());
-        return;
-    }
-    std::fputs("exact shortest path is ", stdout);
-    for (const int node : exact.nodes) {
-        std::printf("[%s] ", node_label(&net, node).c_str());
-    }
-    std::printf("\nwith a cost of %.10g\n", exact.cost);
-    if (!std::isfinite(exact.cost)) {
-        std::puts(
-            "its length, added in path order, leaves the range of a double: no path is "
-            "measured against it");
-        return;
-    }
-    if (!colony_path.found) {
-        std::puts("the colony found no path");
-        return;
-    }
-    const double colony_cost = path_length(net, colony_path.nodes);
-    if (colony_cost == exact.cost) {
-        std::puts("the colony's path is optimal");
-    } else if (colony_cost < exact.cost) {
-        std::printf(
-            "the colony's path costs %.10g, less than the shortest: it takes pairs that "
-            "are no edges\n",
-            colony_cost);
-    } else if (exact.cost > 0.0) {
-        std::printf("the colony's path costs %.10g, %.0f%% more than the shortest\n", colony_cost,
-                    std::round((colony_cost - exact.cost) / exact.cost * 100.0));
-    } else {
-        std::printf("the colony's path costs %.10g, %.10g more than the shortest\n", colony_cost,
-                    colony_cost - exact.cost);
-    }
-}
-
-void print_best_walk(const best_walk& walk, const network& net) {
-    if (!walk.found) {
-        std::puts("no ant walked a path to the food");
-        return;
-    }
-    std::fputs("best walk of an ant: ", stdout);
-    for (std::size_t k = 0; k < walk.nodes.size(); ++k) {
-        std::printf(k + 1 < walk.nodes.size() ? "[%s] " : "[%s]",
-                    node_label(&net, walk.nodes[k]).c_str());
-    }
-    std::printf(", length %.10g\n", walk.length);
-}
 
 namespace {
 

@@ -1,6 +1,6 @@
-// --trials: many independent colonies on every core, a line for each as it
-// completes and a summary, or one JSON document streamed the same way; Ctrl-C
-// stops them, and the report covers the trials that completed.
+// --trials: many independent colonies on every core, each handed to a sink as
+// it completes (the console's lines and summary, or one JSON document streamed the same way, or a
+// study's lines); Ctrl-C stops them, and the report covers the trials that completed.
 #include <algorithm>
 #include <cmath>
 #include <csignal>
@@ -26,26 +26,6 @@ const exact_path* epoch_exact(const run_changes* changes, std::size_t k) {
     return changes != nullptr && k < changes->exact.size() ? &changes->exact[k] : nullptr;
 }
 
-// With --exact, a line per epoch: its optimum and how many trials recovered it.
-void print_epoch_summary(const trials_summary& s, const run_parameters& params,
-                         const run_changes* changes) {
-    for (std::size_t k = 0; k < params.changes.size(); ++k) {
-        const exact_path* exact = epoch_exact(changes, k);
-        std::printf("epoch %zu at %lld walks: ", k + 1, params.changes[k].walks);
-        if (exact == nullptr || !exact->optimum()) {
-            std::printf("no optimum: %s\n",
-                        exact != nullptr ? exact->reason.c_str() : "the food cannot be reached");
-            continue;
-        }
-        std::printf("optimum %.10g, recovered in %lld of %lld trials", exact->cost, s.recovered(k),
-                    s.trials());
-        if (s.recovered(k) > 0) {
-            std::printf(", after a median of %.10g walks", s.median_recovered_after(k));
-        }
-        std::putchar('\n');
-    }
-}
-
 nlohmann::json epoch_summary_json(const trials_summary& s, const run_parameters& params,
                                   const run_changes* changes) {
     using nlohmann::json;
@@ -64,67 +44,6 @@ nlohmann::json epoch_summary_json(const trials_summary& s, const run_parameters&
         list.push_back(epoch);
     }
     return list;
-}
-
-void print_trial(int i, const run_result& r, const network& net) {
-    std::printf("trial %d: seed %u, lost %d, ", i + 1, r.seed, r.outcome.lost);
-    if (r.path.found) {
-        std::printf("found, cost %s, %zu nodes\n", cost_text(r.path, r.length, net.rule()).c_str(),
-                    r.path.nodes.size());
-    } else {
-        std::puts("no path");
-    }
-}
-
-void print_summary(const trials_summary& s, bool exact_asked, const run_parameters& params) {
-    std::printf("found in %lld of %lld trials", s.found(), s.trials());
-    if (s.found() > 0) {
-        std::printf("; length best %.10g, median %.10g, worst %.10g", s.best(), s.median(),
-                    s.worst());
-        if (!std::isfinite(s.worst())) {
-            std::fputs(" (inf: the sum leaves the range of a double)", stdout);
-        }
-    }
-    std::putchar('\n');
-    if (params.time_limit && s.stopped().count("time") > 0) {
-        std::printf("the time limit ended %lld of %lld trials\n", s.stopped().at("time"),
-                    s.trials());
-    }
-    const exact_path* exact = s.usual_exact();
-    if (!exact_asked || exact == nullptr) {
-        return;
-    }
-    if (s.mixed_epochs()) {
-        std::puts(
-            "the trials ended in different epochs: each is measured against the optimum of the "
-            "last one it met");
-    }
-    if (!exact->found) {
-        std::printf("exact shortest path: none, %s\n", exact->reason.c_str());
-        return;
-    }
-    if (!std::isfinite(exact->cost)) {
-        std::printf(
-            "the optimum, %.10g, leaves the range of a double: no trial is measured against it\n"
-            "an ant walked a path in %lld of %lld trials\n",
-            exact->cost, s.walked(), s.trials());
-        return;
-    }
-    std::printf("the optimum, %.10g, found by %lld of %lld trials", exact->cost, s.optimal(),
-                s.trials());
-    if (s.gapped()) {
-        std::printf("; mean gap %.1f%%", s.mean_gap());
-    }
-    std::putchar('\n');
-    std::printf("an ant walked a path in %lld of %lld trials, the optimum in %lld", s.walked(),
-                s.trials(), s.reached());
-    if (s.reached() > 0) {
-        std::printf(", after a median of %.10g walks", s.median_optimum_after());
-        if (params.stop_at_optimum) {
-            std::printf(" and %.3g seconds", s.median_optimum_seconds());
-        }
-    }
-    std::putchar('\n');
 }
 
 nlohmann::json summary_json(const trials_summary& s, bool exact_asked, const run_parameters& params,
@@ -210,7 +129,9 @@ class console_trials final : public trial_sink {
     void close(const trials_summary& totals, bool) override {
         print_summary(totals, exact_, params_);
         if (exact_) {
-            print_epoch_summary(totals, params_, changes_);
+            print_epoch_summary(totals, params_,
+                                changes_ != nullptr ? std::span<const exact_path>(changes_->exact)
+                                                    : std::span<const exact_path>());
         }
     }
     void interrupted(long long done, int planned) override { say_interrupted(done, planned); }

@@ -54,4 +54,16 @@ void network::change_edges(const std::vector<edge_change>& changes) {
     find_food_reach();
 }
 
+bool said_with_the_one_before(const network& net, const std::vector<network::edge_change>& changes,
+                              std::size_t c) {
+    if (c == 0) {
+        return false;
+    }
+    const int from = net.edge_source(changes[c].slot);
+    const int to = net.edge_targets()[changes[c].slot];
+    const int before = changes[c - 1].slot;
+    return net.two_way(from, to) && net.edge_source(before) == to &&
+           net.edge_targets()[before] == from && changes[c - 1].length == changes[c].length;
+}
+
 }  // namespace colony

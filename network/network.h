@@ -247,6 +247,11 @@ struct change_epoch {
     std::vector<network::edge_change> changes;
 };
 
+// An undirected edge's change comes twice, its two directions one after the
+// other: true for the second, which is not said again.
+bool said_with_the_one_before(const network& net, const std::vector<network::edge_change>& changes,
+                              std::size_t c);
+
 // The memory a network of num nodes holds beside its pairs, per node, and
 // what each pair adds (a stored pair that is an ant edge, with its run
 // state), in bytes; for the refusal of graphs too large.

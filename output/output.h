@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,25 @@ std::string cost_text(const colony_path& path, const network* net);
 std::string cost_text(const colony_path& path, double length, edge_rule rule);
 bool write_colony_path(const colony_path& path, const char* filename,
                        const network* names = nullptr);
+
+// ---- the answers' other console lines: answer_lines.cpp ---------------------
+
+// Prints the exact shortest path and how the colony's path compares with it.
+void print_exact(const network& net, const colony_path& colony_path, const exact_path& exact);
+// Prints the best walk of an ant: "best walk of an ant: [0] [1] [3], length 2".
+void print_best_walk(const best_walk& walk, const network& net);
+// "epoch 1 at 5000 walks: 3 edges closed, 0 given a new length; optimum 45,
+// recovered after 1200 walks", one line per epoch; the optimum and its
+// recovery where `exact` holds the epochs' exact paths (with --exact).
+void print_epochs(const network& net, std::span<const change_epoch> epochs,
+                  std::span<const exact_path> exact, const std::vector<long long>& recovered);
+// Prints trial i's line (from 0): its seed, lost ants and path.
+void print_trial(int i, const run_result& r, const network& net);
+// Prints the trials' summary, measured against the exact path when asked.
+void print_summary(const trials_summary& s, bool exact_asked, const run_parameters& params);
+// Prints a line per epoch: its optimum and how many trials recovered it.
+void print_epoch_summary(const trials_summary& s, const run_parameters& params,
+                         std::span<const exact_path> epoch_exact);
 
 // ---- the matrices on the console: matrix_view.cpp ---------------------------
 

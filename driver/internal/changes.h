@@ -37,12 +37,6 @@ std::optional<run_changes> prepare_changes(const run_options& options, const net
 // it: a lower bound of every epoch's, for the goal heuristic's bounds.
 network shortest_of_epochs(const network& net, const run_changes& changes);
 
-// "epoch 1 at 5000 walks: 3 edges closed, 0 given a new length; optimum 45,
-// recovered after 1200 walks", one line per epoch; the optimum and its
-// recovery where `exact` holds the epochs' exact paths (with --exact).
-void print_epochs(const network& net, std::span<const change_epoch> epochs,
-                  std::span<const exact_path> exact, const std::vector<long long>& recovered);
-
 // The JSON of the epochs: [{walks, changes: [{from, to, length}], optimum,
 // recovered_after}], the ends by name in a named network, an undirected
 // edge's change once; optimum and recovered_after with --exact alone.

@@ -1,5 +1,4 @@
-// The run's report beyond the console lines of the graph module: the exact
-// path and its comparison, and the JSON document.
+// The run's JSON document, and the trials of --trials handed to their sink.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -11,12 +10,6 @@
 #include "output/output.h"
 
 namespace colony {
-
-// Prints the exact shortest path and how the colony's path compares with it.
-void print_exact(const network& net, const colony_path& colony_path, const exact_path& exact);
-
-// Prints the best walk of an ant: "best walk of an ant: [0] [1] [3], length 2".
-void print_best_walk(const best_walk& walk, const network& net);
 
 // What a run found, for the JSON document.
 struct run_record {
