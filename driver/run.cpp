@@ -79,6 +79,12 @@ run_parameters parameters_of(const run_options& options, int ants, double rate, 
     return params;
 }
 
+// What the options ask of the run's trace and page.
+replay_request replay_request_of(const run_options& options) {
+    return {options.trace_file, options.trace_every,  options.html_file,     options.trials,
+            options.graph_file, options.changes_file, options.render_seconds};
+}
+
 // The variants take no edge of negative length (their eta needs a positive
 // one): said once when the graph has such edges.
 void warn_about_method(const network& net, const run_parameters& params) {
@@ -213,44 +219,6 @@ bool draw_run(const run_options& options, const run_state& state, const run_para
     return written;
 }
 
-// The trace and the page of a run, closed with the page's table of what the
-// run was and found; named in `files` once written. False when they could
-// not be written.
-bool finish_replay(run_replay& replay, const run_options& options, const network& net,
-                   const run_parameters& params, const run_result& result, const exact_path* exact,
-                   std::optional<double> first_optimum, std::vector<std::string>& files) {
-    std::vector<std::pair<std::string, std::string>> rows = parameter_rows(options, net, params);
-    const colony_path& path = result.path;
-    const best_walk& walk = result.outcome.walk;
-    rows.emplace_back("lost", std::to_string(result.outcome.lost));
-    rows.emplace_back("colony's path", path.found
-                                           ? path_row(net, path.nodes, path_length(net, path.nodes))
-                                           : "none");
-    if (walk.found) {
-        rows.emplace_back("best walk of an ant", path_row(net, walk.nodes, walk.length) +
-                                                     ", after " + std::to_string(walk.after) +
-                                                     " walks");
-    }
-    if (exact != nullptr) {
-        rows.emplace_back("exact shortest path",
-                          exact->found ? path_row(net, exact->nodes, exact->cost) : exact->reason);
-    }
-    char figure[32];
-    const double seconds = result.seconds;
-    std::snprintf(figure, sizeof figure, seconds < 1.0 ? "%.3g ms" : "%.3g s",
-                  seconds < 1.0 ? seconds * 1000.0 : seconds);
-    rows.emplace_back("colony's run", figure);
-    if (!replay.finish(rows, exact, first_optimum)) {
-        return false;
-    }
-    for (const std::optional<std::string>* file : {&options.trace_file, &options.html_file}) {
-        if (*file) {
-            files.push_back(**file);
-        }
-    }
-    return true;
-}
-
 // The format the graph is read in: as asked, or as the file's name says
 // (and, for a file named on the command line, its first line). Nothing,
 // said, when a file of an unknown extension is no classic file.
@@ -356,7 +324,7 @@ int run_program(const run_options& options, bool input_closed, trial_sink* trial
         }
     }
     const goal_bounds* asked_bounds = bounds ? &*bounds : nullptr;
-    run_replay replay(options, *net, params);
+    run_replay replay(replay_request_of(options), *net, params);
     if (!replay.ok()) {
         return 1;
     }
@@ -413,9 +381,8 @@ int run_program(const run_options& options, bool input_closed, trial_sink* trial
         if (changes && options.exact) {
             replay.epochs_exact(&first_exact, changes->exact);
         }
-        written = finish_replay(replay, options, now, params, result, asked_exact,
-                                first_exact.optimum(), files) &&
-                  written;
+        written =
+            replay.finish_run(now, result, asked_exact, first_exact.optimum(), files) && written;
     }
     if (options.json) {
         const run_record record{&options, &now, &params, &result, asked_exact, files, asked_bounds};

@@ -102,20 +102,6 @@ trial_plan plan_of(const run_options& options, const run_parameters& params,
     return plan;
 }
 
-// The trace and the page of the trials, closed with the page's table.
-bool finish_replay(run_replay& replay, const run_options& options, const network& net,
-                   const run_parameters& params, const trials_summary& totals,
-                   const exact_path* exact, std::optional<double> first_optimum) {
-    std::vector<std::pair<std::string, std::string>> rows = parameter_rows(options, net, params);
-    rows.emplace_back("found", std::to_string(totals.found()) + " of " +
-                                   std::to_string(totals.trials()) + " trials");
-    if (exact != nullptr) {
-        rows.emplace_back("exact shortest path",
-                          exact->found ? path_row(net, exact->nodes, exact->cost) : exact->reason);
-    }
-    return replay.finish(rows, exact, first_optimum);
-}
-
 // The trials on the console: a line each as it completes, and the summary.
 class console_trials final : public trial_sink {
   public:
@@ -230,8 +216,8 @@ int report_trials(const network& read, const run_options& options, const run_par
     }
     const bool written =
         !replay.watching() ||
-        finish_replay(replay, options, net, params, totals,
-                      options.exact ? totals.usual_exact() : nullptr, first_exact.optimum());
+        replay.finish_trials(net, totals, options.exact ? totals.usual_exact() : nullptr,
+                             first_exact.optimum());
     if (interrupted) {
         sink->interrupted(totals.trials(), plan.trials);
         return 130;

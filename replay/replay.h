@@ -1,15 +1,19 @@
 // How the colony learned, recorded as the run goes: the trace (one JSON line
 // per moment), the frames of the pheromone a report plays back, and the
-// self-contained HTML page that plays them.
+// self-contained HTML page that plays them; run_replay holds them for one run
+// or its trials.
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "output/output.h"
+#include "sys/sys.h"
 
 namespace colony {
 
@@ -140,5 +144,88 @@ bool write_html_report(const char* file, const report_content& content,
 // with the report's chart library and styles. Written atomically; said on
 // standard error and false when it cannot be written.
 bool write_study_page(const char* file, const std::string& title, const std::string& data);
+
+// ---- the trace and the page of a run: run_replay.cpp ------------------------
+
+// What a run asks of its trace and page.
+struct replay_request {
+    std::optional<std::string> trace_file;  // one JSON line per moment
+    std::optional<int> trace_every;  // classic ants between moments; none: the method's default
+    std::optional<std::string> html_file;         // the page that plays the run
+    std::optional<int> trials;                    // the run's trials, when it makes them
+    std::string graph_file;                       // the page's title
+    std::optional<std::string> changes_file;      // named in the page's table
+    int render_seconds = default_render_seconds;  // the layout's time at most
+};
+
+// The report table's first rows: the graph and the run's parameters.
+std::vector<std::pair<std::string, std::string>> parameter_rows(const replay_request& request,
+                                                                const network& net,
+                                                                const run_parameters& params);
+
+// A path as the table gives it: its nodes' names and its cost.
+std::string path_row(const network& net, const std::vector<int>& nodes, double cost);
+
+// The trace and the page of a run or of trials, as the request asks.
+class run_replay {
+  public:
+    // Opens the trace file when one is asked; ok() says whether it could be.
+    run_replay(const replay_request& request, const network& net, const run_parameters& params);
+    ~run_replay();
+    run_replay(const run_replay&) = delete;
+    run_replay& operator=(const run_replay&) = delete;
+
+    bool ok() const { return ok_; }
+    // Whether a trace or a page asked for the run's moments.
+    bool watching() const { return watching_; }
+    // The ants between two moments of a classic run.
+    long long every() const { return watch_.every; }
+
+    // The single run's watch: each moment traced at once and offered to the frames.
+    const colony_watch* watch() { return watching_ ? &watch_ : nullptr; }
+
+    // The trials' watchers, and each trial's in trial order once it is done.
+    std::shared_ptr<trial_watcher> for_trial(int trial) const;
+    void trial_done(int trial, const trial_result& result);
+
+    // Closes the trace and writes the page when one is asked, its table
+    // telling what the run was and found (`exact`: when asked), and names
+    // the files written in `files`; false (said on standard error) when they
+    // cannot be written. The trace's failures are said as they happen and
+    // make it false too. `first_optimum`: with changes of the network, the
+    // optimum before them.
+    bool finish_run(const network& net, const run_result& result, const exact_path* exact,
+                    std::optional<double> first_optimum, std::vector<std::string>& files);
+    // The same for trials, over those that completed.
+    bool finish_trials(const network& net, const trials_summary& totals, const exact_path* exact,
+                       std::optional<double> first_optimum);
+
+    // With --exact and changes of the network: the exact path before them and
+    // each epoch's, which the page's frames draw each in its epoch.
+    void epochs_exact(const exact_path* first, std::span<const exact_path> each) {
+        first_exact_ = first;
+        epoch_exact_ = each;
+    }
+
+  private:
+    void trace_line(const std::string& line);
+    bool finish(const std::vector<std::pair<std::string, std::string>>& rows,
+                const exact_path* exact, std::optional<double> first_optimum);
+
+    replay_request request_;
+    const network* net_;
+    run_parameters params_;
+    bool ok_ = true;
+    bool watching_ = false;
+    std::vector<int> traced_nodes_;  // the best walk's, as the last record gave them
+    appending_file trace_;           // the trace, a whole record a write
+    bool trace_failed_ = false;
+    colony_watch watch_;
+    std::optional<frame_recorder> run_;                   // the run played back (trial 1's)
+    std::vector<std::shared_ptr<trial_watcher>> trials_;  // those whose curves are drawn
+    int trials_seen_ = 0;
+    const exact_path* first_exact_ = nullptr;
+    std::span<const exact_path> epoch_exact_{};
+};
 
 }  // namespace colony

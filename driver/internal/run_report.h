@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "internal/options.h"
-#include "internal/run_replay.h"
 #include "output/output.h"
+#include "replay/replay.h"
 
 namespace colony {
 

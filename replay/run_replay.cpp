@@ -1,10 +1,10 @@
-// The trace and the HTML report, glued to a run: the trace file, each
-// trial's records kept until its turn, and the page's table and drawing.
-#include "internal/run_replay.h"
-
+// A run's trace and page: the trace file, each trial's records kept until
+// its turn, and the page's table and drawing.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "replay/replay.h"
 
 namespace colony {
 
@@ -42,8 +42,10 @@ class trial_recording : public trial_watcher {
 
 }  // namespace
 
-run_replay::run_replay(const run_options& options, const network& net, const run_parameters& params)
-    : options_(&options), net_(&net), params_(params) {
+run_replay::run_replay(const replay_request& request, const network& net,
+                       const run_parameters& params)
+    : request_(request), net_(&net), params_(params) {
+    const replay_request& options = request_;
     watching_ = options.trace_file.has_value() || options.html_file.has_value();
     // Classic: at most 200 records by default; the variants: one an iteration.
     watch_.every = options.trace_every.value_or(
@@ -78,7 +80,7 @@ void run_replay::trace_line(const std::string& line) {
     // A record and its newline in one write: a run stopped by a signal
     // leaves whole records, each on its line.
     if (!trace_.write_line(line + "\n")) {
-        std::fprintf(stderr, "%s: cannot write: %s\n", options_->trace_file->c_str(),
+        std::fprintf(stderr, "%s: cannot write: %s\n", request_.trace_file->c_str(),
                      std::strerror(trace_.error()));
         trace_failed_ = true;
     }
@@ -86,7 +88,7 @@ void run_replay::trace_line(const std::string& line) {
 
 std::shared_ptr<trial_watcher> run_replay::for_trial(int trial) const {
     std::optional<frame_recorder> frames;
-    if (options_->html_file && trial < drawn_trials) {
+    if (request_.html_file && trial < drawn_trials) {
         frames.emplace(*net_, params_.ants, 100, trial == 0);
     }
     return std::make_shared<trial_recording>(trial, trace_.is_open(), std::move(frames));
@@ -111,16 +113,16 @@ bool run_replay::finish(const std::vector<std::pair<std::string, std::string>>& 
                         const exact_path* exact, std::optional<double> first_optimum) {
     bool written = !trace_failed_ && ok_;
     if (trace_.is_open() && !trace_.close() && !trace_failed_) {
-        std::fprintf(stderr, "%s: cannot write: %s\n", options_->trace_file->c_str(),
+        std::fprintf(stderr, "%s: cannot write: %s\n", request_.trace_file->c_str(),
                      std::strerror(trace_.error()));
         written = false;
     }
-    if (!options_->html_file) {
+    if (!request_.html_file) {
         return written;
     }
     report_content content;
     content.net = net_;
-    content.title = options_->graph_file;
+    content.title = request_.graph_file;
     content.ants = params_.ants;
     content.parameters = rows;
     content.exact = exact;
@@ -135,10 +137,10 @@ bool run_replay::finish(const std::vector<std::pair<std::string, std::string>>& 
     for (const std::shared_ptr<trial_watcher>& w : trials_) {
         curves.push_back(&*static_cast<trial_recording*>(w.get())->frames());
     }
-    if (options_->trials) {
+    if (request_.trials) {
         if (curves.empty()) {  // stopped before the first trial was done
             std::fprintf(stderr, "%s: not written: no trial was completed\n",
-                         options_->html_file->c_str());
+                         request_.html_file->c_str());
             return false;
         }
         content.run = curves.front();
@@ -160,17 +162,17 @@ bool run_replay::finish(const std::vector<std::pair<std::string, std::string>>& 
                    " a page shows legibly.";
     } else {
         std::string why;
-        layout = lay_out(*net_, edges, options_->render_seconds, why);
+        layout = lay_out(*net_, edges, request_.render_seconds, why);
         if (!layout) {
             no_graph = "The graph is not drawn: " + why + ".";
-            std::fprintf(stderr, "%s: the graph is not drawn: %s\n", options_->html_file->c_str(),
+            std::fprintf(stderr, "%s: the graph is not drawn: %s\n", request_.html_file->c_str(),
                          why.c_str());
         }
     }
-    return write_html_report(options_->html_file->c_str(), content, layout, no_graph) && written;
+    return write_html_report(request_.html_file->c_str(), content, layout, no_graph) && written;
 }
 
-std::vector<std::pair<std::string, std::string>> parameter_rows(const run_options& options,
+std::vector<std::pair<std::string, std::string>> parameter_rows(const replay_request& options,
                                                                 const network& net,
                                                                 const run_parameters& params) {
     const auto number = [](double v) {
@@ -235,6 +237,52 @@ std::string path_row(const network& net, const std::vector<int>& nodes, double c
     char figure[48];
     std::snprintf(figure, sizeof figure, ", length %.10g", cost);
     return text + figure;
+}
+
+bool run_replay::finish_run(const network& net, const run_result& result, const exact_path* exact,
+                            std::optional<double> first_optimum, std::vector<std::string>& files) {
+    std::vector<std::pair<std::string, std::string>> rows = parameter_rows(request_, net, params_);
+    const colony_path& path = result.path;
+    const best_walk& walk = result.outcome.walk;
+    rows.emplace_back("lost", std::to_string(result.outcome.lost));
+    rows.emplace_back("colony's path", path.found
+                                           ? path_row(net, path.nodes, path_length(net, path.nodes))
+                                           : "none");
+    if (walk.found) {
+        rows.emplace_back("best walk of an ant", path_row(net, walk.nodes, walk.length) +
+                                                     ", after " + std::to_string(walk.after) +
+                                                     " walks");
+    }
+    if (exact != nullptr) {
+        rows.emplace_back("exact shortest path",
+                          exact->found ? path_row(net, exact->nodes, exact->cost) : exact->reason);
+    }
+    char figure[32];
+    const double seconds = result.seconds;
+    std::snprintf(figure, sizeof figure, seconds < 1.0 ? "%.3g ms" : "%.3g s",
+                  seconds < 1.0 ? seconds * 1000.0 : seconds);
+    rows.emplace_back("colony's run", figure);
+    if (!finish(rows, exact, first_optimum)) {
+        return false;
+    }
+    for (const std::optional<std::string>* file : {&request_.trace_file, &request_.html_file}) {
+        if (*file) {
+            files.push_back(**file);
+        }
+    }
+    return true;
+}
+
+bool run_replay::finish_trials(const network& net, const trials_summary& totals,
+                               const exact_path* exact, std::optional<double> first_optimum) {
+    std::vector<std::pair<std::string, std::string>> rows = parameter_rows(request_, net, params_);
+    rows.emplace_back("found", std::to_string(totals.found()) + " of " +
+                                   std::to_string(totals.trials()) + " trials");
+    if (exact != nullptr) {
+        rows.emplace_back("exact shortest path",
+                          exact->found ? path_row(net, exact->nodes, exact->cost) : exact->reason);
+    }
+    return finish(rows, exact, first_optimum);
 }
 
 }  // namespace colony
