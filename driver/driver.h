@@ -34,35 +34,23 @@ struct run_options {
     bool pheromone_picture = false;
     std::string format = picture_formats[0];  // of the pictures, one of picture_formats
     std::optional<int> trials;                // independent colonies instead of one run
-    method how = method::classic;             // --method
-    // The variants' settings, whose defaults are the parameters'.
-    double alpha = run_parameters{}.alpha;
-    double beta = run_parameters{}.beta;
-    int colony_size = run_parameters{}.colony_size;
+    // The method and its settings (--method, --alpha, ...): the parameters'
+    // defaults until an option gives one. Their ants, rate and seed are the
+    // run's, given above or asked.
+    run_parameters params;
     std::optional<double> q0;  // --q0; none: run_parameters' q0, or goal_q0 under the goal
-    bool local_search = run_parameters{}.local_search;
-    std::optional<double> elitist_weight;  // --elitist-weight; none: the colony size
-    int ranks = run_parameters{}.ranks;
-    std::optional<double> p_best;                       // --p-best; none: tau_min = tau_max / 2n
-    heuristic_kind heuristic = heuristic_kind::length;  // --heuristic
     std::optional<int>
-        landmarks;       // --landmarks: ALT's, 0 for the straight line; none: landmarks_for
-    int candidates = 0;  // --candidates: each node's list, 0 for none
-    std::optional<double> time_limit;             // --time-limit: seconds of each colony run
-    bool stop_at_optimum = false;                 // --stop-at-optimum (implies --exact)
-    std::optional<std::string> changes_file;      // --changes: the network's changes during the run
-    bool restart_on_change = false;               // --restart-on-change: fresh trails at each
-    std::optional<input_format> graph_format;     // --input-format; else from the extension
-    std::optional<std::string> from;              // --from: the anthill, by name or number
-    std::optional<std::string> to;                // --to: the food
-    bool matrices_asked = false;                  // --matrices: for the formats that print none
-    bool undirected = false;                      // --undirected: edges usable both ways
-    std::string length_attribute = "weight";      // --length-attribute
-    std::optional<std::string> coordinates_file;  // --coordinates: a DIMACS graph's positions
-    int jobs = 0;                                 // threads for the trials; 0: one per core
-    std::optional<std::string> trace_file;        // --trace: one JSON line per moment
-    std::optional<int> trace_every;               // --trace-every: classic ants between moments
-    std::optional<std::string> html_file;         // --html: the report that plays the run
+        landmarks;  // --landmarks: ALT's, 0 for the straight line; none: landmarks_for
+    std::optional<std::string> changes_file;   // --changes: the network's changes during the run
+    std::optional<input_format> graph_format;  // --input-format; else from the extension
+    // How a graph of another format is read (--from, --to, --undirected,
+    // --length-attribute, --coordinates); its format is graph_format's.
+    input_options input;
+    bool matrices_asked = false;            // --matrices: for the formats that print none
+    int jobs = 0;                           // threads for the trials; 0: one per core
+    std::optional<std::string> trace_file;  // --trace: one JSON line per moment
+    std::optional<int> trace_every;         // --trace-every: classic ants between moments
+    std::optional<std::string> html_file;   // --html: the report that plays the run
     // Studies: --study FILE (with --plan, --job N, --output FILE), and
     // --merge of their results (files as the operands; --csv).
     std::optional<std::string> study_file;

@@ -92,7 +92,7 @@ const std::vector<option_row>& study_and_format_rows() {
          "of the lengths (default `{length_attribute}`)",
          no_range,
          [](const option_row& r, const std::string& t, run_options& o) {
-             o.length_attribute = name_value(r, t, "attribute");
+             o.input.length_attribute = name_value(r, t, "attribute");
          },
          0, study_part::graph, value_kind::text},
         {"--coordinates", 21, "FILE", "--coordinates=FILE",
@@ -103,7 +103,7 @@ const std::vector<option_row>& study_and_format_rows() {
          "DIMACS graph their positions (see Your own graph)",
          no_range,
          [](const option_row& r, const std::string& t, run_options& o) {
-             o.coordinates_file = name_value(r, t, "file");
+             o.input.coordinates = name_value(r, t, "file");
          },
          0, study_part::graph, value_kind::text},
         {"--from", 14, "NODE", "--from=NODE, --to=NODE",
@@ -111,10 +111,10 @@ const std::vector<option_row>& study_and_format_rows() {
          "(needed unless the file names them: classic, or a DOT\n"
          "or GraphML graph's anthill and food attributes)",
          "`--from=NODE`, `--to=NODE`", "the anthill and the food, by name or number", no_range,
-         [](const option_row&, const std::string& t, run_options& o) { o.from = t; }, 0,
+         [](const option_row&, const std::string& t, run_options& o) { o.input.from = t; }, 0,
          study_part::graph, value_kind::text},
         {"--to", 15, "NODE", nullptr, nullptr, nullptr, nullptr, no_range,
-         [](const option_row&, const std::string& t, run_options& o) { o.to = t; }, 0,
+         [](const option_row&, const std::string& t, run_options& o) { o.input.to = t; }, 0,
          study_part::graph, value_kind::text},
         {"--matrices", 0, nullptr, "--matrices",
          "print the matrices for a graph of another format too", "`--matrices`",
@@ -124,8 +124,8 @@ const std::vector<option_row>& study_and_format_rows() {
          "every edge goes both ways (DOT and GraphML files say\n"
          "so themselves)",
          "`--undirected`", "every edge goes both ways", no_range,
-         [](const option_row&, const std::string&, run_options& o) { o.undirected = true; }, 0,
-         study_part::graph, value_kind::flag},
+         [](const option_row&, const std::string&, run_options& o) { o.input.undirected = true; },
+         0, study_part::graph, value_kind::flag},
         {"-h,--help", 0, nullptr, "-h, --help", "show this help and exit", "`-h`, `--help`",
          "usage on standard output", no_range, nullptr},
         {"-V,--version", 0, nullptr, "-V, --version", "show the version and exit",

@@ -179,7 +179,7 @@ const std::vector<option_row>& run_option_rows() {
          "the number of walks for every method",
          "`--method=NAME`", "{methods_md} (see Methods)", no_range,
          [](const option_row&, const std::string& t, run_options& o) {
-             if (!method_from_name(t, o.how)) {
+             if (!method_from_name(t, o.params.how)) {
                  throw usage_error{"--method: '" + t + "' is not a method (" +
                                    listed(method_names()) + ")"};
              }
@@ -196,7 +196,7 @@ const std::vector<option_row>& run_option_rows() {
          "{alpha} and {beta})",
          {0, 100, false},
          [](const option_row& r, const std::string& t, run_options& o) {
-             o.alpha = decimal_value(r, t);
+             o.params.alpha = decimal_value(r, t);
          },
          uses_alpha,
          study_part::config,
@@ -210,7 +210,7 @@ const std::vector<option_row>& run_option_rows() {
          nullptr,
          {0, 100, false},
          [](const option_row& r, const std::string& t, run_options& o) {
-             o.beta = decimal_value(r, t);
+             o.params.beta = decimal_value(r, t);
          },
          uses_beta,
          study_part::config,
@@ -225,7 +225,7 @@ const std::vector<option_row>& run_option_rows() {
          "the variants' ants per iteration, {range} (default {colony_size})",
          {1, 1000000, false},
          [](const option_row& r, const std::string& t, run_options& o) {
-             o.colony_size = count_value(r, t);
+             o.params.colony_size = count_value(r, t);
          },
          uses_colony_size,
          study_part::config,
@@ -257,7 +257,7 @@ const std::vector<option_row>& run_option_rows() {
          "size)",
          {0, 1000000, false},
          [](const option_row& r, const std::string& t, run_options& o) {
-             o.elitist_weight = decimal_value(r, t);
+             o.params.elitist_weight = decimal_value(r, t);
          },
          uses_elitist_weight,
          study_part::config,
@@ -273,7 +273,7 @@ const std::vector<option_row>& run_option_rows() {
          "{range} (default {ranks})",
          {2, 1000000, false},
          [](const option_row& r, const std::string& t, run_options& o) {
-             o.ranks = count_value(r, t);
+             o.params.ranks = count_value(r, t);
          },
          uses_ranks,
          study_part::config,
@@ -290,7 +290,7 @@ const std::vector<option_row>& run_option_rows() {
          "converged, {range} (default: tau_min = tau_max / 2n, n the nodes)",
          {0, 1, true},
          [](const option_row& r, const std::string& t, run_options& o) {
-             o.p_best = decimal_value(r, t);
+             o.params.p_best = decimal_value(r, t);
          },
          uses_p_best,
          study_part::config,
@@ -308,9 +308,9 @@ const std::vector<option_row>& run_option_rows() {
          no_range,
          [](const option_row&, const std::string& t, run_options& o) {
              if (t == "length") {
-                 o.heuristic = heuristic_kind::length;
+                 o.params.heuristic = heuristic_kind::length;
              } else if (t == "goal") {
-                 o.heuristic = heuristic_kind::goal;
+                 o.params.heuristic = heuristic_kind::goal;
              } else {
                  throw usage_error{"--heuristic: '" + t + "' is not a heuristic (length or goal)"};
              }
@@ -347,7 +347,7 @@ const std::vector<option_row>& run_option_rows() {
          "lead to nodes it cannot enter, {range} (default 0: no lists)",
          {0, 1000000, false},
          [](const option_row& r, const std::string& t, run_options& o) {
-             o.candidates = count_value(r, t);
+             o.params.candidates = count_value(r, t);
          },
          uses_heuristic,
          study_part::config,
@@ -359,7 +359,9 @@ const std::vector<option_row>& run_option_rows() {
          "the variants shorten every walk by its own shortcuts, and each iteration's best "
          "through its corridor",
          no_range,
-         [](const option_row&, const std::string&, run_options& o) { o.local_search = true; },
+         [](const option_row&, const std::string&, run_options& o) {
+             o.params.local_search = true;
+         },
          uses_local_search, study_part::config, value_kind::flag},
         {"--time-limit",
          27,
@@ -373,7 +375,7 @@ const std::vector<option_row>& run_option_rows() {
          "({range}) with its best walk so far; JSON then says `walks` and `stopped`",
          {0, 1e6, true},
          [](const option_row& r, const std::string& t, run_options& o) {
-             o.time_limit = decimal_value(r, t);
+             o.params.time_limit = decimal_value(r, t);
          }},
         {"--stop-at-optimum", 0, nullptr, "--stop-at-optimum",
          "end each colony run once its best walk is optimal\n"
@@ -383,7 +385,7 @@ const std::vector<option_row>& run_option_rows() {
          "`--exact`); with `--trials` the summary gives the seconds to the optimum",
          no_range,
          [](const option_row&, const std::string&, run_options& o) {
-             o.stop_at_optimum = true;
+             o.params.stop_at_optimum = true;
              o.exact = true;
          }},
         {"--changes", 29, "FILE", "--changes=FILE",
@@ -404,7 +406,9 @@ const std::vector<option_row>& run_option_rows() {
          "start the trails again at each change of `--changes`, as a fresh colony would: the "
          "baseline that keeping them is measured against",
          no_range,
-         [](const option_row&, const std::string&, run_options& o) { o.restart_on_change = true; },
+         [](const option_row&, const std::string&, run_options& o) {
+             o.params.restart_on_change = true;
+         },
          0, study_part::config, value_kind::flag},
     };
     return table;

@@ -98,7 +98,7 @@ std::string expand(const std::string& text, const range& bounds) {
              const std::string first = "`" + std::string(names.front()) + "`";
              return first + " (default)" + text.substr(first.size());
          }()},
-        {"{length_attribute}", options.length_attribute},
+        {"{length_attribute}", options.input.length_attribute},
         {"{render_seconds}", std::to_string(options.render_seconds)},
     };
     std::string out = text;

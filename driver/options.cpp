@@ -110,14 +110,14 @@ namespace {
 void settle(const CLI::App& app, run_options& options, std::FILE* err) {
     // The variants take the literature's rate and a fixed effort; classic asks.
     if (!options.rate) {
-        options.rate = default_rate(options.how);
+        options.rate = default_rate(options.params.how);
     }
     if (!options.ants) {
-        options.ants = method_info(options.how).walks;
+        options.ants = method_info(options.params.how).walks;
     }
     // A setting the method does not use is said, with the methods that do
     // when there is one alone.
-    const unsigned read = method_info(options.how).settings;
+    const unsigned read = method_info(options.params.how).settings;
     for (const option_row& row : option_table()) {
         const std::string setting = long_name(row);
         const unsigned flag = row.setting;
@@ -136,7 +136,7 @@ void settle(const CLI::App& app, run_options& options, std::FILE* err) {
                          users.front());
         } else {
             std::fprintf(err, "colony: warning: %s has no effect on the %s method\n",
-                         setting.c_str(), method_name(options.how));
+                         setting.c_str(), method_name(options.params.how));
         }
     }
     // Options that would not do anything in this combination.
@@ -179,7 +179,7 @@ void settle(const CLI::App& app, run_options& options, std::FILE* err) {
             }
         }
     }
-    if (options.restart_on_change && !options.changes_file) {
+    if (options.params.restart_on_change && !options.changes_file) {
         std::fputs("colony: warning: --restart-on-change has no effect without --changes\n", err);
     }
     if (app.count("--trace-every") > 0 && !options.trace_file && !options.html_file) {

@@ -86,8 +86,8 @@ std::optional<std::string> output_clash(const run_options& options) {
     if (options.graph_file != "-" && !options.study_file && !options.merge) {
         inputs.emplace_back("the graph file", options.graph_file);
     }
-    if (options.coordinates_file) {
-        inputs.emplace_back("the coordinate file", *options.coordinates_file);
+    if (options.input.coordinates) {
+        inputs.emplace_back("the coordinate file", *options.input.coordinates);
     }
     if (options.changes_file) {
         inputs.emplace_back("the changes file", *options.changes_file);

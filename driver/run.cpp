@@ -61,21 +61,11 @@ run_result run_with_progress(run_state& state, const run_parameters& params,
 
 // The run's parameters: the answers and the method's settings.
 run_parameters parameters_of(const run_options& options, int ants, double rate, unsigned seed) {
-    run_parameters params{ants, rate, seed};
-    params.how = options.how;
-    params.alpha = options.alpha;
-    params.beta = options.beta;
-    params.colony_size = options.colony_size;
-    params.q0 =
-        options.q0.value_or(options.heuristic == heuristic_kind::goal ? goal_q0 : params.q0);
-    params.local_search = options.local_search;
-    params.elitist_weight = options.elitist_weight;
-    params.ranks = options.ranks;
-    params.p_best = options.p_best;
-    params.heuristic = options.heuristic;
-    params.candidates = options.candidates;
-    params.time_limit = options.time_limit;
-    params.stop_at_optimum = options.stop_at_optimum;
+    run_parameters params = options.params;
+    params.ants = ants;
+    params.rate = rate;
+    params.seed = seed;
+    params.q0 = options.q0.value_or(params.heuristic == heuristic_kind::goal ? goal_q0 : params.q0);
     return params;
 }
 
@@ -111,19 +101,15 @@ std::optional<network> read_graph_of(const run_options& options, input_format fo
     if (format != input_format::classic) {
         // A format that cannot name its ends needs both before the file is read.
         if (format == input_format::edgelist || format == input_format::dimacs) {
-            if (const std::optional<std::string> missing =
-                    missing_ends(format, options.from.has_value(), options.to.has_value())) {
+            if (const std::optional<std::string> missing = missing_ends(
+                    format, options.input.from.has_value(), options.input.to.has_value())) {
                 std::fprintf(stderr, "colony: %s\nTry 'colony --help'.\n", missing->c_str());
                 status = 2;
                 return std::nullopt;
             }
         }
-        const input_options reading{format,
-                                    options.from,
-                                    options.to,
-                                    options.undirected,
-                                    options.length_attribute,
-                                    options.coordinates_file};
+        input_options reading = options.input;
+        reading.format = format;
         return load_named_graph(options.graph_file.c_str(), reading, stderr, status);
     }
     std::optional<network> net =
@@ -131,15 +117,15 @@ std::optional<network> read_graph_of(const run_options& options, input_format fo
     if (!net) {
         return std::nullopt;
     }
-    if (options.undirected) {
+    if (options.input.undirected) {
         std::fputs(
             "colony: warning: --undirected has no effect on a classic file, whose "
             "edges are directed\n",
             stderr);
     }
-    if (options.from || options.to) {  // they override the header
+    if (options.input.from || options.input.to) {  // they override the header
         int ends[2] = {0, net->food()};
-        const std::optional<std::string>* given[2] = {&options.from, &options.to};
+        const std::optional<std::string>* given[2] = {&options.input.from, &options.input.to};
         for (int k = 0; k < 2; ++k) {
             if (*given[k] &&
                 (scan_whole_int(**given[k], ends[k]) != scan::good || !net->valid(ends[k]))) {
@@ -298,7 +284,6 @@ int run_program(const run_options& options, bool input_closed, trial_sink* trial
         params.changes = changes->epochs;
         params.epoch_optima = changes->optima;
         params.epoch_networks = changes->networks;
-        params.restart_on_change = options.restart_on_change;
     }
     const int landmarks = options.landmarks.value_or(landmarks_for(net->num()));
     std::optional<goal_bounds> bounds;

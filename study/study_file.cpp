@@ -328,9 +328,9 @@ std::optional<study> read_study(const std::string& file, std::FILE* diag, bool r
                 if (const std::optional<std::string> refused =
                         refused_options(config.args, &parsed)) {
                     f.add(path, *refused + " (in '" + config.name + "')");
-                } else if (!parsed.rate && !method_info(parsed.how).rate) {
+                } else if (!parsed.rate && !method_info(parsed.params.how).rate) {
                     // A study never asks: a rate the method has no default of is given.
-                    f.add(path, std::string("no rate, and ") + method_name(parsed.how) +
+                    f.add(path, std::string("no rate, and ") + method_name(parsed.params.how) +
                                     " has none of its own: a study never asks (in '" + config.name +
                                     "')");
                 }
