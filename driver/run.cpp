@@ -93,51 +93,12 @@ void warn_about_method(const network& net, const run_parameters& params) {
     }
 }
 
-// The graph file as the options read it: the classic format with --from and
-// --to overriding its header, or a named format. Nothing, with the exit
-// status in `status`, when it cannot be read or the ends are not in it.
+// The graph file as the options read it, in `format`.
 std::optional<network> read_graph_of(const run_options& options, input_format format, int& status) {
-    status = 1;
-    if (format != input_format::classic) {
-        // A format that cannot name its ends needs both before the file is read.
-        if (format == input_format::edgelist || format == input_format::dimacs) {
-            if (const std::optional<std::string> missing = missing_ends(
-                    format, options.input.from.has_value(), options.input.to.has_value())) {
-                std::fprintf(stderr, "colony: %s\nTry 'colony --help'.\n", missing->c_str());
-                status = 2;
-                return std::nullopt;
-            }
-        }
-        input_options reading = options.input;
-        reading.format = format;
-        return load_named_graph(options.graph_file.c_str(), reading, stderr, status);
-    }
-    std::optional<network> net =
-        load_network_file(options.graph_file.c_str(), options.json ? nullptr : stdout);
-    if (!net) {
-        return std::nullopt;
-    }
-    if (options.input.undirected) {
-        std::fputs(
-            "colony: warning: --undirected has no effect on a classic file, whose "
-            "edges are directed\n",
-            stderr);
-    }
-    if (options.input.from || options.input.to) {  // they override the header
-        int ends[2] = {0, net->food()};
-        const std::optional<std::string>* given[2] = {&options.input.from, &options.input.to};
-        for (int k = 0; k < 2; ++k) {
-            if (*given[k] &&
-                (scan_whole_int(**given[k], ends[k]) != scan::good || !net->valid(ends[k]))) {
-                std::fprintf(stderr, "colony: %s: no node '%s' in %s\n", k == 0 ? "--from" : "--to",
-                             given[k]->value().c_str(), options.graph_file.c_str());
-                status = 2;
-                return std::nullopt;
-            }
-        }
-        net = with_ends(*net, ends[0], ends[1]);
-    }
-    return net;
+    input_options reading = options.input;
+    reading.format = format;
+    return load_graph(options.graph_file.c_str(), reading, options.json ? nullptr : stdout, stderr,
+                      status);
 }
 
 // What the console shows of a run before the result file: the two matrices

@@ -184,21 +184,9 @@ network builder::finish(int start, int food, bool undirected) {
         return a.to != b.to ? a.to < b.to : a.length < b.length;
     };
     const std::size_t n = names_.size();
-    std::vector<std::size_t> first(n + 1, 0);
-    for (const network::pair_entry& e : edges_) {
-        ++first[static_cast<std::size_t>(e.from) + 1];
-    }
-    for (std::size_t v = 1; v <= n; ++v) {
-        first[v] += first[v - 1];
-    }
-    std::vector<network::pair_entry> by_source(edges_.size());
-    {
-        std::vector<std::size_t> at(first.begin(), first.end() - 1);
-        for (const network::pair_entry& e : edges_) {
-            by_source[at[static_cast<std::size_t>(e.from)]++] = e;
-        }
-    }
+    std::vector<network::pair_entry> by_source = std::move(edges_);
     edges_ = {};
+    const std::vector<std::size_t> first = group_by_source(static_cast<int>(n), by_source);
     // One of each pair, kept in place: what is kept never passes what is read.
     std::size_t kept = 0;
     for (std::size_t v = 0; v < n; ++v) {

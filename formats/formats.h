@@ -80,6 +80,15 @@ struct input_options {
 std::optional<network> load_named_graph(const char* filename, const input_options& options,
                                         std::FILE* diag, int& status);
 
+// Reads the graph file in the options' format, the one way every caller
+// reads a graph: a classic file (its header echoed on `console` unless it is
+// null) with --from and --to, numbers, in place of its header's ends; or a
+// named format (load_named_graph), whose ends a format that cannot name
+// them needs before the file is read. Nothing, with the exit status in
+// `status` (1: the file is refused; 2: a usage error), each fault said on `diag`.
+std::optional<network> load_graph(const char* filename, const input_options& options,
+                                  std::FILE* console, std::FILE* diag, int& status);
+
 // What is wrong when the anthill or the food is not named (by --from, --to or,
 // once a DOT or GraphML file is read, by the file itself): which one is
 // missing, for a graph of `format`. Nothing when both are named.

@@ -15,33 +15,20 @@ bool by_source_then_target(const network::pair_entry& a, const network::pair_ent
     return a.from != b.from ? a.from < b.from : a.to < b.to;
 }
 
-// The pairs ordered by source (a counting sort, O(V + E)), then by target
-// within each source.
+// The pairs ordered by source, then by target within each source.
 std::vector<network::pair_entry> ordered(int num, std::vector<network::pair_entry> pairs) {
     if (std::is_sorted(pairs.begin(), pairs.end(), by_source_then_target)) {
         return pairs;
     }
-    std::vector<std::size_t> first(static_cast<std::size_t>(num) + 1, 0);
-    for (const network::pair_entry& p : pairs) {
-        ++first[static_cast<std::size_t>(p.from) + 1];
-    }
-    for (std::size_t v = 1; v < first.size(); ++v) {
-        first[v] += first[v - 1];
-    }
-    std::vector<network::pair_entry> out(pairs.size());
-    std::vector<std::size_t> at(first.begin(), first.end() - 1);
-    for (const network::pair_entry& p : pairs) {
-        out[at[static_cast<std::size_t>(p.from)]++] = p;
-    }
-    pairs = {};
+    const std::vector<std::size_t> first = group_by_source(num, pairs);
     for (std::size_t v = 0; v + 1 < first.size(); ++v) {
-        const auto begin = out.begin() + static_cast<std::ptrdiff_t>(first[v]);
-        const auto end = out.begin() + static_cast<std::ptrdiff_t>(first[v + 1]);
+        const auto begin = pairs.begin() + static_cast<std::ptrdiff_t>(first[v]);
+        const auto end = pairs.begin() + static_cast<std::ptrdiff_t>(first[v + 1]);
         if (!std::is_sorted(begin, end, by_source_then_target)) {
             std::sort(begin, end, by_source_then_target);
         }
     }
-    return out;
+    return pairs;
 }
 
 // The slot of `to` among the ascending targets [begin, end) of `targets`, or -1.
@@ -53,6 +40,23 @@ int find_slot(const int* targets, int begin, int end, int to) {
 }
 
 }  // namespace
+
+std::vector<std::size_t> group_by_source(int num, std::vector<network::pair_entry>& pairs) {
+    std::vector<std::size_t> first(static_cast<std::size_t>(num) + 1, 0);
+    for (const network::pair_entry& p : pairs) {
+        ++first[static_cast<std::size_t>(p.from) + 1];
+    }
+    for (std::size_t v = 1; v < first.size(); ++v) {
+        first[v] += first[v - 1];
+    }
+    std::vector<network::pair_entry> grouped(pairs.size());
+    std::vector<std::size_t> at(first.begin(), first.end() - 1);
+    for (const network::pair_entry& p : pairs) {
+        grouped[at[static_cast<std::size_t>(p.from)]++] = p;
+    }
+    pairs = std::move(grouped);
+    return first;
+}
 
 network::network()
     : pair_first_(std::vector<int>(2, 0)),

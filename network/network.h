@@ -247,6 +247,11 @@ struct change_epoch {
     std::vector<network::edge_change> changes;
 };
 
+// Groups the pairs by source in place, each source's in their given order (a
+// counting sort, O(V + E)), and returns where each source's begin: num + 1
+// offsets, the last the pairs' count.
+std::vector<std::size_t> group_by_source(int num, std::vector<network::pair_entry>& pairs);
+
 // An undirected edge's change comes twice, its two directions one after the
 // other: true for the second, which is not said again.
 bool said_with_the_one_before(const network& net, const std::vector<network::edge_change>& changes,
