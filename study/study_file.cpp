@@ -1,5 +1,6 @@
 // The study file read, checked whole and expanded into jobs.
 #include "internal/study_file.h"
+#include "internal/study_entries.h"
 #include "internal/study_settings.h"
 
 #include <cerrno>
@@ -23,23 +24,6 @@ namespace colony {
 
 namespace {
 
-// The faults of a study file, each with its JSON path.
-class faults {
-  public:
-    void add(const std::string& path, const std::string& what) {
-        said_.push_back(path + ": " + what);
-    }
-    bool any() const { return !said_.empty(); }
-    void say(const std::string& file, std::FILE* diag) const {
-        for (const std::string& s : said_) {
-            std::fprintf(diag, "%s: %s\n", file.c_str(), s.c_str());
-        }
-    }
-
-  private:
-    std::vector<std::string> said_;
-};
-
 // A whole number of the object's member within low .. high, or `fallback`
 // when it is not there.
 std::optional<long long> whole_member(const ojson& object, const char* key, long long low,
@@ -57,16 +41,6 @@ std::optional<long long> whole_member(const ojson& object, const char* key, long
         return std::nullopt;
     }
     return it->get<long long>();
-}
-
-// The folder of a file's path, with its slash ("" for the working directory).
-std::string folder_of(const std::string& file) {
-    const std::size_t slash = file.rfind('/');
-    return slash == std::string::npos ? "" : file.substr(0, slash + 1);
-}
-
-std::string resolved(const std::string& folder, const std::string& path) {
-    return !path.empty() && path[0] == '/' ? path : folder + path;
 }
 
 }  // namespace
@@ -97,7 +71,11 @@ std::optional<std::string> refused_options(const std::vector<std::string>& args,
     return said.substr(start, said.find('\n') - start);
 }
 
-std::optional<study> read_study(const std::string& file, std::FILE* diag, bool read_graphs) {
+namespace {
+
+// The study file parsed, each key given twice in one object a fault;
+// nothing when it cannot be read or is no JSON (said on `diag`).
+std::optional<ojson> parsed_study(const std::string& file, std::FILE* diag, faults& f) {
     std::ifstream in(file);
     if (!in) {
         std::fprintf(diag, "colony: --study: cannot open '%s': %s\n", file.c_str(),
@@ -105,7 +83,6 @@ std::optional<study> read_study(const std::string& file, std::FILE* diag, bool r
         return std::nullopt;
     }
     ojson doc;
-    faults f;
     // A key given twice in one object: JSON keeps the last, silently.
     std::vector<std::set<std::string>> keys;
     const ojson::parser_callback_t twice = [&](int, ojson::parse_event_t event, ojson& parsed) {
@@ -125,11 +102,20 @@ std::optional<study> read_study(const std::string& file, std::FILE* diag, bool r
         std::fprintf(diag, "%s: not JSON: %s\n", file.c_str(), e.what());
         return std::nullopt;
     }
-    if (!doc.is_object()) {
-        f.add("(the file)", "not an object");
-        f.say(file, diag);
-        return std::nullopt;
-    }
+    return doc;
+}
+
+// What every job of the study shares: its walks, trials, seed and block, and
+// the options of its time limit and stop.
+struct study_totals {
+    std::optional<long long> walks;
+    std::optional<long long> trials;
+    std::optional<long long> seed;
+    std::optional<long long> block;
+    std::vector<std::string> common;
+};
+
+study_totals read_totals(const ojson& doc, faults& f) {
     for (const auto& [key, value] : doc.items()) {
         static const std::set<std::string> known = {"graphs",     "configs",        "walks",
                                                     "trials",     "seed",           "block",
@@ -140,15 +126,12 @@ std::optional<study> read_study(const std::string& file, std::FILE* diag, bool r
                   "time_limit, stop_at_optimum)");
         }
     }
-    const std::optional<long long> walks =
-        whole_member(doc, "walks", 0, std::numeric_limits<int>::max(), std::nullopt, f);
-    const std::optional<long long> trials =
-        whole_member(doc, "trials", 1, std::numeric_limits<int>::max(), std::nullopt, f);
-    const std::optional<long long> seed =
-        whole_member(doc, "seed", 0, std::numeric_limits<unsigned>::max(), 1, f);
-    const std::optional<long long> block =
-        whole_member(doc, "block", 1, std::numeric_limits<int>::max(), 50, f);
-    std::vector<std::string> common;
+    study_totals t;
+    t.walks = whole_member(doc, "walks", 0, std::numeric_limits<int>::max(), std::nullopt, f);
+    t.trials = whole_member(doc, "trials", 1, std::numeric_limits<int>::max(), std::nullopt, f);
+    t.seed = whole_member(doc, "seed", 0, std::numeric_limits<unsigned>::max(), 1, f);
+    t.block = whole_member(doc, "block", 1, std::numeric_limits<int>::max(), 50, f);
+    std::vector<std::string>& common = t.common;
     if (const auto it = doc.find("time_limit"); it != doc.end()) {
         if (!it->is_number()) {
             f.add("time_limit", "not a number");
@@ -169,205 +152,36 @@ std::optional<study> read_study(const std::string& file, std::FILE* diag, bool r
                   *refused);
         }
     }
-    // The graphs: a name, a file and how to read it.
-    struct graph_entry {
-        std::string name;
-        std::string file;
-        std::vector<std::string> args;
-        std::vector<std::pair<std::string, std::string>> inputs;  // its files, by JSON path
-    };
-    std::vector<graph_entry> graphs;
-    const std::string folder = folder_of(file);
-    const auto graphs_it = doc.find("graphs");
-    if (graphs_it == doc.end() || !graphs_it->is_array() || graphs_it->empty()) {
-        f.add("graphs", "missing, or not a list of graphs");
-    } else {
-        std::set<std::string> names;
-        for (std::size_t g = 0; g < graphs_it->size(); ++g) {
-            const ojson& entry = (*graphs_it)[g];
-            const std::string path = "graphs[" + std::to_string(g) + "]";
-            if (!entry.is_object()) {
-                f.add(path, "not an object");
-                continue;
-            }
-            graph_entry graph;
-            for (const auto& [key, value] : entry.items()) {
-                const std::string at = path + "." + key;
-                if (key == "name" || key == "file") {
-                    if (!value.is_string() || value.get<std::string>().empty()) {
-                        f.add(at, "not a string");
-                    } else {
-                        (key == "name" ? graph.name : graph.file) = value.get<std::string>();
-                    }
-                    continue;
-                }
-                const setting* s = find_setting(graph_settings(), key);
-                if (s == nullptr) {
-                    f.add(at, "not a key of a graph");
-                    continue;
-                }
-                // The ends may be numbers, as in the file.
-                const bool end = key == "from" || key == "to";
-                if (!of_kind(value, s->type) && !(end && value.is_number_integer())) {
-                    f.add(at, std::string("not ") + kind_name(s->type));
-                    continue;
-                }
-                if (key == "coordinates" || key == "changes") {
-                    const std::string named = resolved(folder, value.get<std::string>());
-                    add_option(graph.args, *s, named);
-                    graph.inputs.emplace_back(at, named);
-                } else {
-                    add_option(graph.args, *s, value);
-                }
-            }
-            if (graph.file.empty()) {
-                f.add(path + ".file", "missing");
-                continue;
-            }
-            if (graph.file == "-") {
-                f.add(path + ".file", "'-', standard input, which every job cannot read");
-                continue;
-            }
-            if (const std::optional<std::string> refused = refused_options(graph.args)) {
-                f.add(path, *refused);
-            }
-            if (graph.name.empty()) {
-                graph.name = graph.file;
-            }
-            if (!names.insert(graph.name).second) {
-                f.add(path + ".name", "'" + graph.name + "' names another graph too");
-            }
-            graph.file = resolved(folder, graph.file);
-            graph.inputs.emplace_back(path + ".file", graph.file);
-            graphs.push_back(std::move(graph));
-        }
-    }
-    // The configurations, each expanded into the grid of its lists.
-    struct config_entry {
-        std::string name;
-        std::vector<std::string> args;
-    };
-    std::vector<config_entry> configs;
-    const auto configs_it = doc.find("configs");
-    if (configs_it == doc.end() || !configs_it->is_array() || configs_it->empty()) {
-        f.add("configs", "missing, or not a list of configurations");
-    } else {
-        std::set<std::string> names;
-        for (std::size_t c = 0; c < configs_it->size(); ++c) {
-            const ojson& entry = (*configs_it)[c];
-            const std::string path = "configs[" + std::to_string(c) + "]";
-            if (!entry.is_object()) {
-                f.add(path, "not an object");
-                continue;
-            }
-            std::string name;
-            std::vector<std::pair<const setting*, std::vector<ojson>>> axes;
-            bool sound = true;
-            for (const auto& [key, value] : entry.items()) {
-                const std::string at = path + "." + key;
-                if (key == "name") {
-                    if (!value.is_string() || value.get<std::string>().empty()) {
-                        f.add(at, "not a string");
-                        sound = false;
-                    } else {
-                        name = value.get<std::string>();
-                    }
-                    continue;
-                }
-                const setting* s = find_setting(config_settings(), key);
-                if (s == nullptr) {
-                    f.add(at, "not a setting of a configuration");
-                    sound = false;
-                    continue;
-                }
-                std::vector<ojson> values;
-                if (value.is_array()) {
-                    if (value.empty()) {
-                        f.add(at, "an empty list");
-                        sound = false;
-                    }
-                    for (std::size_t k = 0; k < value.size(); ++k) {
-                        if (!of_kind(value[k], s->type)) {
-                            f.add(at + "[" + std::to_string(k) + "]",
-                                  std::string("not ") + kind_name(s->type));
-                            sound = false;
-                        }
-                        values.push_back(value[k]);
-                    }
-                } else if (!of_kind(value, s->type)) {
-                    f.add(at, std::string("not ") + kind_name(s->type));
-                    sound = false;
-                } else {
-                    values.push_back(value);
-                }
-                axes.emplace_back(s, std::move(values));
-            }
-            if (!sound) {
-                continue;
-            }
-            if (name.empty()) {
-                const auto method = entry.find("method");
-                name = method != entry.end() && method->is_string() ? method->get<std::string>()
-                                                                    : "classic";
-            }
-            // The grid, the last list varying fastest.
-            std::vector<std::size_t> at(axes.size(), 0);
-            for (bool more = true; more;) {
-                config_entry config{name, {}};
-                for (std::size_t a = 0; a < axes.size(); ++a) {
-                    const ojson& v = axes[a].second[at[a]];
-                    add_option(config.args, *axes[a].first, v);
-                    if (axes[a].second.size() > 1) {
-                        config.name += " " + std::string(axes[a].first->key) + "=" + option_text(v);
-                    }
-                }
-                if (!names.insert(config.name).second) {
-                    f.add(path + ".name", "'" + config.name + "' names another configuration too");
-                }
-                run_options parsed;
-                if (const std::optional<std::string> refused =
-                        refused_options(config.args, &parsed)) {
-                    f.add(path, *refused + " (in '" + config.name + "')");
-                } else if (!parsed.rate && !method_info(parsed.params.how).rate) {
-                    // A study never asks: a rate the method has no default of is given.
-                    f.add(path, std::string("no rate, and ") + method_name(parsed.params.how) +
-                                    " has none of its own: a study never asks (in '" + config.name +
-                                    "')");
-                }
-                configs.push_back(std::move(config));
-                more = false;
-                for (std::size_t a = axes.size(); a-- > 0;) {
-                    if (++at[a] < axes[a].second.size()) {
-                        more = true;
-                        break;
-                    }
-                    at[a] = 0;
-                }
-            }
-        }
-    }
-    if (f.any() || !walks || !trials || !seed || !block) {
-        f.say(file, diag);
-        return std::nullopt;
-    }
+    return t;
+}
+
+// The jobs: each graph's configurations, a block of seeds each.
+study planned_jobs(const std::string& file, const study_totals& t,
+                   const std::vector<graph_entry>& graphs,
+                   const std::vector<config_entry>& configs) {
+    const long long trials = *t.trials;
+    const long long block = *t.block;
+    const long long walks = *t.walks;
+    const long long seed = *t.seed;
+    const std::vector<std::string>& common = t.common;
     study s;
     s.inputs.emplace_back("the study file", file);
     for (const graph_entry& g : graphs) {
         s.inputs.insert(s.inputs.end(), g.inputs.begin(), g.inputs.end());
         for (const config_entry& c : configs) {
-            for (long long first = 0; first < *trials; first += *block) {
+            for (long long first = 0; first < trials; first += block) {
                 study_job job;
                 job.number = static_cast<int>(s.jobs.size()) + 1;
                 job.graph = g.name;
                 job.config = c.name;
                 // The trials' own seeds, 0 skipped: job by job or all at once,
                 // trial `first` has the same seed.
-                job.first_seed = trial_seed(static_cast<unsigned>(*seed), static_cast<int>(first));
-                job.trials = static_cast<int>(std::min(*block, *trials - first));
-                job.block = static_cast<int>(*block);
+                job.first_seed = trial_seed(static_cast<unsigned>(seed), static_cast<int>(first));
+                job.trials = static_cast<int>(std::min(block, trials - first));
+                job.block = static_cast<int>(block);
                 job.args = {"--trials=" + std::to_string(job.trials),
                             "--seed=" + std::to_string(job.first_seed),
-                            "--ants=" + std::to_string(*walks),
+                            "--ants=" + std::to_string(walks),
                             "--exact",
                             "--no-draw",
                             "--json"};
@@ -380,11 +194,18 @@ std::optional<study> read_study(const std::string& file, std::FILE* diag, bool r
             }
         }
     }
-    // Every graph read, with its coordinates and changes, before any job
-    // runs: what a reader says is held back unless it refuses the file.
-    for (std::size_t g = 0; read_graphs && g < graphs.size(); ++g) {
+    return s;
+}
+
+// Every graph read, with its coordinates and changes, before any job runs:
+// what a reader says is held back unless it refuses the file.
+void check_graphs(const study& s, const study_totals& t, const std::vector<graph_entry>& graphs,
+                  std::size_t configs, faults& f) {
+    const long long trials = *t.trials;
+    const long long block = *t.block;
+    for (std::size_t g = 0; g < graphs.size(); ++g) {
         const study_job& first =
-            s.jobs[g * configs.size() * static_cast<std::size_t>((*trials + *block - 1) / *block)];
+            s.jobs[g * configs * static_cast<std::size_t>((trials + block - 1) / block)];
         run_options options;
         if (const std::optional<std::string> refused = refused_options(first.args, &options)) {
             f.add("graphs[" + std::to_string(g) + "]", *refused);
@@ -397,6 +218,32 @@ std::optional<study> read_study(const std::string& file, std::FILE* diag, bool r
             f.add("graphs[" + std::to_string(g) + "]",
                   "'" + graphs[g].file + "' or a file it names cannot be used, as said above");
         }
+    }
+}
+
+}  // namespace
+
+std::optional<study> read_study(const std::string& file, std::FILE* diag, bool read_graphs) {
+    faults f;
+    const std::optional<ojson> doc = parsed_study(file, diag, f);
+    if (!doc) {
+        return std::nullopt;
+    }
+    if (!doc->is_object()) {
+        f.add("(the file)", "not an object");
+        f.say(file, diag);
+        return std::nullopt;
+    }
+    const study_totals totals = read_totals(*doc, f);
+    const std::vector<graph_entry> graphs = graphs_of(*doc, folder_of(file), f);
+    const std::vector<config_entry> configs = read_configs(*doc, f);
+    if (f.any() || !totals.walks || !totals.trials || !totals.seed || !totals.block) {
+        f.say(file, diag);
+        return std::nullopt;
+    }
+    study s = planned_jobs(file, totals, graphs, configs);
+    if (read_graphs) {
+        check_graphs(s, totals, graphs, configs.size(), f);
     }
     if (f.any()) {
         f.say(file, diag);
