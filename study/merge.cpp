@@ -142,6 +142,179 @@ bool study_page(const std::string& file, const std::vector<std::string>& inputs,
 
 }  // namespace
 
+namespace {
+
+// The percentage part / whole, NaN of nothing.
+double share(long long part, long long whole) {
+    return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole)
+                     : std::nan("");
+}
+
+// Counts one trial line into its group; `epochs`: the most any line met.
+void count_line(group& g, const merged_line& line, std::size_t& epochs) {
+    ++g.trials;
+    g.walks_asked = std::max(g.walks_asked, line.walks_asked);
+    g.first_job = std::min(g.first_job, line.job);
+    g.found += line.found ? 1 : 0;
+    if (line.optimum) {
+        g.measured = true;
+        const double best = *line.optimum;
+        if (line.found) {
+            const double length = *line.length;
+            g.optimal += length == best ? 1 : 0;
+            if (best > 0.0) {
+                g.gaps.push_back((length - best) / best * 100.0);
+                g.gap_by_seed[line.seed] = g.gaps.back();
+            }
+        }
+    }
+    if (line.optimum_after) {
+        g.walks_to_optimum.push_back(*line.optimum_after);
+        g.seconds_to_optimum.push_back(line.seconds);
+    }
+    if (line.has_recovered) {
+        const std::vector<std::optional<double>>& r = line.recovered;
+        epochs = std::max(epochs, r.size());
+        if (g.recovered.size() < r.size()) {
+            g.recovered.resize(r.size());
+            g.epoch_trials.resize(r.size());
+        }
+        for (std::size_t k = 0; k < r.size(); ++k) {
+            ++g.epoch_trials[k];
+            if (r[k]) {
+                g.recovered[k].push_back(*r[k]);
+            }
+        }
+    }
+}
+
+// The merge's rows as JSON, on standard output.
+void print_json(const std::vector<row>& rows, long long duplicates) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const row& r : rows) {
+        const group& g = *r.g;
+        nlohmann::json j = {
+            {"graph", g.graph},
+            {"config", g.config},
+            {"trials", g.trials},
+            {"found", g.found},
+            {"optimal", g.measured ? nlohmann::json(g.optimal) : nlohmann::json(nullptr)},
+            {"mean_gap_percent", number_or_null(r.mean_gap.value)},
+            {"mean_gap_interval",
+             {number_or_null(r.mean_gap.low), number_or_null(r.mean_gap.high)}},
+            {"median_gap_percent", number_or_null(r.median_gap.value)},
+            {"median_gap_interval",
+             {number_or_null(r.median_gap.low), number_or_null(r.median_gap.high)}},
+            {"median_walks_to_optimum", number_or_null(r.median_walks)},
+            {"median_seconds_to_optimum", number_or_null(r.median_seconds)}};
+        if (!g.recovered.empty()) {
+            nlohmann::json e = nlohmann::json::array();
+            for (std::size_t k = 0; k < g.recovered.size(); ++k) {
+                e.push_back(
+                    {{"trials", g.epoch_trials[k]},
+                     {"recovered", g.recovered[k].size()},
+                     {"median_recovered_after", number_or_null(median_of(g.recovered[k]))}});
+            }
+            j["changes"] = e;
+        }
+        list.push_back(j);
+    }
+    std::puts(nlohmann::json{{"rows", list}, {"duplicates", duplicates}}.dump().c_str());
+}
+
+// The merge's rows as CSV, on standard output.
+void print_csv(const std::vector<row>& rows, std::size_t epochs) {
+    std::fputs(
+        "graph,config,trials,found,optimal,optimal_percent,mean_gap_percent,mean_gap_low,"
+        "mean_gap_high,median_gap_percent,median_gap_low,median_gap_high,"
+        "median_walks_to_optimum,median_seconds_to_optimum",
+        stdout);
+    for (std::size_t k = 1; k <= epochs; ++k) {
+        std::printf(",epoch%zu_recovered,epoch%zu_median_walks", k, k);
+    }
+    std::putchar('\n');
+    const auto csv_number = [](double v) { return std::isfinite(v) ? figure("%.10g", v) : ""; };
+    for (const row& r : rows) {
+        const group& g = *r.g;
+        std::printf("%s,%s,%lld,%lld,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s", csv_field(g.graph).c_str(),
+                    csv_field(g.config).c_str(), g.trials, g.found,
+                    g.measured ? std::to_string(g.optimal).c_str() : "",
+                    csv_number(g.measured ? share(g.optimal, g.trials) : std::nan("")).c_str(),
+                    csv_number(r.mean_gap.value).c_str(), csv_number(r.mean_gap.low).c_str(),
+                    csv_number(r.mean_gap.high).c_str(), csv_number(r.median_gap.value).c_str(),
+                    csv_number(r.median_gap.low).c_str(), csv_number(r.median_gap.high).c_str(),
+                    csv_number(r.median_walks).c_str(), csv_number(r.median_seconds).c_str());
+        for (std::size_t k = 0; k < epochs; ++k) {
+            if (k < g.recovered.size()) {
+                std::printf(",%zu,%s", g.recovered[k].size(),
+                            csv_number(median_of(g.recovered[k])).c_str());
+            } else {
+                std::fputs(",,", stdout);
+            }
+        }
+        std::putchar('\n');
+    }
+}
+
+// The table's cells, its header first: the console's and the page's.
+std::vector<std::vector<std::string>> table_cells(const std::vector<row>& rows,
+                                                  std::size_t epochs) {
+    std::vector<std::vector<std::string>> cells;
+    cells.push_back({"Graph", "Configuration", "Trials", "Optimal", "Mean gap (95 % CI)",
+                     "Median gap (95 % CI)", "Median walks to the optimum", "Median seconds"});
+    for (std::size_t k = 1; k <= epochs; ++k) {
+        cells.front().push_back("Epoch " + std::to_string(k) + " recovered");
+        cells.front().emplace_back("Median walks");
+    }
+    const auto with_interval = [](const estimate& e) {
+        return std::isfinite(e.value) ? figure("%.2f %%", e.value) + " [" + figure("%.2f", e.low) +
+                                            ", " + figure("%.2f", e.high) + "]"
+                                      : std::string("-");
+    };
+    for (const row& r : rows) {
+        const group& g = *r.g;
+        std::vector<std::string> line = {
+            g.graph,
+            g.config,
+            std::to_string(g.trials),
+            g.measured ? figure("%.1f %%", share(g.optimal, g.trials)) : "-",
+            with_interval(r.mean_gap),
+            with_interval(r.median_gap),
+            figure("%.10g", r.median_walks),
+            figure("%.3g", r.median_seconds)};
+        for (std::size_t k = 0; k < epochs; ++k) {
+            const bool has = k < g.recovered.size();
+            line.push_back(
+                has ? figure("%.1f %%", share(static_cast<long long>(g.recovered[k].size()),
+                                              g.epoch_trials[k]))
+                    : "-");
+            line.push_back(has ? figure("%.10g", median_of(g.recovered[k])) : "-");
+        }
+        cells.push_back(std::move(line));
+    }
+    return cells;
+}
+
+// The table in Markdown, on standard output.
+void print_table(const std::vector<std::vector<std::string>>& cells) {
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        std::string text = "|";
+        for (const std::string& c : cells[k]) {
+            text += " " + c + " |";
+        }
+        std::puts(text.c_str());
+        if (k == 0) {
+            std::string rule = "|";
+            for (std::size_t c = 0; c < cells[k].size(); ++c) {
+                rule += "---|";
+            }
+            std::puts(rule.c_str());
+        }
+    }
+}
+
+}  // namespace
+
 int merge_studies(const run_options& options) {
     std::vector<group> groups;
     std::map<std::pair<std::string, std::string>, std::size_t> by_name;
@@ -198,41 +371,7 @@ int merge_studies(const run_options& options) {
                 fresh.config = line->config;
                 groups.push_back(std::move(fresh));
             }
-            group& g = groups[it->second];
-            ++g.trials;
-            g.walks_asked = std::max(g.walks_asked, line->walks_asked);
-            g.first_job = std::min(g.first_job, line->job);
-            g.found += line->found ? 1 : 0;
-            if (line->optimum) {
-                g.measured = true;
-                const double best = *line->optimum;
-                if (line->found) {
-                    const double length = *line->length;
-                    g.optimal += length == best ? 1 : 0;
-                    if (best > 0.0) {
-                        g.gaps.push_back((length - best) / best * 100.0);
-                        g.gap_by_seed[line->seed] = g.gaps.back();
-                    }
-                }
-            }
-            if (line->optimum_after) {
-                g.walks_to_optimum.push_back(*line->optimum_after);
-                g.seconds_to_optimum.push_back(line->seconds);
-            }
-            if (line->has_recovered) {
-                const std::vector<std::optional<double>>& r = line->recovered;
-                epochs = std::max(epochs, r.size());
-                if (g.recovered.size() < r.size()) {
-                    g.recovered.resize(r.size());
-                    g.epoch_trials.resize(r.size());
-                }
-                for (std::size_t k = 0; k < r.size(); ++k) {
-                    ++g.epoch_trials[k];
-                    if (r[k]) {
-                        g.recovered[k].push_back(*r[k]);
-                    }
-                }
-            }
+            count_line(groups[it->second], *line, epochs);
         }
     }
     if (duplicates > 0) {
@@ -250,127 +389,20 @@ int merge_studies(const run_options& options) {
         rows.push_back({&g, mean_gap, median_gap, median_of(g.walks_to_optimum),
                         median_of(g.seconds_to_optimum)});
     }
-    const auto share = [](long long part, long long whole) {
-        return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole)
-                         : std::nan("");
-    };
     if (options.json) {
-        nlohmann::json list = nlohmann::json::array();
-        for (const row& r : rows) {
-            const group& g = *r.g;
-            nlohmann::json j = {
-                {"graph", g.graph},
-                {"config", g.config},
-                {"trials", g.trials},
-                {"found", g.found},
-                {"optimal", g.measured ? nlohmann::json(g.optimal) : nlohmann::json(nullptr)},
-                {"mean_gap_percent", number_or_null(r.mean_gap.value)},
-                {"mean_gap_interval",
-                 {number_or_null(r.mean_gap.low), number_or_null(r.mean_gap.high)}},
-                {"median_gap_percent", number_or_null(r.median_gap.value)},
-                {"median_gap_interval",
-                 {number_or_null(r.median_gap.low), number_or_null(r.median_gap.high)}},
-                {"median_walks_to_optimum", number_or_null(r.median_walks)},
-                {"median_seconds_to_optimum", number_or_null(r.median_seconds)}};
-            if (!g.recovered.empty()) {
-                nlohmann::json e = nlohmann::json::array();
-                for (std::size_t k = 0; k < g.recovered.size(); ++k) {
-                    e.push_back(
-                        {{"trials", g.epoch_trials[k]},
-                         {"recovered", g.recovered[k].size()},
-                         {"median_recovered_after", number_or_null(median_of(g.recovered[k]))}});
-                }
-                j["changes"] = e;
-            }
-            list.push_back(j);
-        }
-        std::puts(nlohmann::json{{"rows", list}, {"duplicates", duplicates}}.dump().c_str());
+        print_json(rows, duplicates);
         return 0;
     }
     if (options.csv) {
-        std::fputs(
-            "graph,config,trials,found,optimal,optimal_percent,mean_gap_percent,mean_gap_low,"
-            "mean_gap_high,median_gap_percent,median_gap_low,median_gap_high,"
-            "median_walks_to_optimum,median_seconds_to_optimum",
-            stdout);
-        for (std::size_t k = 1; k <= epochs; ++k) {
-            std::printf(",epoch%zu_recovered,epoch%zu_median_walks", k, k);
-        }
-        std::putchar('\n');
-        const auto csv_number = [](double v) { return std::isfinite(v) ? figure("%.10g", v) : ""; };
-        for (const row& r : rows) {
-            const group& g = *r.g;
-            std::printf("%s,%s,%lld,%lld,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s", csv_field(g.graph).c_str(),
-                        csv_field(g.config).c_str(), g.trials, g.found,
-                        g.measured ? std::to_string(g.optimal).c_str() : "",
-                        csv_number(g.measured ? share(g.optimal, g.trials) : std::nan("")).c_str(),
-                        csv_number(r.mean_gap.value).c_str(), csv_number(r.mean_gap.low).c_str(),
-                        csv_number(r.mean_gap.high).c_str(), csv_number(r.median_gap.value).c_str(),
-                        csv_number(r.median_gap.low).c_str(), csv_number(r.median_gap.high).c_str(),
-                        csv_number(r.median_walks).c_str(), csv_number(r.median_seconds).c_str());
-            for (std::size_t k = 0; k < epochs; ++k) {
-                if (k < g.recovered.size()) {
-                    std::printf(",%zu,%s", g.recovered[k].size(),
-                                csv_number(median_of(g.recovered[k])).c_str());
-                } else {
-                    std::fputs(",,", stdout);
-                }
-            }
-            std::putchar('\n');
-        }
+        print_csv(rows, epochs);
         return 0;
     }
     // The console's table, and the page's.
-    std::vector<std::vector<std::string>> cells;
-    cells.push_back({"Graph", "Configuration", "Trials", "Optimal", "Mean gap (95 % CI)",
-                     "Median gap (95 % CI)", "Median walks to the optimum", "Median seconds"});
-    for (std::size_t k = 1; k <= epochs; ++k) {
-        cells.front().push_back("Epoch " + std::to_string(k) + " recovered");
-        cells.front().emplace_back("Median walks");
-    }
-    const auto with_interval = [](const estimate& e) {
-        return std::isfinite(e.value) ? figure("%.2f %%", e.value) + " [" + figure("%.2f", e.low) +
-                                            ", " + figure("%.2f", e.high) + "]"
-                                      : std::string("-");
-    };
-    for (const row& r : rows) {
-        const group& g = *r.g;
-        std::vector<std::string> line = {
-            g.graph,
-            g.config,
-            std::to_string(g.trials),
-            g.measured ? figure("%.1f %%", share(g.optimal, g.trials)) : "-",
-            with_interval(r.mean_gap),
-            with_interval(r.median_gap),
-            figure("%.10g", r.median_walks),
-            figure("%.3g", r.median_seconds)};
-        for (std::size_t k = 0; k < epochs; ++k) {
-            const bool has = k < g.recovered.size();
-            line.push_back(
-                has ? figure("%.1f %%", share(static_cast<long long>(g.recovered[k].size()),
-                                              g.epoch_trials[k]))
-                    : "-");
-            line.push_back(has ? figure("%.10g", median_of(g.recovered[k])) : "-");
-        }
-        cells.push_back(std::move(line));
-    }
+    const std::vector<std::vector<std::string>> cells = table_cells(rows, epochs);
     if (options.html_file) {
         return study_page(*options.html_file, options.merge_files, groups, cells) ? 0 : 1;
     }
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        std::string text = "|";
-        for (const std::string& c : cells[k]) {
-            text += " " + c + " |";
-        }
-        std::puts(text.c_str());
-        if (k == 0) {
-            std::string rule = "|";
-            for (std::size_t c = 0; c < cells[k].size(); ++c) {
-                rule += "---|";
-            }
-            std::puts(rule.c_str());
-        }
-    }
+    print_table(cells);
     return 0;
 }
 
