@@ -130,108 +130,75 @@ std::set<trial_key> done_trials(const std::string& file, bool& ok) {
 
 }  // namespace
 
-int run_study(const run_options& options) {
-    // A job alone reads its own graph when it runs: the plan's engine may
-    // hold no other.
-    const std::optional<study> s = read_study(*options.study_file, stderr, !options.job);
-    if (!s) {
+namespace {
+
+// --job N: one job alone, its lines on standard output.
+int run_one_job(const study_job& job, int threads) {
+    int written = 0;
+    const auto write = [&written](const std::string& line) {
+        const bool whole = line_to_stdout(line);
+        written += whole ? 1 : 0;
+        return whole;
+    };
+    const int status = run_job(job, write, true, threads);
+    if (status == 130) {
+        std::fprintf(stderr, "colony: interrupted: job %d wrote %d of its %d trials\n", job.number,
+                     written, job.trials);
+    }
+    return status;
+}
+
+// Opens --output, locked, and reads back the trials it holds into `done`:
+// 0, or the exit status with what went wrong said.
+int open_output(const std::string& name, const study& s, bool wait, appending_file& output,
+                std::set<trial_key>& done) {
+    if (const std::optional<std::string> clash = overwritten_input(name, "--output", s.inputs)) {
+        std::fprintf(stderr, "colony: %s\nTry 'colony --help'.\n", clash->c_str());
+        return 2;
+    }
+    if (!output.open(name)) {
+        std::fprintf(stderr, "colony: --output: cannot write '%s': %s\n", name.c_str(),
+                     std::strerror(errno));
         return 1;
     }
-    const std::string threads = options.jobs > 0 ? " --jobs " + std::to_string(options.jobs) : "";
-    if (options.plan) {
-        for (const study_job& job : s->jobs) {
-            std::printf("colony --study %s --job %d%s\n", shell_word(*options.study_file).c_str(),
-                        job.number, threads.c_str());
-        }
-        return 0;
-    }
-    if (options.job) {
-        if (*options.job < 1 || *options.job > static_cast<int>(s->jobs.size())) {
-            std::fprintf(stderr, "colony: --job: the study has jobs 1 .. %zu\n", s->jobs.size());
-            return 2;
-        }
-        const study_job& job = s->jobs[static_cast<std::size_t>(*options.job - 1)];
-        int written = 0;
-        const auto write = [&written](const std::string& line) {
-            const bool whole = line_to_stdout(line);
-            written += whole ? 1 : 0;
-            return whole;
-        };
-        const int status = run_job(job, write, true, options.jobs);
-        if (status == 130) {
-            std::fprintf(stderr, "colony: interrupted: job %d wrote %d of its %d trials\n",
-                         job.number, written, job.trials);
-        }
-        return status;
-    }
-    std::set<trial_key> done;
-    appending_file output;
-    bool write_failed = false;
-    long long lines_written = 0;
-    // Each line in one write, appended to --output or on standard output.
-    const std::function<bool(const std::string&)> write = [&](const std::string& line) {
-        const bool written = output.is_open() ? output.write_line(line) : line_to_stdout(line);
-        write_failed = write_failed || !written;
-        lines_written += written ? 1 : 0;
-        return written;
-    };
-    if (options.output_file) {
-        const std::string& name = *options.output_file;
-        if (const std::optional<std::string> clash =
-                overwritten_input(name, "--output", s->inputs)) {
-            std::fprintf(stderr, "colony: %s\nTry 'colony --help'.\n", clash->c_str());
-            return 2;
-        }
-        if (!output.open(name)) {
-            std::fprintf(stderr, "colony: --output: cannot write '%s': %s\n", name.c_str(),
+    // One study writes a file at a time: the lines it holds are read
+    // back under the lock, so that no trial runs twice.
+    const appending_file::lock_state locked = output.lock(wait);
+    if (locked != appending_file::lock_state::locked) {
+        const long holder = output.holder();
+        if (locked == appending_file::lock_state::held) {
+            std::fprintf(stderr,
+                         "colony: --output: another study writes to '%s'%s; give --wait to "
+                         "wait for it\n",
+                         name.c_str(),
+                         holder > 0 ? (" (process " + std::to_string(holder) + ")").c_str() : "");
+        } else {
+            std::fprintf(stderr, "colony: --output: cannot lock '%s': %s\n", name.c_str(),
                          std::strerror(errno));
-            return 1;
         }
-        // One study writes a file at a time: the lines it holds are read
-        // back under the lock, so that no trial runs twice.
-        const appending_file::lock_state locked = output.lock(options.wait);
-        if (locked != appending_file::lock_state::locked) {
-            const long holder = output.holder();
-            if (locked == appending_file::lock_state::held) {
-                std::fprintf(
-                    stderr,
-                    "colony: --output: another study writes to '%s'%s; give --wait to "
-                    "wait for it\n",
-                    name.c_str(),
-                    holder > 0 ? (" (process " + std::to_string(holder) + ")").c_str() : "");
-            } else {
-                std::fprintf(stderr, "colony: --output: cannot lock '%s': %s\n", name.c_str(),
-                             std::strerror(errno));
-            }
-            return 1;
-        }
-        bool ok = true;
-        done = done_trials(name, ok);
-        if (!ok) {
-            std::fprintf(stderr, "colony: --output: cannot write '%s': %s\n", name.c_str(),
-                         std::strerror(errno));
-            return 1;
-        }
+        return 1;
     }
-    long long total = 0;
-    long long held_before = 0;  // the study's trials the output held already
-    for (const study_job& job : s->jobs) {
-        total += job.trials;
-        for (int i = 0; i < job.trials; ++i) {
-            held_before += done.count({job.graph, job.config, trial_seed(job.first_seed, i)});
-        }
+    bool ok = true;
+    done = done_trials(name, ok);
+    if (!ok) {
+        std::fprintf(stderr, "colony: --output: cannot write '%s': %s\n", name.c_str(),
+                     std::strerror(errno));
+        return 1;
     }
-    if (options.output_file && held_before == total) {
-        std::fprintf(stderr, "colony: the study is complete: '%s' holds all of its %lld trials\n",
-                     options.output_file->c_str(), total);
-        return output.close() ? 0 : 1;
-    }
+    return 0;
+}
+
+// Runs the jobs whose trials `done` does not hold, in order, with a meter
+// of the study's `total` trials: the first status that is not 0, or 0. It
+// stops at once when a line cannot be written (`write_failed`).
+int run_jobs(const std::vector<study_job>& jobs, const std::set<trial_key>& done,
+             const std::function<bool(const std::string&)>& write, const bool& write_failed,
+             int threads, long long total) {
     progress_meter progress(stderr, standard_error_is_terminal(), progress_meter::clock::now(),
                             "trials");
     long long finished = 0;
     int status = 0;
     std::set<std::string> graphs_read;
-    const std::vector<study_job>& jobs = s->jobs;
     for (std::size_t k = 0; k < jobs.size() && status == 0;) {
         const auto complete = [&](const study_job& job) {
             for (int i = 0; i < job.trials; ++i) {
@@ -262,7 +229,7 @@ int run_study(const run_options& options) {
         const study_job& job = jobs[k];
         // A job cut short runs again; the lines it wrote are not written twice.
         status = run_job(
-            job, write, false, options.jobs,
+            job, write, false, threads,
             [&](unsigned seed) {
                 return done.count({job.graph, job.config, seed}) > 0;
             },
@@ -276,6 +243,63 @@ int run_study(const run_options& options) {
         k = end;
     }
     progress.finish();
+    return status;
+}
+
+}  // namespace
+
+int run_study(const run_options& options) {
+    // A job alone reads its own graph when it runs: the plan's engine may
+    // hold no other.
+    const std::optional<study> s = read_study(*options.study_file, stderr, !options.job);
+    if (!s) {
+        return 1;
+    }
+    const std::string threads = options.jobs > 0 ? " --jobs " + std::to_string(options.jobs) : "";
+    if (options.plan) {
+        for (const study_job& job : s->jobs) {
+            std::printf("colony --study %s --job %d%s\n", shell_word(*options.study_file).c_str(),
+                        job.number, threads.c_str());
+        }
+        return 0;
+    }
+    if (options.job) {
+        if (*options.job < 1 || *options.job > static_cast<int>(s->jobs.size())) {
+            std::fprintf(stderr, "colony: --job: the study has jobs 1 .. %zu\n", s->jobs.size());
+            return 2;
+        }
+        return run_one_job(s->jobs[static_cast<std::size_t>(*options.job - 1)], options.jobs);
+    }
+    std::set<trial_key> done;
+    appending_file output;
+    bool write_failed = false;
+    long long lines_written = 0;
+    // Each line in one write, appended to --output or on standard output.
+    const std::function<bool(const std::string&)> write = [&](const std::string& line) {
+        const bool written = output.is_open() ? output.write_line(line) : line_to_stdout(line);
+        write_failed = write_failed || !written;
+        lines_written += written ? 1 : 0;
+        return written;
+    };
+    if (options.output_file) {
+        if (const int refused = open_output(*options.output_file, *s, options.wait, output, done)) {
+            return refused;
+        }
+    }
+    long long total = 0;
+    long long held_before = 0;  // the study's trials the output held already
+    for (const study_job& job : s->jobs) {
+        total += job.trials;
+        for (int i = 0; i < job.trials; ++i) {
+            held_before += done.count({job.graph, job.config, trial_seed(job.first_seed, i)});
+        }
+    }
+    if (options.output_file && held_before == total) {
+        std::fprintf(stderr, "colony: the study is complete: '%s' holds all of its %lld trials\n",
+                     options.output_file->c_str(), total);
+        return output.close() ? 0 : 1;
+    }
+    const int status = run_jobs(s->jobs, done, write, write_failed, options.jobs, total);
     if (status == 130) {
         const long long written = held_before + lines_written;
         if (options.output_file) {
