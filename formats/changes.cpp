@@ -100,6 +100,165 @@ std::string shown_word(const std::string& word) {
 
 }  // namespace
 
+namespace {
+
+// A changes file read line by line into its epochs, each fault said with
+// its line.
+class changes_reader {
+  public:
+    changes_reader(const char* filename, const network& net, long long ants, int iteration,
+                   std::FILE* diag)
+        : filename_(filename),
+          net_(net),
+          nodes_(net),
+          ants_(ants),
+          per_iteration_(std::max(1, iteration)),
+          diag_(diag) {}
+
+    // Reads one line, `line` its number from 1.
+    void read(const std::string& text, int line) {
+        std::vector<std::string> words = words_of(text);
+        if (words.empty()) {
+            return;
+        }
+        if (words.size() != 4) {
+            fault(line, "expected WALKS FROM TO LENGTH (LENGTH a number or closed)");
+            return;
+        }
+        for (std::string& word : words) {
+            word = shown_word(word);
+        }
+        int walks = -1;
+        if (scan_whole_int(words[0], walks) != scan::good || walks < 0) {
+            fault(line, "the walks '" + words[0] + "' are not a count 0 .. 2147483647");
+            return;
+        }
+        if (walks > ants_) {
+            fault(line, "the change at " + words[0] + " walks lies beyond the run's " +
+                            std::to_string(ants_) + " walks");
+            return;
+        }
+        const int from = nodes_.find(words[1]);
+        const int to = nodes_.find(words[2]);
+        if (from < 0 || to < 0) {
+            fault(line, "no node '" + words[from < 0 ? 1 : 2] + "'");
+            return;
+        }
+        const int slot = net_.find_edge(from, to);
+        if (slot < 0) {
+            fault(line, "no edge from " + words[1] + " to " + words[2] + " that ants take");
+            return;
+        }
+        std::optional<double> length;
+        if (words[3] != "closed" && !length_of(words, line, length)) {
+            return;
+        }
+        if (!epochs_.empty() && walks < epochs_.back().walks) {
+            fault(line, "the change at " + words[0] + " walks comes after one at " +
+                            std::to_string(epochs_.back().walks) +
+                            ": the changes go in increasing order of walks");
+            return;
+        }
+        if (epochs_.empty() || epochs_.back().walks != walks) {
+            open_epoch(walks, line);
+        }
+        add(slot, from, to, length, words, line);
+    }
+
+    int faults() const { return faults_; }
+    std::vector<change_epoch> take() { return std::move(epochs_); }
+
+  private:
+    void fault(int line, const std::string& what) {
+        if (++faults_ <= max_reported_lines) {
+            std::fprintf(diag_, "%s:%d: %s\n", filename_, line, what.c_str());
+        }
+    }
+
+    // words[3] as a length an ant edge takes; false, said, when it is none.
+    bool length_of(const std::vector<std::string>& words, int line, std::optional<double>& length) {
+        double value = 0.0;
+        if (!formats::finite_length(words[3], value)) {
+            fault(line,
+                  "the length '" + words[3] + "' is neither a finite decimal number nor closed");
+            return false;
+        }
+        if (net_.rule() == edge_rule::positive ? value <= 0.0 : !is_ant_edge(value)) {
+            fault(line,
+                  "the length '" + words[3] + "' is not one of an edge ants take" +
+                      (net_.rule() == edge_rule::positive ? ": it must be positive"
+                                                          : ": its truncation toward zero is 0"));
+            return false;
+        }
+        if (value < 0.0) {
+            std::fprintf(diag_,
+                         "%s:%d: warning: the length %g of %s -> %s is negative: a walk "
+                         "through it can total 0 or less, and lose its ants\n",
+                         filename_, line, value, words[1].c_str(), words[2].c_str());
+        }
+        length = value;
+        return true;
+    }
+
+    // A new epoch at `walks`, warned of when it can never take effect: an
+    // epoch takes effect before the first iteration that starts at or after
+    // its walks, when one does.
+    void open_epoch(int walks, int line) {
+        const long long starts = (walks + per_iteration_ - 1) / per_iteration_ * per_iteration_;
+        if (starts >= ants_) {
+            const long long last = (ants_ - 1) / per_iteration_ * per_iteration_;
+            std::fprintf(diag_, "%s:%d: warning: the change at %d walks never takes effect: %s\n",
+                         filename_, line, walks,
+                         walks >= ants_
+                             ? ("the run ends at " + std::to_string(ants_) + " walks").c_str()
+                             : ("it falls in the run's last iteration, walks " +
+                                std::to_string(last) + " to " + std::to_string(ants_))
+                                   .c_str());
+        }
+        epochs_.push_back(change_epoch{walks, {}});
+        epoch_lines_.clear();
+    }
+
+    // The change of the edge and, in an undirected graph, of the way back,
+    // the same edge; refused when the epoch changed the edge otherwise.
+    void add(int slot, int from, int to, std::optional<double> length,
+             const std::vector<std::string>& words, int line) {
+        const int way_back = net_.two_way(from, to) ? net_.find_edge(to, from) : -1;
+        const auto given = epoch_lines_.find(slot);
+        if (given != epoch_lines_.end()) {
+            const auto same = [&](const network::edge_change& e) {
+                return e.slot == slot && e.length == length;
+            };
+            if (std::none_of(epochs_.back().changes.begin(), epochs_.back().changes.end(), same)) {
+                fault(line, "the edge from " + words[1] + " to " + words[2] +
+                                " was changed otherwise at the same walks, on line " +
+                                std::to_string(given->second));
+            }
+            return;  // the same change again: once is enough
+        }
+        epochs_.back().changes.push_back({slot, length});
+        epoch_lines_.emplace(slot, line);
+        if (way_back >= 0) {
+            epochs_.back().changes.push_back({way_back, length});
+            epoch_lines_.emplace(way_back, line);
+        }
+    }
+
+    const char* filename_;
+    const network& net_;
+    const node_names nodes_;
+    long long ants_;
+    long long per_iteration_;
+    std::FILE* diag_;
+    std::vector<change_epoch> epochs_;
+    // The changes of the last epoch by slot: the line that gave each, for a
+    // second change of the same edge.
+    std::unordered_map<int, int> epoch_lines_;
+    int faults_ = 0;
+};
+
+}  // namespace
+
 std::optional<std::vector<change_epoch>> read_changes(const char* filename, const network& net,
                                                       long long ants, int iteration,
                                                       std::FILE* diag) {
@@ -110,18 +269,7 @@ std::optional<std::vector<change_epoch>> read_changes(const char* filename, cons
                      std::strerror(open_error));
         return std::nullopt;
     }
-    const node_names nodes(net);
-    const long long per_iteration = std::max(1, iteration);
-    std::vector<change_epoch> epochs;
-    // The changes of the last epoch by slot: the line that gave each, for a
-    // second change of the same edge.
-    std::unordered_map<int, int> epoch_lines;
-    int faults = 0;
-    const auto fault = [&](int line, const std::string& what) {
-        if (++faults <= max_reported_lines) {
-            std::fprintf(diag, "%s:%d: %s\n", filename, line, what.c_str());
-        }
-    };
+    changes_reader reader(filename, net, ants, iteration, diag);
     std::string text;
     int line = 0;
     for (int c = 0; c != EOF;) {
@@ -136,104 +284,7 @@ std::optional<std::vector<change_epoch>> read_changes(const char* filename, cons
         if (line == 1 && text.rfind("\xef\xbb\xbf", 0) == 0) {  // a byte-order mark
             text.erase(0, 3);
         }
-        std::vector<std::string> words = words_of(text);
-        if (words.empty()) {
-            continue;
-        }
-        if (words.size() != 4) {
-            fault(line, "expected WALKS FROM TO LENGTH (LENGTH a number or closed)");
-            continue;
-        }
-        for (std::string& word : words) {
-            word = shown_word(word);
-        }
-        int walks = -1;
-        if (scan_whole_int(words[0], walks) != scan::good || walks < 0) {
-            fault(line, "the walks '" + words[0] + "' are not a count 0 .. 2147483647");
-            continue;
-        }
-        if (walks > ants) {
-            fault(line, "the change at " + words[0] + " walks lies beyond the run's " +
-                            std::to_string(ants) + " walks");
-            continue;
-        }
-        const int from = nodes.find(words[1]);
-        const int to = nodes.find(words[2]);
-        if (from < 0 || to < 0) {
-            fault(line, "no node '" + words[from < 0 ? 1 : 2] + "'");
-            continue;
-        }
-        const int slot = net.find_edge(from, to);
-        if (slot < 0) {
-            fault(line, "no edge from " + words[1] + " to " + words[2] + " that ants take");
-            continue;
-        }
-        std::optional<double> length;
-        if (words[3] != "closed") {
-            double value = 0.0;
-            if (!formats::finite_length(words[3], value)) {
-                fault(line, "the length '" + words[3] +
-                                "' is neither a finite decimal number nor closed");
-                continue;
-            }
-            if (net.rule() == edge_rule::positive ? value <= 0.0 : !is_ant_edge(value)) {
-                fault(line, "the length '" + words[3] + "' is not one of an edge ants take" +
-                                (net.rule() == edge_rule::positive
-                                     ? ": it must be positive"
-                                     : ": its truncation toward zero is 0"));
-                continue;
-            }
-            if (value < 0.0) {
-                std::fprintf(diag,
-                             "%s:%d: warning: the length %g of %s -> %s is negative: a walk "
-                             "through it can total 0 or less, and lose its ants\n",
-                             filename, line, value, words[1].c_str(), words[2].c_str());
-            }
-            length = value;
-        }
-        if (!epochs.empty() && walks < epochs.back().walks) {
-            fault(line, "the change at " + words[0] + " walks comes after one at " +
-                            std::to_string(epochs.back().walks) +
-                            ": the changes go in increasing order of walks");
-            continue;
-        }
-        if (epochs.empty() || epochs.back().walks != walks) {
-            // An epoch takes effect before the first iteration that starts at
-            // or after its walks, when one does.
-            const long long starts = (walks + per_iteration - 1) / per_iteration * per_iteration;
-            if (starts >= ants) {
-                const long long last = (ants - 1) / per_iteration * per_iteration;
-                std::fprintf(
-                    diag, "%s:%d: warning: the change at %d walks never takes effect: %s\n",
-                    filename, line, walks,
-                    walks >= ants ? ("the run ends at " + std::to_string(ants) + " walks").c_str()
-                                  : ("it falls in the run's last iteration, walks " +
-                                     std::to_string(last) + " to " + std::to_string(ants))
-                                        .c_str());
-            }
-            epochs.push_back(change_epoch{walks, {}});
-            epoch_lines.clear();
-        }
-        // The edge and, in an undirected graph, the way back, the same edge.
-        const int way_back = net.two_way(from, to) ? net.find_edge(to, from) : -1;
-        const auto given = epoch_lines.find(slot);
-        if (given != epoch_lines.end()) {
-            const auto same = [&](const network::edge_change& e) {
-                return e.slot == slot && e.length == length;
-            };
-            if (std::none_of(epochs.back().changes.begin(), epochs.back().changes.end(), same)) {
-                fault(line, "the edge from " + words[1] + " to " + words[2] +
-                                " was changed otherwise at the same walks, on line " +
-                                std::to_string(given->second));
-            }
-            continue;  // the same change again: once is enough
-        }
-        epochs.back().changes.push_back({slot, length});
-        epoch_lines.emplace(slot, line);
-        if (way_back >= 0) {
-            epochs.back().changes.push_back({way_back, length});
-            epoch_lines.emplace(way_back, line);
-        }
+        reader.read(text, line);
     }
     const bool read_error = std::ferror(in) != 0;
     std::fclose(in);
@@ -241,6 +292,7 @@ std::optional<std::vector<change_epoch>> read_changes(const char* filename, cons
         std::fprintf(diag, "colony: --changes: cannot read '%s'\n", filename);
         return std::nullopt;
     }
+    const int faults = reader.faults();
     if (faults > max_reported_lines) {
         std::fprintf(diag, "%s: %d bad lines in all, the first %d shown\n", filename, faults,
                      max_reported_lines);
@@ -248,7 +300,7 @@ std::optional<std::vector<change_epoch>> read_changes(const char* filename, cons
     if (faults > 0) {
         return std::nullopt;
     }
-    return epochs;
+    return reader.take();
 }
 
 }  // namespace colony
