@@ -2,6 +2,7 @@
 // quotes, and a dict of attributes kept as one field.
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "internal/edgelist.h"
 
@@ -11,38 +12,96 @@ bool edge_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
 }
 
-bool split_edge_line(std::string_view line, std::vector<std::string>& fields, std::string& why) {
-    fields.clear();
-    // Where the line's content ends ('#'), and whether it has a comma, both
-    // outside quotes and braces.
+namespace {
+
+// Where a line's content ends ('#'), and its separator: a tab, a comma, or
+// '\0' for blanks; each outside quotes and braces.
+std::pair<std::size_t, char> content_and_separator(std::string_view line) {
     bool comma = false;
     bool tab = false;
     std::size_t content = line.size();
-    {
-        bool quoted = false;
-        int braces = 0;
-        for (std::size_t k = 0; k < line.size(); ++k) {
-            const char c = line[k];
-            if (quoted) {
-                quoted = c != '"';
-            } else if (c == '"') {
-                quoted = true;
-            } else if (c == '{') {
-                ++braces;
-            } else if (c == '}' && braces > 0) {
-                --braces;
-            } else if (braces == 0 && c == '#') {
-                content = k;
-                break;
-            } else if (braces == 0 && c == ',') {
-                comma = true;
-            } else if (braces == 0 && c == '\t') {
-                tab = true;
-            }
+    bool quoted = false;
+    int braces = 0;
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        const char c = line[k];
+        if (quoted) {
+            quoted = c != '"';
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == '{') {
+            ++braces;
+        } else if (c == '}' && braces > 0) {
+            --braces;
+        } else if (braces == 0 && c == '#') {
+            content = k;
+            break;
+        } else if (braces == 0 && c == ',') {
+            comma = true;
+        } else if (braces == 0 && c == '\t') {
+            tab = true;
         }
     }
-    // The separator, when it is not blanks.
-    const char separator = tab ? '\t' : comma ? ',' : '\0';
+    return {content, tab ? '\t' : comma ? ',' : '\0'};
+}
+
+// The quoted field from line[k] (its opening quote), "" doubled as one quote;
+// false when the quote is not closed.
+bool quoted_field(std::string_view line, std::size_t& k, std::string& field) {
+    for (++k;; ++k) {
+        if (k == line.size()) {
+            return false;
+        }
+        if (line[k] == '"') {
+            if (k + 1 < line.size() && line[k + 1] == '"') {
+                field += '"';
+                ++k;
+                continue;
+            }
+            ++k;
+            return true;
+        }
+        field += line[k];
+    }
+}
+
+// The dict from line[k] (its '{') to its closing brace, kept whole; false
+// when it is not closed.
+bool dict_field(std::string_view line, std::size_t& k, std::string& field) {
+    const std::size_t start = k;
+    int depth = 0;
+    for (; k < line.size(); ++k) {
+        depth += line[k] == '{' ? 1 : line[k] == '}' ? -1 : 0;
+        if (depth == 0) {
+            break;
+        }
+    }
+    if (k == line.size()) {
+        return false;
+    }
+    ++k;
+    field.assign(line.substr(start, k - start));
+    return true;
+}
+
+// A plain field from line[k] to the separator (blanks when '\0'), without
+// its trailing blanks.
+std::string plain_field(std::string_view line, std::size_t& k, char separator) {
+    const std::size_t start = k;
+    while (k < line.size() && !(separator != '\0' ? line[k] == separator : edge_blank(line[k]))) {
+        ++k;
+    }
+    std::size_t stop = k;
+    while (stop > start && edge_blank(line[stop - 1])) {
+        --stop;
+    }
+    return std::string(line.substr(start, stop - start));
+}
+
+}  // namespace
+
+bool split_edge_line(std::string_view line, std::vector<std::string>& fields, std::string& why) {
+    fields.clear();
+    const auto [content, separator] = content_and_separator(line);
     line = line.substr(0, content);
     std::size_t k = 0;
     const auto skip_blanks = [&] {
@@ -57,49 +116,17 @@ bool split_edge_line(std::string_view line, std::vector<std::string>& fields, st
     for (;;) {
         std::string field;
         if (k < line.size() && line[k] == '"') {
-            ++k;
-            for (;; ++k) {
-                if (k == line.size()) {
-                    why = "a quote is not closed";
-                    return false;
-                }
-                if (line[k] == '"') {
-                    if (k + 1 < line.size() && line[k + 1] == '"') {
-                        field += '"';
-                        ++k;
-                        continue;
-                    }
-                    ++k;
-                    break;
-                }
-                field += line[k];
+            if (!quoted_field(line, k, field)) {
+                why = "a quote is not closed";
+                return false;
             }
         } else if (k < line.size() && line[k] == '{') {
-            const std::size_t start = k;
-            int depth = 0;
-            for (; k < line.size(); ++k) {
-                depth += line[k] == '{' ? 1 : line[k] == '}' ? -1 : 0;
-                if (depth == 0) {
-                    break;
-                }
-            }
-            if (k == line.size()) {
+            if (!dict_field(line, k, field)) {
                 why = "a '{' is not closed";
                 return false;
             }
-            ++k;
-            field.assign(line.substr(start, k - start));
         } else {
-            const std::size_t start = k;
-            while (k < line.size() &&
-                   !(separator != '\0' ? line[k] == separator : edge_blank(line[k]))) {
-                ++k;
-            }
-            std::size_t stop = k;
-            while (stop > start && edge_blank(line[stop - 1])) {
-                --stop;
-            }
-            field.assign(line.substr(start, stop - start));
+            field = plain_field(line, k, separator);
         }
         fields.push_back(std::move(field));
         skip_blanks();
