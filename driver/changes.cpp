@@ -19,14 +19,14 @@ nlohmann::json node_json(const network& net, int v) {
 
 }  // namespace
 
-std::optional<run_changes> prepare_changes(const run_options& options, const network& net,
+std::optional<run_changes> prepare_changes(const std::string& file, bool exact, const network& net,
                                            const run_parameters& params, int& status) {
     status = 1;
     // Changes take effect between two iterations; classic's are of one ant.
     const int iteration =
         (method_info(params.how).settings & uses_colony_size) != 0 ? params.colony_size : 1;
     std::optional<std::vector<change_epoch>> epochs =
-        read_changes(options.changes_file->c_str(), net, params.ants, iteration, stderr);
+        read_changes(file.c_str(), net, params.ants, iteration, stderr);
     if (!epochs) {
         return std::nullopt;
     }
@@ -37,7 +37,7 @@ std::optional<run_changes> prepare_changes(const run_options& options, const net
         for (const change_epoch& epoch : changes.epochs) {
             now.change_edges(epoch.changes);
             changes.networks.push_back(now);
-            if (options.exact) {
+            if (exact) {
                 changes.exact.push_back(find_exact_path(now));
                 changes.optima.push_back(changes.exact.back().optimum());
             }

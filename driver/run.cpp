@@ -188,6 +188,102 @@ std::optional<input_format> format_of(const run_options& options) {
     return choice.format;
 }
 
+// The goal's bounds, when the method weighs its moves by them, into `bounds`
+// and the parameters; under changes they hold for every epoch. False, said,
+// when memory ran out.
+bool find_bounds(const network& net, const run_changes* changes, const run_options& options,
+                 run_parameters& params, std::optional<goal_bounds>& bounds) {
+    const int landmarks = options.landmarks.value_or(landmarks_for(net.num()));
+    if ((method_info(params.how).settings & uses_heuristic) != 0 &&
+        params.heuristic == heuristic_kind::goal) {
+        try {
+            // Under changes, the bounds hold for every epoch: each edge at its shortest.
+            bounds = changes != nullptr
+                         ? find_goal_bounds(shortest_of_epochs(net, *changes), landmarks)
+                         : find_goal_bounds(net, landmarks);
+        } catch (const std::bad_alloc&) {
+            std::fputs("colony: not enough memory for the goal's bounds\n", stderr);
+            return false;
+        }
+        params.goal_bound = bounds->to_food;
+        if (std::all_of(bounds->to_food.begin(), bounds->to_food.end(),
+                        [](double h) { return h == 0.0; }) &&
+            net.valid(0) && net.food() != 0) {
+            std::fputs(
+                "colony: warning: the goal's bound is 0 at every node (no landmark or position "
+                "tells of the distance to the food): --heuristic goal weighs moves by their "
+                "length alone\n",
+                stderr);
+        }
+    }
+    return true;
+}
+
+// One colony run and its report: the console's lines, the result file, the
+// pictures, the trace and page, and the JSON; the exit status before
+// standard output is checked.
+int single_run(const network& net, const run_options& options, input_format format,
+               const run_parameters& params, const run_changes* changes,
+               const goal_bounds* asked_bounds, run_replay& replay) {
+    // The exact path comes first: the colony's best walk is measured against it.
+    const exact_path first_exact = options.exact ? find_exact_path(net) : exact_path{};
+    std::optional<run_state> state;
+    run_result result;
+    try {
+        state.emplace(net, params.seed);
+        // The best walk is reported in JSON and under --exact alone.
+        result = run_with_progress(*state, params, first_exact.optimum(),
+                                   options.json || options.exact, replay.watch());
+    } catch (const std::bad_alloc&) {
+        std::fputs("colony: not enough memory to send the ants\n", stderr);
+        return 1;
+    }
+    // Under changes, the answers are those of the network as the run left it.
+    const int met = static_cast<int>(result.outcome.recovered_after.size());
+    const exact_path& exact = changes != nullptr && met > 0 && options.exact
+                                  ? changes->exact[static_cast<std::size_t>(met - 1)]
+                                  : first_exact;
+    const exact_path* asked_exact = options.exact ? &exact : nullptr;
+    const network& now = state->net();
+    if (!options.json) {
+        print_run(options, format, *state, result);
+    }
+    std::vector<std::string> files;
+    bool written = write_colony_path(result.path, result_file_name, &now);
+    if (written) {
+        files.emplace_back(result_file_name);
+    }
+    if (options.exact && !options.json) {
+        print_exact(now, result.path, exact);
+        if (method_info(params.how).scout_answer) {
+            print_best_walk(result.outcome.walk, now);
+        }
+    }
+    if (!options.json && result.stopped != run_end::walks) {
+        std::printf("the run stopped after %lld of %d walks: %s\n", result.outcome.walks,
+                    params.ants,
+                    result.stopped == run_end::time      ? "its time was up"
+                    : result.stopped == run_end::optimum ? "its best walk was optimal"
+                                                         : "it was told to");
+    }
+    if (changes != nullptr && !options.json) {
+        print_epochs(net, params.changes, changes->exact, result.outcome.recovered_after);
+    }
+    written = draw_run(options, *state, params, result, asked_exact, files) && written;
+    if (replay.watching()) {
+        if (changes != nullptr && options.exact) {
+            replay.epochs_exact(&first_exact, changes->exact);
+        }
+        written =
+            replay.finish_run(now, result, asked_exact, first_exact.optimum(), files) && written;
+    }
+    if (options.json) {
+        const run_record record{&options, &now, &params, &result, asked_exact, files, asked_bounds};
+        std::puts(json_text(run_json(record)).c_str());
+    }
+    return written ? 0 : 1;
+}
+
 }  // namespace
 
 int check_run_inputs(const run_options& options) {
@@ -201,11 +297,10 @@ int check_run_inputs(const run_options& options) {
         return status;
     }
     if (options.changes_file) {
-        run_options reading = options;
-        reading.exact = false;  // the file is checked, no epoch's optimum is needed
         const run_parameters params =
-            parameters_of(reading, options.ants.value_or(0), options.rate.value_or(0.5), 1);
-        if (!prepare_changes(reading, *net, params, status)) {
+            parameters_of(options, options.ants.value_or(0), options.rate.value_or(0.5), 1);
+        // The file is checked: no epoch's optimum is needed.
+        if (!prepare_changes(*options.changes_file, false, *net, params, status)) {
             return status;
         }
     }
@@ -238,7 +333,7 @@ int run_program(const run_options& options, bool input_closed, trial_sink* trial
     warn_about_method(*net, params);
     std::optional<run_changes> changes;
     if (options.changes_file) {
-        changes = prepare_changes(options, *net, params, status);
+        changes = prepare_changes(*options.changes_file, options.exact, *net, params, status);
         if (!changes) {
             return status;
         }
@@ -246,28 +341,9 @@ int run_program(const run_options& options, bool input_closed, trial_sink* trial
         params.epoch_optima = changes->optima;
         params.epoch_networks = changes->networks;
     }
-    const int landmarks = options.landmarks.value_or(landmarks_for(net->num()));
     std::optional<goal_bounds> bounds;
-    if ((method_info(params.how).settings & uses_heuristic) != 0 &&
-        params.heuristic == heuristic_kind::goal) {
-        try {
-            // Under changes, the bounds hold for every epoch: each edge at its shortest.
-            bounds = changes ? find_goal_bounds(shortest_of_epochs(*net, *changes), landmarks)
-                             : find_goal_bounds(*net, landmarks);
-        } catch (const std::bad_alloc&) {
-            std::fputs("colony: not enough memory for the goal's bounds\n", stderr);
-            return 1;
-        }
-        params.goal_bound = bounds->to_food;
-        if (std::all_of(bounds->to_food.begin(), bounds->to_food.end(),
-                        [](double h) { return h == 0.0; }) &&
-            net->valid(0) && net->food() != 0) {
-            std::fputs(
-                "colony: warning: the goal's bound is 0 at every node (no landmark or position "
-                "tells of the distance to the food): --heuristic goal weighs moves by their "
-                "length alone\n",
-                stderr);
-        }
+    if (!find_bounds(*net, changes ? &*changes : nullptr, options, params, bounds)) {
+        return 1;
     }
     const goal_bounds* asked_bounds = bounds ? &*bounds : nullptr;
     run_replay replay(replay_request_of(options), *net, params);
@@ -278,63 +354,8 @@ int run_program(const run_options& options, bool input_closed, trial_sink* trial
         return checked_output(report_trials(*net, options, params, asked_bounds,
                                             changes ? &*changes : nullptr, replay, trials));
     }
-    // The exact path comes first: the colony's best walk is measured against it.
-    const exact_path first_exact = options.exact ? find_exact_path(*net) : exact_path{};
-    std::optional<run_state> state;
-    run_result result;
-    try {
-        state.emplace(*net, params.seed);
-        // The best walk is reported in JSON and under --exact alone.
-        result = run_with_progress(*state, params, first_exact.optimum(),
-                                   options.json || options.exact, replay.watch());
-    } catch (const std::bad_alloc&) {
-        std::fputs("colony: not enough memory to send the ants\n", stderr);
-        return 1;
-    }
-    // Under changes, the answers are those of the network as the run left it.
-    const int met = static_cast<int>(result.outcome.recovered_after.size());
-    const exact_path& exact = changes && met > 0 && options.exact
-                                  ? changes->exact[static_cast<std::size_t>(met - 1)]
-                                  : first_exact;
-    const exact_path* asked_exact = options.exact ? &exact : nullptr;
-    const network& now = state->net();
-    if (!options.json) {
-        print_run(options, format, *state, result);
-    }
-    std::vector<std::string> files;
-    bool written = write_colony_path(result.path, result_file_name, &now);
-    if (written) {
-        files.emplace_back(result_file_name);
-    }
-    if (options.exact && !options.json) {
-        print_exact(now, result.path, exact);
-        if (method_info(params.how).scout_answer) {
-            print_best_walk(result.outcome.walk, now);
-        }
-    }
-    if (!options.json && result.stopped != run_end::walks) {
-        std::printf("the run stopped after %lld of %d walks: %s\n", result.outcome.walks,
-                    params.ants,
-                    result.stopped == run_end::time      ? "its time was up"
-                    : result.stopped == run_end::optimum ? "its best walk was optimal"
-                                                         : "it was told to");
-    }
-    if (changes && !options.json) {
-        print_epochs(*net, params.changes, changes->exact, result.outcome.recovered_after);
-    }
-    written = draw_run(options, *state, params, result, asked_exact, files) && written;
-    if (replay.watching()) {
-        if (changes && options.exact) {
-            replay.epochs_exact(&first_exact, changes->exact);
-        }
-        written =
-            replay.finish_run(now, result, asked_exact, first_exact.optimum(), files) && written;
-    }
-    if (options.json) {
-        const run_record record{&options, &now, &params, &result, asked_exact, files, asked_bounds};
-        std::puts(json_text(run_json(record)).c_str());
-    }
-    return checked_output(written ? 0 : 1);
+    return checked_output(single_run(*net, options, format, params, changes ? &*changes : nullptr,
+                                     asked_bounds, replay));
 }
 
 }  // namespace colony

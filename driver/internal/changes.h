@@ -27,10 +27,10 @@ struct run_changes {
     }
 };
 
-// Reads --changes against the network and the run's walks and iterations and, with --exact, finds
-// every epoch's exact path. Nothing, with the exit status in `status`, when the file is refused or
-// memory runs out.
-std::optional<run_changes> prepare_changes(const run_options& options, const network& net,
+// Reads the changes file against the network and the run's walks and
+// iterations and, when `exact`, finds every epoch's exact path. Nothing,
+// with the exit status in `status`, when the file is refused or memory runs out.
+std::optional<run_changes> prepare_changes(const std::string& file, bool exact, const network& net,
                                            const run_parameters& params, int& status);
 
 // The network with every changed edge at the shortest length any epoch gives
