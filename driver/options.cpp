@@ -105,19 +105,10 @@ const char* version_text() {
 
 namespace {
 
-// The rules that join options: the defaults the method gives, and the
-// warnings about options that would do nothing.
-void settle(const CLI::App& app, run_options& options, std::FILE* err) {
-    // The variants take the literature's rate and a fixed effort; classic asks.
-    if (!options.rate) {
-        options.rate = default_rate(options.params.how);
-    }
-    if (!options.ants) {
-        options.ants = method_info(options.params.how).walks;
-    }
-    // A setting the method does not use is said, with the methods that do
-    // when there is one alone.
-    const unsigned read = method_info(options.params.how).settings;
+// A setting the method does not read is said, with the methods that do when
+// there is one alone.
+void warn_unread_settings(const CLI::App& app, method how, std::FILE* err) {
+    const unsigned read = method_info(how).settings;
     for (const option_row& row : option_table()) {
         const std::string setting = long_name(row);
         const unsigned flag = row.setting;
@@ -136,9 +127,22 @@ void settle(const CLI::App& app, run_options& options, std::FILE* err) {
                          users.front());
         } else {
             std::fprintf(err, "colony: warning: %s has no effect on the %s method\n",
-                         setting.c_str(), method_name(options.params.how));
+                         setting.c_str(), method_name(how));
         }
     }
+}
+
+// The rules that join options: the defaults the method gives, and the
+// warnings about options that would do nothing.
+void settle(const CLI::App& app, run_options& options, std::FILE* err) {
+    // The variants take the literature's rate and a fixed effort; classic asks.
+    if (!options.rate) {
+        options.rate = default_rate(options.params.how);
+    }
+    if (!options.ants) {
+        options.ants = method_info(options.params.how).walks;
+    }
+    warn_unread_settings(app, options.params.how, err);
     // Options that would not do anything in this combination.
     if (app.count("--jobs") > 0 && !options.trials && !options.study_file) {
         std::fputs("colony: warning: --jobs has no effect without --trials\n", err);

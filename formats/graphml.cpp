@@ -154,6 +154,92 @@ std::optional<std::string> data_of(const pugi::xml_node& element,
     return found;
 }
 
+// The graph's nodes, each with its position when its keys x and y give one
+// (as yEd, Gephi and NetworkX write them); false, said, when one is refused.
+bool read_nodes(const pugi::xml_node graph, const pugi::xml_node root, line_counter& lines,
+                const char* file, std::FILE* diag, builder& b) {
+    const std::vector<std::string> x_keys = key_ids(root, "x", "node", nullptr);
+    const std::vector<std::string> y_keys = key_ids(root, "y", "node", nullptr);
+    for (const pugi::xml_node node : children(graph, "node")) {
+        const pugi::xml_attribute id = node.attribute("id");
+        if (!id) {
+            std::fprintf(diag, "%s:%d: a node needs an id\n", file,
+                         lines.line_at(node.offset_debug()));
+            return false;
+        }
+        const int v = b.node(id.as_string());
+        bool twice = false;
+        const std::optional<std::string> x_text = data_of(node, x_keys, &twice);
+        const std::optional<std::string> y_text = data_of(node, y_keys, &twice);
+        if (!x_text && !y_text) {
+            continue;
+        }
+        position at{};
+        const int line = lines.line_at(node.offset_debug());
+        if (twice) {
+            std::fprintf(diag, "%s:%d: the position of node %s is given twice\n", file, line,
+                         id.as_string());
+            return false;
+        }
+        if (!x_text || !y_text || !finite_length(trimmed(*x_text), at.x) ||
+            !finite_length(trimmed(*y_text), at.y)) {
+            std::fprintf(diag, "%s:%d: the position of node %s is not two finite numbers x, y\n",
+                         file, line, id.as_string());
+            return false;
+        }
+        if (!b.place(v, at, line)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// An edge as the file gives it.
+struct given_edge {
+    int from, to;
+    double length;
+    int line;
+    bool directed;
+};
+
+// The graph's edges, each of the attribute's length (keys `length_keys`, or
+// the default), directed by its own "directed" or else the graph's
+// edgedefault; false, said, when one is refused.
+bool read_edges(const pugi::xml_node graph, line_counter& lines, const char* file, std::FILE* diag,
+                const std::string& attribute, const std::vector<std::string>& length_keys,
+                double default_length, builder& b, std::vector<given_edge>& edges) {
+    const pugi::xml_attribute edgedefault = graph.attribute("edgedefault");
+    const bool directed_default = std::strcmp(edgedefault.as_string("directed"), "undirected") != 0;
+    for (const pugi::xml_node edge : children(graph, "edge")) {
+        const int line = lines.line_at(edge.offset_debug());
+        const pugi::xml_attribute source = edge.attribute("source");
+        const pugi::xml_attribute target = edge.attribute("target");
+        if (!source || !target) {
+            std::fprintf(diag, "%s:%d: an edge needs a source and a target\n", file, line);
+            return false;
+        }
+        double length = default_length;
+        bool twice = false;
+        const std::optional<std::string> value = data_of(edge, length_keys, &twice);
+        if (twice) {
+            std::fprintf(diag, "%s:%d: the %s of %s -> %s is given twice\n", file, line,
+                         attribute.c_str(), source.as_string(), target.as_string());
+            return false;
+        }
+        if (value && !finite_length(trimmed(*value), length)) {
+            std::fprintf(diag, "%s:%d: the %s of %s -> %s is not a finite number: '%s'\n", file,
+                         line, attribute.c_str(), source.as_string(), target.as_string(),
+                         trimmed(*value).c_str());
+            return false;
+        }
+        const pugi::xml_attribute own = edge.attribute("directed");
+        const bool directed = own ? own.as_bool() : directed_default;
+        edges.push_back(
+            {b.node(source.as_string()), b.node(target.as_string()), length, line, directed});
+    }
+    return true;
+}
+
 }  // namespace
 
 bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
@@ -192,79 +278,17 @@ bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
             (std::strcmp(end, "anthill") == 0 ? self.from : self.to) = trimmed(*value);
         }
     }
-    // Positions as yEd, Gephi and NetworkX write them: node keys x and y.
-    const std::vector<std::string> x_keys = key_ids(root, "x", "node", nullptr);
-    const std::vector<std::string> y_keys = key_ids(root, "y", "node", nullptr);
-    for (const pugi::xml_node node : children(graph, "node")) {
-        const pugi::xml_attribute id = node.attribute("id");
-        if (!id) {
-            std::fprintf(diag, "%s:%d: a node needs an id\n", file,
-                         lines.line_at(node.offset_debug()));
-            return false;
-        }
-        const int v = b.node(id.as_string());
-        bool twice = false;
-        const std::optional<std::string> x_text = data_of(node, x_keys, &twice);
-        const std::optional<std::string> y_text = data_of(node, y_keys, &twice);
-        if (!x_text && !y_text) {
-            continue;
-        }
-        position at{};
-        const int line = lines.line_at(node.offset_debug());
-        if (twice) {
-            std::fprintf(diag, "%s:%d: the position of node %s is given twice\n", file, line,
-                         id.as_string());
-            return false;
-        }
-        if (!x_text || !y_text || !finite_length(trimmed(*x_text), at.x) ||
-            !finite_length(trimmed(*y_text), at.y)) {
-            std::fprintf(diag, "%s:%d: the position of node %s is not two finite numbers x, y\n",
-                         file, line, id.as_string());
-            return false;
-        }
-        if (!b.place(v, at, line)) {
-            return false;
-        }
+    if (!read_nodes(graph, root, lines, file, diag, b)) {
+        return false;
     }
-    // An edge's own "directed" overrides the graph's edgedefault; a graph
-    // whose edges all go both ways is undirected, and in a mixed one the
-    // undirected edges are given both ways.
     const pugi::xml_attribute edgedefault = graph.attribute("edgedefault");
-    const bool directed_default = std::strcmp(edgedefault.as_string("directed"), "undirected") != 0;
-    struct given_edge {
-        int from, to;
-        double length;
-        int line;
-        bool directed;
-    };
     std::vector<given_edge> edges;
-    for (const pugi::xml_node edge : children(graph, "edge")) {
-        const int line = lines.line_at(edge.offset_debug());
-        const pugi::xml_attribute source = edge.attribute("source");
-        const pugi::xml_attribute target = edge.attribute("target");
-        if (!source || !target) {
-            std::fprintf(diag, "%s:%d: an edge needs a source and a target\n", file, line);
-            return false;
-        }
-        double length = default_length;
-        bool twice = false;
-        const std::optional<std::string> value = data_of(edge, length_keys, &twice);
-        if (twice) {
-            std::fprintf(diag, "%s:%d: the %s of %s -> %s is given twice\n", file, line,
-                         attribute.c_str(), source.as_string(), target.as_string());
-            return false;
-        }
-        if (value && !finite_length(trimmed(*value), length)) {
-            std::fprintf(diag, "%s:%d: the %s of %s -> %s is not a finite number: '%s'\n", file,
-                         line, attribute.c_str(), source.as_string(), target.as_string(),
-                         trimmed(*value).c_str());
-            return false;
-        }
-        const pugi::xml_attribute own = edge.attribute("directed");
-        const bool directed = own ? own.as_bool() : directed_default;
-        edges.push_back(
-            {b.node(source.as_string()), b.node(target.as_string()), length, line, directed});
+    if (!read_edges(graph, lines, file, diag, attribute, length_keys, default_length, b, edges)) {
+        return false;
     }
+    // A graph whose edges all go both ways is undirected, and in a mixed one
+    // the undirected edges are given both ways.
+    const bool directed_default = std::strcmp(edgedefault.as_string("directed"), "undirected") != 0;
     self.undirected =
         std::none_of(edges.begin(), edges.end(), [](const given_edge& e) { return e.directed; }) &&
         (!edges.empty() || !directed_default);
