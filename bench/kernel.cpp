@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "colony/choice.h"
 #include "colony/colony.h"
 #include "network/network.h"
 

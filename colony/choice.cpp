@@ -1,4 +1,5 @@
 // The choice rule over a network node's ant edges on a given draw.
+#include "colony/choice.h"
 #include "colony/colony.h"
 #include "internal/roulette.h"
 

@@ -2,6 +2,7 @@
 // that sends the ants one after another.
 #include <new>
 
+#include "colony/choice.h"
 #include "colony/colony.h"
 #include "internal/roulette.h"
 #include "internal/walks.h"

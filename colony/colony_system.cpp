@@ -7,6 +7,7 @@
 // the travelling salesman's ACS, a walk's steps here. Taking the node count
 // for n instead leaves tau0 thousands of times below the best walk's trail
 // on a large graph, and the colony follows that walk alone.
+#include "colony/choice.h"
 #include "colony/colony.h"
 #include "internal/walks.h"
 

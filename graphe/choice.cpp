@@ -1,6 +1,7 @@
 // The next-node choice on the classic record: one roulette draw over the
 // edges of the node's matrix row, each weighted by (1.0 / length) * pheromone,
 // from the program's generator.
+#include "colony/choice.h"
 #include "graphe/graphe.h"
 #include "internal/record.h"
 

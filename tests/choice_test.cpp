@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "colony/choice.h"
 #include "graphe/graphe.h"
 #include "support.h"
 

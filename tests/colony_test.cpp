@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "colony/choice.h"
 #include "graphe/graphe.h"
 #include "support.h"
 

@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "colony/choice.h"
 #include "graphe/graphe.h"
 #include "support.h"
 

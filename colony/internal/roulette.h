@@ -2,6 +2,7 @@
 // the same decided without its divisions where that is certain.
 #pragma once
 
+#include "colony/choice.h"
 #include "colony/colony.h"
 
 namespace colony {

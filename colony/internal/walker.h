@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "colony/choice.h"
 #include "colony/colony.h"
 
 namespace colony {

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "colony/choice.h"
 #include "colony/colony.h"
 #include "internal/keeper.h"
 #include "internal/walker.h"
