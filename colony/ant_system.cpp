@@ -24,16 +24,19 @@ colony_outcome run_ant_system(run_state& state, const run_parameters& params,
     const auto deposit = [&](const std::vector<int>& slots, double length) {
         deposits.add(state, slots, 1.0 / length);
     };
-    return iterate(
-        state, params, progress, optimum, watch, weight, proportional_choice(state),
-        [](int, int) {}, deposit,
-        [&](const std::vector<complete_walk>& best, const best_walk&) {
-            for (const complete_walk& w : best) {  // the iteration's best, shortened or not
-                deposit(w.slots, w.length);
-            }
-            deposits.apply(levels, params.rate, weight);
-        },
-        on_change(net, params, eta, nullptr, start_trails));
+    return iterate(iteration_context{{state, params, progress, optimum, watch},
+                                     weight,
+                                     proportional_choice(state),
+                                     [](int, int) {},
+                                     deposit,
+                                     [&](const std::vector<complete_walk>& best, const best_walk&) {
+                                         for (const complete_walk& w :
+                                              best) {  // the iteration's best, shortened or not
+                                             deposit(w.slots, w.length);
+                                         }
+                                         deposits.apply(levels, params.rate, weight);
+                                     },
+                                     on_change(net, params, eta, nullptr, start_trails)});
 }
 
 }  // namespace colony

@@ -34,8 +34,9 @@ colony_outcome run_colony_system(run_state& state, const run_parameters& params,
     start_trails();
     best_so_far best;
     choice_weights weight(levels, eta, params.alpha);
-    return iterate(
-        state, params, progress, optimum, watch, weight,
+    return iterate(iteration_context{
+        {state, params, progress, optimum, watch},
+        weight,
         [&](int, std::span<const int> candidates, std::span<const double> prefix) {
             if (unit_draw(state) < params.q0) {  // exploitation: the best edge
                 int best = candidates.front();
@@ -61,7 +62,7 @@ colony_outcome run_colony_system(run_state& state, const run_parameters& params,
                 }
             }
         },
-        on_change(net, params, eta, &best, start_trails));
+        on_change(net, params, eta, &best, start_trails)});
 }
 
 }  // namespace colony

@@ -27,19 +27,22 @@ colony_outcome run_elitist(run_state& state, const run_parameters& params,
     };
     best_so_far best;
     return iterate(
-        state, params, progress, optimum, watch, weight, proportional_choice(state),
-        [](int, int) {}, deposit,
-        [&](const std::vector<complete_walk>& walks, const best_walk&) {
-            for (const complete_walk& w : walks) {
-                deposit(w.slots, w.length);
-            }
-            best.offer(walks);
-            if (best.found && best.walk.length > 0.0) {
-                deposits.add(state, best.walk.slots, e / best.walk.length);
-            }
-            deposits.apply(levels, params.rate, weight);
-        },
-        on_change(net, params, eta, &best, start_trails));
+        iteration_context{{state, params, progress, optimum, watch},
+                          weight,
+                          proportional_choice(state),
+                          [](int, int) {},
+                          deposit,
+                          [&](const std::vector<complete_walk>& walks, const best_walk&) {
+                              for (const complete_walk& w : walks) {
+                                  deposit(w.slots, w.length);
+                              }
+                              best.offer(walks);
+                              if (best.found && best.walk.length > 0.0) {
+                                  deposits.add(state, best.walk.slots, e / best.walk.length);
+                              }
+                              deposits.apply(levels, params.rate, weight);
+                          },
+                          on_change(net, params, eta, &best, start_trails)});
 }
 
 }  // namespace colony

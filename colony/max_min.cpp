@@ -86,9 +86,12 @@ colony_outcome run_max_min(run_state& state, const run_parameters& params,
     long long improved_at = 0;
     best_so_far best;
     choice_weights weight(levels, eta, params.alpha);
-    return iterate(
-        state, params, progress, optimum, watch, weight, proportional_choice(state),
-        [](int, int) {}, [](const std::vector<int>&, double) {},
+    return iterate(iteration_context{
+        {state, params, progress, optimum, watch},
+        weight,
+        proportional_choice(state),
+        [](int, int) {},
+        [](const std::vector<int>&, double) {},
         [&](const std::vector<complete_walk>& walks, const best_walk&) {
             ++iteration;
             const complete_walk* iteration_best = walks.empty() ? nullptr : &walks.front();
@@ -136,7 +139,7 @@ colony_outcome run_max_min(run_state& state, const run_parameters& params,
                 std::fill(levels, levels + edges, tau_max);
                 improved_at = iteration;
             }
-        });
+        }});
 }
 
 }  // namespace colony

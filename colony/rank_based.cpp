@@ -45,9 +45,12 @@ colony_outcome run_rank_based(run_state& state, const run_parameters& params,
         at->length = length;
     };
     best_so_far best;
-    return iterate(
-        state, params, progress, optimum, watch, weight, proportional_choice(state),
-        [](int, int) {}, passed,
+    return iterate(iteration_context{
+        {state, params, progress, optimum, watch},
+        weight,
+        proportional_choice(state),
+        [](int, int) {},
+        passed,
         [&](const std::vector<complete_walk>& walks, const best_walk&) {
             int rank = 1;
             for (const complete_walk& c : walks) {  // the iteration's best: rank 1
@@ -65,7 +68,7 @@ colony_outcome run_rank_based(run_state& state, const run_parameters& params,
             }
             deposits.apply(levels, params.rate, weight);
         },
-        on_change(net, params, eta, &best, start_trails));
+        on_change(net, params, eta, &best, start_trails)});
 }
 
 }  // namespace colony

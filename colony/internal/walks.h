@@ -220,29 +220,56 @@ inline void even_trails_around(run_state& state, const std::vector<int>& slots) 
     }
 }
 
+// What a variant's run is given: its state, its parameters, who is told of
+// its progress and its moments, and the optimum it is measured against.
+struct run_context {
+    run_state& state;
+    const run_parameters& params;
+    const colony_progress& progress;
+    std::optional<double> optimum;
+    const colony_watch* watch;
+};
+
+// What iterate runs: the run, the method's weights and its rules. The
+// weights, choose(at, candidates, prefix) and step(from, slot) as
+// simple_walker::walk takes them; passed(slots, length) for every walk known
+// not to be its iteration's best; end_iteration(walks, best) after each
+// iteration; changed(restart) before an iteration that meets a change.
+template <class Choose, class Step, class Passed, class EndIteration, class Changed>
+struct iteration_context {
+    run_context run;
+    choice_weights& weights;
+    Choose choose;
+    Step step;
+    Passed passed;
+    EndIteration end_iteration;
+    Changed changed;
+};
+
 // Runs params.ants walks of simple_walker in iterations of params.colony_size
-// ants: the weights, choose(at, candidates, prefix) and step(from, slot) as
-// simple_walker::walk takes them. An iteration keeps its best complete walk alone (the first of
-// the shortest): every other one is handed to passed(walk) as soon as it is
-// known not to be the best, as passed(slots, length), so that an iteration of many ants on a large
-// graph holds two walks, not all of them. After each iteration,
+// ants. An iteration keeps its best complete walk alone (the first of the
+// shortest): every other one is handed to passed(slots, length) as soon as
+// it is known not to be the best, so that an iteration of many ants on a
+// large graph holds two walks, not all of them. After each iteration,
 // end_iteration(walks, best) with the iteration's best walk (none when every
 // ant was lost) and the best walk so far. Before an iteration that meets a
 // change of the network, changed(restart) lets the method read its new
 // lengths (params.restart_on_change: and start its trails again); the
-// weights and the walker are then refreshed. Returns the lost ants and the best walk.
+// weights and the walker are then refreshed. Returns the lost ants and the
+// best walk.
 template <class Choose, class Step, class Passed, class EndIteration, class Changed>
-colony_outcome iterate(run_state& state, const run_parameters& params,
-                       const colony_progress& progress, std::optional<double> optimum,
-                       const colony_watch* watch, choice_weights& weights, Choose&& choose,
-                       Step&& step, Passed&& passed, EndIteration&& end_iteration,
-                       Changed&& changed) {
+colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Changed> c) {
+    run_state& state = c.run.state;
+    const run_parameters& params = c.run.params;
+    const colony_progress& progress = c.run.progress;
+    const colony_watch* watch = c.run.watch;
+    choice_weights& weights = c.weights;
     const network& net = state.net();
     colony_outcome outcome;
     if (params.ants <= 0 || !net.valid(0)) {
         return outcome;
     }
-    walk_keeper keeper(net, optimum);
+    walk_keeper keeper(net, c.run.optimum);
     if (net.food() == 0) {  // every ant is at the food at once: the first is the best
         keeper.count_walk();
         keeper.offer_simple({0});
@@ -271,7 +298,7 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
             if (!params.restart_on_change) {
                 even_trails_around(state, clock.changed());
             }
-            changed(params.restart_on_change);
+            c.changed(params.restart_on_change);
             weights.refresh();
             walker.refresh();
         }
@@ -279,7 +306,7 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
         walks.clear();
         for (int k = 0; k < ants; ++k) {
             keeper.count_walk();
-            if (walker.walk(budget, weights.data(), choose, step)) {
+            if (walker.walk(budget, weights.data(), c.choose, c.step)) {
                 nodes = walker.nodes();
                 slots = walker.slots();
                 if (params.local_search) {
@@ -290,10 +317,10 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
                 if (walks.empty()) {
                     walks.push_back({nodes, slots, length});
                 } else if (length < walks.front().length) {
-                    passed(walks.front().slots, walks.front().length);
+                    c.passed(walks.front().slots, walks.front().length);
                     walks.front() = {nodes, slots, length};
                 } else {
-                    passed(slots, length);
+                    c.passed(slots, length);
                 }
             } else {
                 ++outcome.lost;
@@ -311,7 +338,7 @@ colony_outcome iterate(run_state& state, const run_parameters& params,
             best->length = slots_length(net, best->slots);
             keeper.offer_simple(best->nodes, best->length);
         }
-        end_iteration(walks, keeper.best());
+        c.end_iteration(walks, keeper.best());
         ++iteration;
         // A moment every `every` iterations, and after the last.
         if (watch != nullptr && (iteration % watch->every == 0 || done >= params.ants)) {
