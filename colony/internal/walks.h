@@ -183,42 +183,7 @@ class change_clock {
 // walks stays at a level too low to be tried, and Ant System's colonies
 // rarely found a reopened optimum again.) O(the edges within the radius).
 inline constexpr int even_radius = 2;
-inline void even_trails_around(run_state& state, const std::vector<int>& slots) {
-    const network& net = state.net();
-    double* levels = state.levels();
-    std::vector<int> near;
-    std::vector<int> step(static_cast<std::size_t>(net.num()), -1);
-    for (const int slot : slots) {
-        for (const int v : {net.edge_source(slot), net.edge_targets()[slot]}) {
-            if (step[static_cast<std::size_t>(v)] < 0) {
-                step[static_cast<std::size_t>(v)] = 0;
-                near.push_back(v);
-            }
-        }
-    }
-    for (std::size_t k = 0; k < near.size(); ++k) {  // breadth first, to the radius
-        const int v = near[k];
-        const int at = step[static_cast<std::size_t>(v)];
-        for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
-            const int to = net.edge_targets()[s];
-            if (at < even_radius && step[static_cast<std::size_t>(to)] < 0) {
-                step[static_cast<std::size_t>(to)] = at + 1;
-                near.push_back(to);
-            }
-        }
-    }
-    for (const int v : near) {
-        double highest = 0.0;
-        for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
-            highest = net.edge_closed(s) ? highest : std::max(highest, levels[s]);
-        }
-        for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
-            if (!net.edge_closed(s)) {
-                levels[s] = highest;
-            }
-        }
-    }
-}
+void even_trails_around(run_state& state, const std::vector<int>& slots);
 
 // What a variant's run is given: its state, its parameters, who is told of
 // its progress and its moments, and the optimum it is measured against.
@@ -361,17 +326,7 @@ colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Cha
 // After a change of the network: the best walk so far of a method measured
 // again with the new lengths, or forgotten when it takes a closed edge or
 // when the colony starts again.
-inline void remeasure(const network& net, best_so_far& best, bool restart) {
-    if (!best.found) {
-        return;
-    }
-    const auto closed = [&net](int s) { return net.edge_closed(s); };
-    if (restart || std::any_of(best.walk.slots.begin(), best.walk.slots.end(), closed)) {
-        best = best_so_far{};
-        return;
-    }
-    best.walk.length = slots_length(net, best.walk.slots);
-}
+void remeasure(const network& net, best_so_far& best, bool restart);
 
 // iterate's `changed` for a method that keeps no more than its trails, its
 // heuristic weights and a best walk so far (`best`, null where it keeps
