@@ -8,18 +8,13 @@
 
 #include "files.h"
 #include "graphe/graphe.h"
+#include "network_of.h"
 
 namespace colony::fixture {
 
 using colony::ant_handle;
 using colony::graph_handle;
 using colony::matrix_handle;
-
-struct edge_spec {
-    int from;
-    int to;
-    double length;
-};
 
 // A graph of num nodes with the food at `food` and the given edges, added in order.
 graph_handle make_graph(int num, int food, const std::vector<edge_spec>& edges);

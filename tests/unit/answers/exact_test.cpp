@@ -5,16 +5,17 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 #include <vector>
 
-#include "graphe/graphe.h"
-#include "support.h"
+#include "answers/answers.h"
+#include "network_of.h"
 
 namespace colony {
 namespace {
 
-using fixture::make_graph;
+using fixture::network_of;
 
 TEST(Exact, HandCheckedGraphs) {
     const double inf = std::numeric_limits<double>::infinity();
@@ -131,8 +132,7 @@ TEST(Exact, HandCheckedGraphs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        fixture::graph_handle g = make_graph(c.num, c.food, c.edges);
-        const exact_path e = find_exact_path(network_from_graph(g));
+        const exact_path e = find_exact_path(network_of(c.num, c.food, c.edges));
         EXPECT_EQ(e.found, c.found);
         EXPECT_EQ(e.nodes, c.nodes);
         if (c.found) {
@@ -143,16 +143,37 @@ TEST(Exact, HandCheckedGraphs) {
     }
 }
 
+// The network's pairs as a matrix: a -> b's length, where it is a pair of
+// finite length.
+std::vector<std::vector<std::optional<double>>> usable_pairs(const network& net) {
+    const auto n = static_cast<std::size_t>(net.num());
+    std::vector<std::vector<std::optional<double>>> length(n,
+                                                           std::vector<std::optional<double>>(n));
+    for (int a = 0; a < net.num(); ++a) {
+        for (int s = net.pair_first(a); s < net.pair_first(a + 1); ++s) {
+            if (std::isfinite(net.pair_length(s))) {
+                length[static_cast<std::size_t>(a)][static_cast<std::size_t>(net.pair_to(s))] =
+                    net.pair_length(s);
+            }
+        }
+    }
+    return length;
+}
+
 // Distances from node 0 by plain Bellman-Ford over the pairs a walk from 0 to
 // the food can use; false when a negative cycle lies on such a way.
-bool plain_bellman_ford(graph g, std::vector<double>& dist) {
-    const int n = g->num;
+bool plain_bellman_ford(const network& net, std::vector<double>& dist) {
+    const int n = net.num();
+    const auto length = usable_pairs(net);
     auto usable = [&](int a, int b) {
-        return has_edge(g, a, b) != 0 && std::isfinite(g->edges->data[a][b]);
+        return length[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)].has_value();
+    };
+    auto of = [&](int a, int b) {
+        return *length[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
     };
     // Nodes from which the food can be reached.
     std::vector<bool> to_food(n, false);
-    to_food[g->nourriture] = true;
+    to_food[net.food()] = true;
     for (int round = 0; round < n; ++round) {
         for (int a = 0; a < n; ++a) {
             for (int b = 0; b < n; ++b) {
@@ -170,8 +191,8 @@ bool plain_bellman_ford(graph g, std::vector<double>& dist) {
         for (int a = 0; a < n; ++a) {
             for (int b = 0; b < n; ++b) {
                 if (usable(a, b) && to_food[a] && to_food[b] && dist[a] < inf &&
-                    dist[a] + g->edges->data[a][b] < dist[b]) {
-                    dist[b] = dist[a] + g->edges->data[a][b];
+                    dist[a] + of(a, b) < dist[b]) {
+                    dist[b] = dist[a] + of(a, b);
                     changed = true;
                 }
             }
@@ -185,26 +206,29 @@ bool plain_bellman_ford(graph g, std::vector<double>& dist) {
 
 // The lexicographically smallest of the cheapest simple paths from 0 to the
 // food, by enumerating them all.
-std::vector<int> cheapest_simple_path(graph g, double* cost) {
+std::vector<int> cheapest_simple_path(const network& net, double* cost) {
+    const auto length = usable_pairs(net);
     std::vector<int> best;
     double best_cost = std::numeric_limits<double>::infinity();
     std::vector<int> path{0};
-    std::vector<bool> on(g->num, false);
+    std::vector<bool> on(net.num(), false);
     on[0] = true;
     std::function<void(double)> extend = [&](double so_far) {
         const int at = path.back();
-        if (at == g->nourriture) {
+        if (at == net.food()) {
             if (so_far < best_cost || (so_far == best_cost && path < best)) {
                 best_cost = so_far;
                 best = path;
             }
             return;
         }
-        for (int v = 0; v < g->num; ++v) {
-            if (!on[v] && has_edge(g, at, v) != 0 && std::isfinite(g->edges->data[at][v])) {
+        for (int v = 0; v < net.num(); ++v) {
+            const std::optional<double>& l =
+                length[static_cast<std::size_t>(at)][static_cast<std::size_t>(v)];
+            if (!on[v] && l) {
                 on[v] = true;
                 path.push_back(v);
-                extend(so_far + g->edges->data[at][v]);
+                extend(so_far + *l);
                 path.pop_back();
                 on[v] = false;
             }
@@ -235,9 +259,9 @@ TEST(Exact, AgreesWithPlainBellmanFordAndEveryPath) {
                 }
             }
         }
-        fixture::graph_handle g = make_graph(n, 1 + static_cast<int>(rng() % (n - 1)), edges);
+        const network g = network_of(n, 1 + static_cast<int>(rng() % (n - 1)), edges);
         SCOPED_TRACE("trial " + std::to_string(trial));
-        const exact_path e = find_exact_path(network_from_graph(g));
+        const exact_path e = find_exact_path(g);
         std::vector<double> dist;
         if (!plain_bellman_ford(g, dist)) {
             ++cycles;
@@ -245,14 +269,14 @@ TEST(Exact, AgreesWithPlainBellmanFordAndEveryPath) {
             EXPECT_EQ(e.reason, "a negative cycle can be reached");
             continue;
         }
-        if (std::isinf(dist[g->nourriture])) {
+        if (std::isinf(dist[g.food()])) {
             EXPECT_FALSE(e.found);
             EXPECT_EQ(e.reason, "the food cannot be reached");
             continue;
         }
         ++found;
         ASSERT_TRUE(e.found) << e.reason;
-        EXPECT_EQ(e.cost, dist[g->nourriture]);
+        EXPECT_EQ(e.cost, dist[g.food()]);
         double simple_cost = 0.0;
         EXPECT_EQ(e.nodes, cheapest_simple_path(g, &simple_cost));
         EXPECT_EQ(simple_cost, e.cost);

@@ -7,17 +7,14 @@
 #include <cstring>
 #include <vector>
 
-#include "graphe/graphe.h"
+#include "colony/colony.h"
 #include "internal/walks.h"
-#include "support.h"
+#include "network_of.h"
 
 namespace colony {
 namespace {
 
-network network_of(int num, int food, const std::vector<fixture::edge_spec>& edges) {
-    fixture::graph_handle g = fixture::make_graph(num, food, edges);
-    return network_from_graph(g);
-}
+using fixture::network_of;
 
 TEST(Methods, ClassicIsTheClassicRunToTheBitAndKeepsItsBestWalk) {
     // From node 1 the ant goes back to 0 or on to the food 2.
@@ -195,7 +192,9 @@ int reaching(const network& net, method how, double optimum, int walks) {
         params.how = how;
         const colony_outcome outcome = run_method(state, params, nullptr, optimum);
         reached += outcome.walk.found && outcome.walk.length == optimum ? 1 : 0;
-        EXPECT_EQ(walk_as_path(net, outcome.walk).nodes, outcome.walk.nodes);
+        for (std::size_t k = 1; k < outcome.walk.nodes.size(); ++k) {  // a walk on the edges
+            EXPECT_GE(net.find_edge(outcome.walk.nodes[k - 1], outcome.walk.nodes[k]), 0);
+        }
         if (outcome.walk.length == optimum) {
             EXPECT_EQ(outcome.optimum_after, outcome.walk.after);
         }
@@ -231,16 +230,6 @@ TEST(Methods, EveryVariantFindsTheShortestPath) {
     // bound keeps the other edge in play until the colony finds it.
     const network trap = network_of(4, 3, {{0, 1, 1}, {1, 3, 8}, {0, 2, 5}, {2, 3, 1}});
     EXPECT_EQ(reaching(trap, method::mmas, 6.0, 500), 10);
-}
-
-TEST(Methods, TheReportedCostIsTruncatedAsTheConsoleStatesCosts) {
-    const network net = network_of(3, 2, {{0, 1, 1.9}, {1, 2, 1.9}});
-    best_walk walk;
-    walk.found = true;
-    walk.nodes = {0, 1, 2};
-    walk.length = 3.8;
-    const colony_path path = walk_as_path(net, walk);
-    EXPECT_EQ(path.cost, 2);
 }
 
 TEST(Methods, ALocalSearchTakesTheWalksOwnShortcuts) {

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "graphe/graphe.h"
+#include "colony/colony.h"
 
 namespace colony {
 namespace {

@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "graphe/graphe.h"
-#include "support.h"
+#include "answers/answers.h"
+#include "network_of.h"
 
 namespace colony {
 namespace {
@@ -64,10 +64,10 @@ TEST(GoalBounds, AreConsistentLowerBoundsOnRandomGraphs) {
             }
         }
         const int food = static_cast<int>(rng() % n);
-        fixture::graph_handle g = fixture::make_graph(n, food, edges);
+        const network g = fixture::network_of(n, food, edges);
         for (const auto& kind : kinds) {
             SCOPED_TRACE(std::string(kind.what) + ", trial " + std::to_string(trial));
-            network net = network_from_graph(g);
+            network net = g;
             if (kind.positions) {
                 net.set_positions(places);
             }
@@ -100,9 +100,9 @@ TEST(GoalBounds, ALandmarkBehindTheAnthillMakesThemExactAlongAChain) {
     // 0 - 1 - 2 - 3 - 4 both ways, lengths 1 to 4; the food at 4. The node
     // farthest from the food, 0, is the first landmark: d(0, 4) - d(0, v) is
     // the distance left.
-    const network net = network_from_graph(fixture::make_graph(
+    const network net = fixture::network_of(
         5, 4,
-        {{0, 1, 1}, {1, 0, 1}, {1, 2, 2}, {2, 1, 2}, {2, 3, 3}, {3, 2, 3}, {3, 4, 4}, {4, 3, 4}}));
+        {{0, 1, 1}, {1, 0, 1}, {1, 2, 2}, {2, 1, 2}, {2, 3, 3}, {3, 2, 3}, {3, 4, 4}, {4, 3, 4}});
     const goal_bounds bounds = find_goal_bounds(net, 1);
     EXPECT_EQ(bounds.landmarks, std::vector<int>{0});
     EXPECT_EQ(bounds.to_food, (std::vector<double>{10, 9, 7, 4, 0}));
@@ -111,8 +111,7 @@ TEST(GoalBounds, ALandmarkBehindTheAnthillMakesThemExactAlongAChain) {
 TEST(GoalBounds, ADagsSinkStillHasLandmarks) {
     // 0 -> 1 -> 2 -> 3 and 0 -> 2, the food at the sink 3, which reaches no
     // node: the landmark is the node farthest upstream, and the bounds exact.
-    const network net =
-        network_from_graph(fixture::make_graph(4, 3, {{0, 1, 1}, {1, 2, 2}, {2, 3, 3}, {0, 2, 5}}));
+    const network net = fixture::network_of(4, 3, {{0, 1, 1}, {1, 2, 2}, {2, 3, 3}, {0, 2, 5}});
     const goal_bounds bounds = find_goal_bounds(net, 2);
     ASSERT_FALSE(bounds.landmarks.empty());
     EXPECT_EQ(bounds.landmarks.front(), 0);
@@ -122,8 +121,7 @@ TEST(GoalBounds, ADagsSinkStillHasLandmarks) {
 TEST(GoalBounds, TheStraightLineIsScaledByTheFastestEdge) {
     // 0 (0, 0) -> 1 (3, 4) of length 10, 1 -> 2 (6, 8) of length 2.5: the
     // second edge covers 5 for 2.5, so every line counts half.
-    network net =
-        network_from_graph(fixture::make_graph(3, 2, {{0, 1, 10}, {1, 2, 2.5}, {0, 2, 50}}));
+    network net = fixture::network_of(3, 2, {{0, 1, 10}, {1, 2, 2.5}, {0, 2, 50}});
     net.set_positions({{0, 0}, {3, 4}, {6, 8}});
     const goal_bounds bounds = find_goal_bounds(net, 0);
     EXPECT_EQ(bounds.scale, 0.5);
