@@ -19,12 +19,9 @@ constexpr double xi = 0.1;
 
 }  // namespace
 
-colony_outcome run_colony_system(run_state& state, const run_parameters& params,
-                                 const colony_progress& progress, std::optional<double> optimum,
-                                 const colony_watch* watch) {
-    const network& net = state.net();
-    std::vector<double> eta = heuristic_weights(net, params);
-    double* levels = state.levels();
+colony_outcome run_colony_system(const run_context& run) {
+    const auto& [state, params, progress, optimum, watch] = run;
+    auto [net, eta, levels] = ground_of(run);
     double tau0 = 0.0;
     const auto start_trails = [&] {
         const greedy_result greedy = greedy_walk(net, params, eta);
@@ -35,8 +32,7 @@ colony_outcome run_colony_system(run_state& state, const run_parameters& params,
     best_so_far best;
     choice_weights weight(levels, eta, params.alpha);
     return iterate(iteration_context{
-        {state, params, progress, optimum, watch},
-        weight,
+        run, weight,
         [&](int, std::span<const int> candidates, std::span<const double> prefix) {
             if (unit_draw(state) < params.q0) {  // exploitation: the best edge
                 int best = candidates.front();

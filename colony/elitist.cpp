@@ -7,12 +7,9 @@
 
 namespace colony {
 
-colony_outcome run_elitist(run_state& state, const run_parameters& params,
-                           const colony_progress& progress, std::optional<double> optimum,
-                           const colony_watch* watch) {
-    const network& net = state.net();
-    std::vector<double> eta = heuristic_weights(net, params);
-    double* levels = state.levels();
+colony_outcome run_elitist(const run_context& run) {
+    const auto& [state, params, progress, optimum, watch] = run;
+    auto [net, eta, levels] = ground_of(run);
     const int m = std::max(1, params.colony_size);
     const double e = params.elitist_weight.value_or(static_cast<double>(m));
     const auto start_trails = [&] {
@@ -27,11 +24,7 @@ colony_outcome run_elitist(run_state& state, const run_parameters& params,
     };
     best_so_far best;
     return iterate(
-        iteration_context{{state, params, progress, optimum, watch},
-                          weight,
-                          proportional_choice(state),
-                          [](int, int) {},
-                          deposit,
+        iteration_context{run, weight, proportional_choice(state), [](int, int) {}, deposit,
                           [&](const std::vector<complete_walk>& walks, const best_walk&) {
                               for (const complete_walk& w : walks) {
                                   deposit(w.slots, w.length);

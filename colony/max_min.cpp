@@ -53,12 +53,9 @@ bool converged(const network& net, const double* levels, const complete_walk& wa
 
 }  // namespace
 
-colony_outcome run_max_min(run_state& state, const run_parameters& params,
-                           const colony_progress& progress, std::optional<double> optimum,
-                           const colony_watch* watch) {
-    const network& net = state.net();
-    std::vector<double> eta = heuristic_weights(net, params);
-    double* levels = state.levels();
+colony_outcome run_max_min(const run_context& run) {
+    const auto& [state, params, progress, optimum, watch] = run;
+    auto [net, eta, levels] = ground_of(run);
     const std::size_t edges = net.edge_count();
     const double mean_degree =
         std::max(2.0, static_cast<double>(edges) / static_cast<double>(std::max(1, net.num())));
@@ -87,10 +84,7 @@ colony_outcome run_max_min(run_state& state, const run_parameters& params,
     best_so_far best;
     choice_weights weight(levels, eta, params.alpha);
     return iterate(iteration_context{
-        {state, params, progress, optimum, watch},
-        weight,
-        proportional_choice(state),
-        [](int, int) {},
+        run, weight, proportional_choice(state), [](int, int) {},
         [](const std::vector<int>&, double) {},
         [&](const std::vector<complete_walk>& walks, const best_walk&) {
             ++iteration;

@@ -13,9 +13,7 @@ namespace {
 
 // A method's run: `keep_walk` matters to classic alone, whose plain loop keeps
 // no walk unless asked or watched.
-using method_runner = colony_outcome (*)(run_state&, const run_parameters&, const colony_progress&,
-                                         const std::optional<double>&, bool keep_walk,
-                                         const colony_watch*);
+using method_runner = colony_outcome (*)(const run_context& run, bool keep_walk);
 
 struct method_entry {
     method_row row;
@@ -30,35 +28,19 @@ constexpr unsigned variant_settings =
 // classic asks for its rate and ants.
 const method_entry entries[] = {
     {{method::classic, "classic", std::nullopt, std::nullopt, 0, true, true, true},
-     [](run_state& state, const run_parameters& params, const colony_progress& progress,
-        const std::optional<double>& optimum, bool keep_walk, const colony_watch* watch) {
-         return run_classic(state, params, progress, optimum, keep_walk, watch);
+     [](const run_context& r, bool keep_walk) {
+         return run_classic(r.state, r.params, r.progress, r.optimum, keep_walk, r.watch);
      }},
     {{method::as, "as", 0.5, 10000, variant_settings},
-     [](run_state& state, const run_parameters& params, const colony_progress& progress,
-        const std::optional<double>& optimum, bool, const colony_watch* watch) {
-         return run_ant_system(state, params, progress, optimum, watch);
-     }},
+     [](const run_context& r, bool) { return run_ant_system(r); }},
     {{method::eas, "eas", 0.5, 10000, variant_settings | uses_elitist_weight},
-     [](run_state& state, const run_parameters& params, const colony_progress& progress,
-        const std::optional<double>& optimum, bool, const colony_watch* watch) {
-         return run_elitist(state, params, progress, optimum, watch);
-     }},
+     [](const run_context& r, bool) { return run_elitist(r); }},
     {{method::ras, "ras", 0.1, 10000, variant_settings | uses_ranks},
-     [](run_state& state, const run_parameters& params, const colony_progress& progress,
-        const std::optional<double>& optimum, bool, const colony_watch* watch) {
-         return run_rank_based(state, params, progress, optimum, watch);
-     }},
+     [](const run_context& r, bool) { return run_rank_based(r); }},
     {{method::mmas, "mmas", 0.02, 10000, variant_settings | uses_p_best},
-     [](run_state& state, const run_parameters& params, const colony_progress& progress,
-        const std::optional<double>& optimum, bool, const colony_watch* watch) {
-         return run_max_min(state, params, progress, optimum, watch);
-     }},
+     [](const run_context& r, bool) { return run_max_min(r); }},
     {{method::acs, "acs", 0.1, 10000, variant_settings | uses_q0},
-     [](run_state& state, const run_parameters& params, const colony_progress& progress,
-        const std::optional<double>& optimum, bool, const colony_watch* watch) {
-         return run_colony_system(state, params, progress, optimum, watch);
-     }},
+     [](const run_context& r, bool) { return run_colony_system(r); }},
 };
 
 const method_entry& entry_of(method m) {
@@ -73,7 +55,7 @@ const method_entry& entry_of(method m) {
 colony_outcome run_by_method(run_state& state, const run_parameters& params,
                              const colony_progress& progress, const std::optional<double>& optimum,
                              bool keep_walk, const colony_watch* watch) {
-    return entry_of(params.how).run(state, params, progress, optimum, keep_walk, watch);
+    return entry_of(params.how).run({state, params, progress, optimum, watch}, keep_walk);
 }
 
 }  // namespace

@@ -9,12 +9,9 @@
 
 namespace colony {
 
-colony_outcome run_rank_based(run_state& state, const run_parameters& params,
-                              const colony_progress& progress, std::optional<double> optimum,
-                              const colony_watch* watch) {
-    const network& net = state.net();
-    std::vector<double> eta = heuristic_weights(net, params);
-    double* levels = state.levels();
+colony_outcome run_rank_based(const run_context& run) {
+    const auto& [state, params, progress, optimum, watch] = run;
+    auto [net, eta, levels] = ground_of(run);
     const int w = std::max(2, params.ranks);
     const auto start_trails = [&] {
         const double tau0 = 0.5 * w * (w - 1) / (params.rate * greedy_length(net, params, eta));
@@ -46,11 +43,7 @@ colony_outcome run_rank_based(run_state& state, const run_parameters& params,
     };
     best_so_far best;
     return iterate(iteration_context{
-        {state, params, progress, optimum, watch},
-        weight,
-        proportional_choice(state),
-        [](int, int) {},
-        passed,
+        run, weight, proportional_choice(state), [](int, int) {}, passed,
         [&](const std::vector<complete_walk>& walks, const best_walk&) {
             int rank = 1;
             for (const complete_walk& c : walks) {  // the iteration's best: rank 1

@@ -195,6 +195,17 @@ struct run_context {
     const colony_watch* watch;
 };
 
+// What every variant starts from: the network, its heuristic weights and
+// the trails' levels.
+struct variant_ground {
+    const network& net;
+    std::vector<double> eta;
+    double* levels;
+};
+inline variant_ground ground_of(const run_context& run) {
+    return {run.state.net(), heuristic_weights(run.state.net(), run.params), run.state.levels()};
+}
+
 // What iterate runs: the run, the method's weights and its rules. The
 // weights, choose(at, candidates, prefix) and step(from, slot) as
 // simple_walker::walk takes them; passed(slots, length) for every walk known
@@ -370,21 +381,11 @@ greedy_result greedy_walk(const network& net, const run_parameters& params,
                           const std::vector<double>& eta);
 
 // The variants, each in its own file.
-colony_outcome run_ant_system(run_state& state, const run_parameters& params,
-                              const colony_progress& progress, std::optional<double> optimum,
-                              const colony_watch* watch);
-colony_outcome run_elitist(run_state& state, const run_parameters& params,
-                           const colony_progress& progress, std::optional<double> optimum,
-                           const colony_watch* watch);
-colony_outcome run_rank_based(run_state& state, const run_parameters& params,
-                              const colony_progress& progress, std::optional<double> optimum,
-                              const colony_watch* watch);
-colony_outcome run_max_min(run_state& state, const run_parameters& params,
-                           const colony_progress& progress, std::optional<double> optimum,
-                           const colony_watch* watch);
-colony_outcome run_colony_system(run_state& state, const run_parameters& params,
-                                 const colony_progress& progress, std::optional<double> optimum,
-                                 const colony_watch* watch);
+colony_outcome run_ant_system(const run_context& run);
+colony_outcome run_elitist(const run_context& run);
+colony_outcome run_rank_based(const run_context& run);
+colony_outcome run_max_min(const run_context& run);
+colony_outcome run_colony_system(const run_context& run);
 
 // The classic ants, with their best walk kept when `keep_walk` asks or a
 // watch looks on (classic.cpp).
