@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <string>
@@ -254,6 +255,33 @@ class exact_by_epoch {
     const exact_path* first_;
     std::span<const exact_path> epochs_;
 };
+
+// The median of n values given in ascending order as (value, count) pairs:
+// the middle one, or the mid-point of the two middle ones for an even count
+// (without overflow between two finite values).
+template <class Counted>
+double median_of_counted(const Counted& counted, long long n) {
+    const long long low = (n - 1) / 2;
+    const long long high = n / 2;
+    double low_value = 0.0;
+    double high_value = 0.0;
+    long long seen = 0;
+    for (const auto& [value, count] : counted) {
+        const auto many = static_cast<long long>(count);
+        if (low >= seen && low < seen + many) {
+            low_value = static_cast<double>(value);
+        }
+        if (high >= seen && high < seen + many) {
+            high_value = static_cast<double>(value);
+            break;
+        }
+        seen += many;
+    }
+    return std::midpoint(low_value, high_value);
+}
+
+// The median of the values, NaN of none.
+double median_of(std::vector<double> values);
 
 // What the summary needs of the trials, gathered as they come: a few bytes
 // per distinct length, not per trial. The lengths are the paths' sums in

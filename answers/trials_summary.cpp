@@ -1,5 +1,6 @@
 // The trials' summary, gathered as the trials come: each measured against the
-// optimum of the last epoch it met; its medians from counts.
+// optimum of the last epoch it met; its medians from counts. And the median
+// of a list.
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -8,31 +9,21 @@
 
 namespace colony {
 
-namespace {
-
-// The median of n values given as value -> count: the middle one, or the
-// mid-point of the two middle ones for an even count (without overflow).
-template <class Counts>
-double median_of(const Counts& counts, long long n) {
-    const long long low = (n - 1) / 2;
-    const long long high = n / 2;
-    double low_value = 0.0;
-    double high_value = 0.0;
-    long long seen = 0;
-    for (const auto& [value, count] : counts) {
-        if (low >= seen && low < seen + count) {
-            low_value = static_cast<double>(value);
-        }
-        if (high >= seen && high < seen + count) {
-            high_value = static_cast<double>(value);
-            break;
-        }
-        seen += count;
+double median_of(std::vector<double> values) {
+    if (values.empty()) {
+        return std::nan("");
     }
-    return std::midpoint(low_value, high_value);  // no overflow between two finite values
+    const std::size_t mid = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid),
+                     values.end());
+    const double high = values[mid];
+    if (values.size() % 2 == 1) {
+        return high;
+    }
+    const double low =
+        *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid));
+    return std::midpoint(low, high);
 }
-
-}  // namespace
 
 void trials_summary::add(const run_result& r) {
     ++trials_;
@@ -91,19 +82,19 @@ long long trials_summary::recovered(std::size_t k) const {
 }
 
 double trials_summary::median_optimum_after() const {
-    return median_of(optimum_walks_, reached_);
+    return median_of_counted(optimum_walks_, reached_);
 }
 
 double trials_summary::median_optimum_seconds() const {
-    return median_of(optimum_seconds_, reached_);
+    return median_of_counted(optimum_seconds_, reached_);
 }
 
 double trials_summary::median_recovered_after(std::size_t k) const {
-    return k < recovered_.size() ? median_of(recovered_[k], recovered(k)) : 0.0;
+    return k < recovered_.size() ? median_of_counted(recovered_[k], recovered(k)) : 0.0;
 }
 
 double trials_summary::median() const {
-    return median_of(lengths_, found_);
+    return median_of_counted(lengths_, found_);
 }
 
 }  // namespace colony

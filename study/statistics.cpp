@@ -32,22 +32,6 @@ class resampler {
 
 }  // namespace
 
-double median_of(std::vector<double> values) {
-    if (values.empty()) {
-        return std::nan("");
-    }
-    const std::size_t mid = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid),
-                     values.end());
-    const double high = values[mid];
-    if (values.size() % 2 == 1) {
-        return high;
-    }
-    const double low =
-        *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid));
-    return std::midpoint(low, high);
-}
-
 double mean_of(const std::vector<double>& values) {
     double sum = 0.0;
     for (const double v : values) {
@@ -74,6 +58,8 @@ std::pair<estimate, estimate> bootstrap(std::vector<double> values) {
     std::vector<double> means(resamples);
     std::vector<double> medians(resamples);
     std::vector<unsigned> count(n);
+    std::vector<std::pair<double, unsigned>> drawn;  // the drawn values, ascending
+    drawn.reserve(n);
     for (int b = 0; b < resamples; ++b) {
         std::fill(count.begin(), count.end(), 0U);
         double sum = 0.0;
@@ -83,26 +69,13 @@ std::pair<estimate, estimate> bootstrap(std::vector<double> values) {
             sum += values[at];
         }
         means[static_cast<std::size_t>(b)] = sum / static_cast<double>(n);
-        // The places of order (n - 1) / 2 and n / 2 among the drawn ones.
-        const std::size_t low_rank = (n - 1) / 2;
-        const std::size_t high_rank = n / 2;
-        double low = 0.0;
-        double high = 0.0;
-        std::size_t seen = 0;
+        drawn.clear();
         for (std::size_t at = 0; at < n; ++at) {
-            if (count[at] == 0) {
-                continue;
+            if (count[at] > 0) {
+                drawn.emplace_back(values[at], count[at]);
             }
-            if (low_rank >= seen && low_rank < seen + count[at]) {
-                low = values[at];
-            }
-            if (high_rank >= seen && high_rank < seen + count[at]) {
-                high = values[at];
-                break;
-            }
-            seen += count[at];
         }
-        medians[static_cast<std::size_t>(b)] = std::midpoint(low, high);
+        medians[static_cast<std::size_t>(b)] = median_of_counted(drawn, static_cast<long long>(n));
     }
     for (auto [stats, into] : {std::pair{&means, &e.first}, std::pair{&medians, &e.second}}) {
         std::sort(stats->begin(), stats->end());

@@ -1,4 +1,4 @@
-// The statistics of a study's table: medians, the bootstrap's intervals and
+// The statistics of a study's table: means, the bootstrap's intervals and
 // the Wilcoxon signed-rank test, each checked against hand-worked figures.
 #pragma once
 
@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "answers/answers.h"
+
 namespace colony {
 
-// The median of the values (the mid-point of the two middle ones for an
-// even count, without overflow); NaN for none.
-double median_of(std::vector<double> values);
-// Their mean; NaN for none.
+// The values' mean; NaN for none. (Their median is the answers layer's
+// median_of, the one every median of the program comes from.)
 double mean_of(const std::vector<double>& values);
 
 // A statistic and its 95 % percentile bootstrap interval (1000 resamples).
