@@ -256,6 +256,11 @@ class exact_by_epoch {
     std::span<const exact_path> epochs_;
 };
 
+// How far a length lies above the optimum, in percent of it (a positive optimum).
+inline double gap_percent(double length, double optimum) {
+    return (length - optimum) / optimum * 100.0;
+}
+
 // The median of n values given in ascending order as (value, count) pairs:
 // the middle one, or the mid-point of the two middle ones for an even count
 // (without overflow between two finite values).

@@ -55,7 +55,7 @@ void trials_summary::add(const run_result& r) {
     if (exact != nullptr && exact->found && std::isfinite(exact->cost)) {
         optimal_ += length == exact->cost ? 1 : 0;
         if (exact->cost > 0.0) {
-            gaps_ += (length - exact->cost) / exact->cost * 100.0;
+            gaps_ += gap_percent(length, exact->cost);
             ++gapped_;
         }
     }

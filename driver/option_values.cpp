@@ -8,12 +8,6 @@
 
 namespace colony {
 
-std::string number_text(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.10g", v);
-    return text;
-}
-
 std::string range_text(const range& bounds) {
     if (bounds.open) {
         return "strictly between " + number_text(bounds.low) + " and " + number_text(bounds.high);

@@ -47,7 +47,7 @@ std::string picture_caption(const network& net, const run_parameters& params, in
 run_result run_with_progress(run_state& state, const run_parameters& params,
                              const std::optional<double>& optimum, bool keep_walk,
                              const colony_watch* watch) {
-    progress_meter progress(stderr, standard_error_is_terminal(), progress_meter::clock::now());
+    progress_meter progress = progress_meter::on_standard_error("ants");
     run_result result = run_once(
         state, params,
         [&](long long done, long long total) {

@@ -189,8 +189,8 @@ int report_trials(const network& read, const run_options& options, const run_par
                                                      : std::span<const exact_path>());
     trials_summary totals(exact_of);
     trial_plan plan = plan_of(options, params, first_exact, replay);
-    const bool meter = standard_error_is_terminal() && (sink == nullptr || sink->metered());
-    progress_meter progress(stderr, meter, progress_meter::clock::now(), "trials");
+    progress_meter progress =
+        progress_meter::on_standard_error("trials", sink == nullptr || sink->metered());
     std::optional<console_trials> console;
     std::optional<json_trials> json;
     if (sink == nullptr && options.json) {

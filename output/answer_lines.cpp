@@ -38,7 +38,7 @@ void print_exact(const network& net, const colony_path& colony_path, const exact
             colony_cost);
     } else if (exact.cost > 0.0) {
         std::printf("the colony's path costs %.10g, %.0f%% more than the shortest\n", colony_cost,
-                    std::round((colony_cost - exact.cost) / exact.cost * 100.0));
+                    std::round(gap_percent(colony_cost, exact.cost)));
     } else {
         std::printf("the colony's path costs %.10g, %.10g more than the shortest\n", colony_cost,
                     colony_cost - exact.cost);

@@ -24,8 +24,12 @@ std::string cost_text(const colony_path& path, double length, edge_rule rule) {
     if (rule != edge_rule::positive) {
         return std::to_string(path.cost);
     }
+    return number_text(length);
+}
+
+std::string number_text(double v) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.10g", length);
+    std::snprintf(text, sizeof text, "%.10g", v);
     return text;
 }
 

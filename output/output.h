@@ -46,6 +46,10 @@ std::string cost_text(const colony_path& path, double length, edge_rule rule);
 bool write_colony_path(const colony_path& path, const char* filename,
                        const network* names = nullptr);
 
+// A number as the program writes it to people and in its tables: %.10g
+// (colony_path.cpp).
+std::string number_text(double v);
+
 // ---- the answers' other console lines: answer_lines.cpp ---------------------
 
 // Prints the exact shortest path and how the colony's path compares with it.
@@ -137,6 +141,9 @@ class progress_meter {
     using clock = std::chrono::steady_clock;
     progress_meter(std::FILE* out, bool enabled, clock::time_point start,
                    const char* what = "ants");
+    // The meter of `what` on standard error, started now: shown when it is
+    // a terminal and `wanted`.
+    static progress_meter on_standard_error(const char* what, bool wanted = true);
     void update(long long done, long long total, clock::time_point now);
     void finish();
 

@@ -9,6 +9,10 @@ progress_meter::progress_meter(std::FILE* out, bool enabled, clock::time_point s
                                const char* what)
     : out_(out), enabled_(enabled), what_(what), start_(start), last_(start) {}
 
+progress_meter progress_meter::on_standard_error(const char* what, bool wanted) {
+    return progress_meter(stderr, wanted && standard_error_is_terminal(), clock::now(), what);
+}
+
 void progress_meter::update(long long done, long long total, clock::time_point now) {
     using std::chrono::milliseconds;
     if (!enabled_ || now - start_ < std::chrono::seconds(1) ||

@@ -175,11 +175,7 @@ bool run_replay::finish(const std::vector<std::pair<std::string, std::string>>& 
 std::vector<std::pair<std::string, std::string>> parameter_rows(const replay_request& options,
                                                                 const network& net,
                                                                 const run_parameters& params) {
-    const auto number = [](double v) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.10g", v);
-        return std::string(text);
-    };
+    const auto number = number_text;
     std::vector<std::pair<std::string, std::string>> rows = {
         {"graph", options.graph_file},
         {"nodes", std::to_string(net.num())},

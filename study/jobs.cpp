@@ -194,8 +194,7 @@ int open_output(const std::string& name, const study& s, bool wait, appending_fi
 int run_jobs(const std::vector<study_job>& jobs, const std::set<trial_key>& done,
              const std::function<bool(const std::string&)>& write, const bool& write_failed,
              int threads, long long total) {
-    progress_meter progress(stderr, standard_error_is_terminal(), progress_meter::clock::now(),
-                            "trials");
+    progress_meter progress = progress_meter::on_standard_error("trials");
     long long finished = 0;
     int status = 0;
     std::set<std::string> graphs_read;

@@ -58,6 +58,11 @@ nlohmann::json number_or_null(double v) {
     return std::isfinite(v) ? nlohmann::json(v) : nlohmann::json(nullptr);
 }
 
+// A finite number as the program writes it, "-" for the others.
+std::string number_or_dash(double v) {
+    return std::isfinite(v) ? number_text(v) : "-";
+}
+
 std::string figure(const char* format, double v) {
     if (!std::isfinite(v)) {
         return "-";
@@ -163,7 +168,7 @@ void count_line(group& g, const merged_line& line, std::size_t& epochs) {
             const double length = *line.length;
             g.optimal += length == best ? 1 : 0;
             if (best > 0.0) {
-                g.gaps.push_back((length - best) / best * 100.0);
+                g.gaps.push_back(gap_percent(length, best));
                 g.gap_by_seed[line.seed] = g.gaps.back();
             }
         }
@@ -233,7 +238,7 @@ void print_csv(const std::vector<row>& rows, std::size_t epochs) {
         std::printf(",epoch%zu_recovered,epoch%zu_median_walks", k, k);
     }
     std::putchar('\n');
-    const auto csv_number = [](double v) { return std::isfinite(v) ? figure("%.10g", v) : ""; };
+    const auto csv_number = [](double v) { return std::isfinite(v) ? number_text(v) : ""; };
     for (const row& r : rows) {
         const group& g = *r.g;
         std::printf("%s,%s,%lld,%lld,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s", csv_field(g.graph).c_str(),
@@ -280,7 +285,7 @@ std::vector<std::vector<std::string>> table_cells(const std::vector<row>& rows,
             g.measured ? figure("%.1f %%", share(g.optimal, g.trials)) : "-",
             with_interval(r.mean_gap),
             with_interval(r.median_gap),
-            figure("%.10g", r.median_walks),
+            number_or_dash(r.median_walks),
             figure("%.3g", r.median_seconds)};
         for (std::size_t k = 0; k < epochs; ++k) {
             const bool has = k < g.recovered.size();
@@ -288,7 +293,7 @@ std::vector<std::vector<std::string>> table_cells(const std::vector<row>& rows,
                 has ? figure("%.1f %%", share(static_cast<long long>(g.recovered[k].size()),
                                               g.epoch_trials[k]))
                     : "-");
-            line.push_back(has ? figure("%.10g", median_of(g.recovered[k])) : "-");
+            line.push_back(has ? number_or_dash(median_of(g.recovered[k])) : "-");
         }
         cells.push_back(std::move(line));
     }

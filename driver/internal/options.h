@@ -62,9 +62,6 @@ unsigned seed_value(const option_row& row, const std::string& text);   // 0 .. 2
 // A name that must not be empty: `what` is what it names ("file").
 std::string name_value(const option_row& row, const std::string& text, const char* what);
 
-// A number as the help and the messages write it (%.10g).
-std::string number_text(double v);
-
 // No bounds: a flag's, or a text's.
 inline constexpr range no_range{};
 
