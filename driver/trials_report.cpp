@@ -3,7 +3,6 @@
 // study's lines); Ctrl-C stops them, and the report covers the trials that completed.
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <map>
 #include <new>
@@ -204,7 +203,7 @@ int report_trials(const network& read, const run_options& options, const run_par
         totals.add(r.run);
         progress.update(totals.trials(), plan.trials, progress_meter::clock::now());
     };
-    std::optional<interruption> ctrl_c(std::in_place, std::initializer_list<int>{SIGINT}, false);
+    std::optional<interruption> ctrl_c(std::in_place, std::initializer_list<int>{ctrl_c_signal}, false);
     const bool complete = run_trials(read, plan);
     const bool interrupted = interruption::noted() != 0;
     ctrl_c.reset();

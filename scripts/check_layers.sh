@@ -35,7 +35,7 @@ for folder in "${!rank[@]}"; do
             while IFS= read -r posix; do
                 echo "$file: includes <$posix>: POSIX calls live in sys/" >&2
                 status=1
-            done < <(sed -n 's/^#include <\(unistd\.h\|fcntl\.h\|signal\.h\|dirent\.h\|poll\.h\|pthread\.h\|termios\.h\|dlfcn\.h\|spawn\.h\|sys\/[a-z_]*\.h\)>.*/\1/p' "$file")
+            done < <(sed -n 's/^#include <\(csignal\|unistd\.h\|fcntl\.h\|signal\.h\|dirent\.h\|poll\.h\|pthread\.h\|termios\.h\|dlfcn\.h\|spawn\.h\|sys\/[a-z_]*\.h\)>.*/\1/p' "$file")
         fi
     done
 done

@@ -8,6 +8,8 @@
 
 namespace colony {
 
+const int ctrl_c_signal = SIGINT;
+
 namespace {
 
 // The signal noted, 0 while none: the process's, as its signals are.

@@ -211,6 +211,9 @@ std::string signal_description(int signal);
 // first, 0 while none: one state for the process, as its signals are. On
 // destruction the earlier handlers come back; with `redeliver`, a noted signal
 // is then raised again, to act as it would have.
+// Ctrl-C's signal (SIGINT), for those outside sys/ that catch it.
+extern const int ctrl_c_signal;
+
 class interruption {
   public:
     interruption(std::initializer_list<int> signals, bool redeliver);
