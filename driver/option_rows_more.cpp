@@ -7,8 +7,11 @@
 
 namespace colony {
 
-const std::vector<option_row>& study_and_format_rows() {
-    static const std::vector<option_row> table = {
+namespace {
+
+// Studies, and the merge of their lines.
+std::vector<option_row> study_rows() {
+    return {
         {"--study", 30, "FILE", "--study=FILE",
          "run the study FILE describes (graphs, configurations,\n"
          "walks, trials): one JSON line per trial",
@@ -64,6 +67,12 @@ const std::vector<option_row>& study_and_format_rows() {
         {"--csv", 0, nullptr, "--csv", "with --merge: the table as CSV", "`--csv`",
          "with `--merge`: the table as CSV", no_range,
          [](const option_row&, const std::string&, run_options& o) { o.csv = true; }},
+    };
+}
+
+// Reading the other formats; help and version.
+std::vector<option_row> format_rows() {
+    return {
         {"--input-format", 13, "FMT", "--input-format=FMT",
          "the graph file's format: classic, dimacs (.gr),\n"
          "edgelist (.txt, .edges, .edgelist, .tsv), dot (.gv,\n"
@@ -132,6 +141,17 @@ const std::vector<option_row>& study_and_format_rows() {
          "`-V`, `--version`", "the version, the copyright and the licence (MIT)", no_range,
          nullptr},
     };
+}
+
+}  // namespace
+
+const std::vector<option_row>& study_and_format_rows() {
+    static const std::vector<option_row> table = [] {
+        std::vector<option_row> all = study_rows();
+        const std::vector<option_row> more = format_rows();
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    }();
     return table;
 }
 

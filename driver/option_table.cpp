@@ -23,8 +23,11 @@ constexpr double unsigned_max = std::numeric_limits<unsigned>::max();
 
 // ---- the table ------------------------------------------------------------
 
-const std::vector<option_row>& run_option_rows() {
-    static const std::vector<option_row> table = {
+namespace {
+
+// The run itself: where, how many ants, the rate, the seed and what it shows.
+std::vector<option_row> run_rows() {
+    return {
         {"-C,--directory", 1, "DIR", "-C, --directory=DIR",
          "change to DIR before anything else; the output files\n"
          "land there (default: the working directory)",
@@ -112,6 +115,12 @@ const std::vector<option_row>& run_option_rows() {
              throw usage_error{"--format: '" + t + "' is not a format (" +
                                listed(picture_format_names()) + ")"};
          }},
+    };
+}
+
+// The trials, the trace and the page.
+std::vector<option_row> report_rows() {
+    return {
         {"--trials",
          7,
          "K",
@@ -172,186 +181,12 @@ const std::vector<option_row>& run_option_rows() {
          [](const option_row& r, const std::string& t, run_options& o) {
              o.html_file = name_value(r, t, "file");
          }},
-        {"--method", 16, "NAME", "--method=NAME",
-         "how the colony learns: classic (the default), as (Ant\n"
-         "System), eas (elitist AS), ras (rank-based AS), mmas\n"
-         "(MAX-MIN Ant System) or acs (Ant Colony System); -n is\n"
-         "the number of walks for every method",
-         "`--method=NAME`", "{methods_md} (see Methods)", no_range,
-         [](const option_row&, const std::string& t, run_options& o) {
-             if (!method_from_name(t, o.params.how)) {
-                 throw usage_error{"--method: '" + t + "' is not a method (" +
-                                   listed(method_names()) + ")"};
-             }
-         },
-         0, study_part::config, value_kind::text},
-        {"--alpha",
-         17,
-         "A",
-         "--alpha=A, --beta=B",
-         "the variants' weights of pheromone and of\n"
-         "1 / length, {range} (default: {alpha} and {beta})",
-         "`--alpha=A`, `--beta=B`",
-         "the variants' weights of the pheromone and of 1 / length, each {range} (default "
-         "{alpha} and {beta})",
-         {0, 100, false},
-         [](const option_row& r, const std::string& t, run_options& o) {
-             o.params.alpha = decimal_value(r, t);
-         },
-         uses_alpha,
-         study_part::config,
-         value_kind::number},
-        {"--beta",
-         18,
-         "B",
-         nullptr,
-         nullptr,
-         nullptr,
-         nullptr,
-         {0, 100, false},
-         [](const option_row& r, const std::string& t, run_options& o) {
-             o.params.beta = decimal_value(r, t);
-         },
-         uses_beta,
-         study_part::config,
-         value_kind::number},
-        {"--colony-size",
-         19,
-         "M",
-         "--colony-size=M",
-         "the variants' ants per iteration, {range}\n"
-         "(default: {colony_size})",
-         "`--colony-size=M`",
-         "the variants' ants per iteration, {range} (default {colony_size})",
-         {1, 1000000, false},
-         [](const option_row& r, const std::string& t, run_options& o) {
-             o.params.colony_size = count_value(r, t);
-         },
-         uses_colony_size,
-         study_part::config,
-         value_kind::count},
-        {"--q0",
-         20,
-         "Q",
-         "--q0=Q",
-         "acs: the chance of taking the best edge\n"
-         "(default: {q0}, {goal_q0} under --heuristic=goal)",
-         "`--q0=Q`",
-         "`acs`: the chance of taking the best edge, {range} (default {q0}, {goal_q0} under "
-         "`--heuristic=goal`)",
-         {0, 1, false},
-         [](const option_row& r, const std::string& t, run_options& o) {
-             o.q0 = decimal_value(r, t);
-         },
-         uses_q0,
-         study_part::config,
-         value_kind::number},
-        {"--elitist-weight",
-         22,
-         "E",
-         "--elitist-weight=E",
-         "eas: the weight of the best walk so far's deposit,\n"
-         "{range} (default: the colony size)",
-         "`--elitist-weight=E`",
-         "`eas`: the weight of the best walk so far's deposit, {range} (default: the colony "
-         "size)",
-         {0, 1000000, false},
-         [](const option_row& r, const std::string& t, run_options& o) {
-             o.params.elitist_weight = decimal_value(r, t);
-         },
-         uses_elitist_weight,
-         study_part::config,
-         value_kind::number},
-        {"--ranks",
-         23,
-         "W",
-         "--ranks=W",
-         "ras: the walks that deposit after each iteration, the\n"
-         "best so far included, {range} (default: {ranks})",
-         "`--ranks=W`",
-         "`ras`: the walks that deposit after each iteration, the best so far included, "
-         "{range} (default {ranks})",
-         {2, 1000000, false},
-         [](const option_row& r, const std::string& t, run_options& o) {
-             o.params.ranks = count_value(r, t);
-         },
-         uses_ranks,
-         study_part::config,
-         value_kind::count},
-        {"--p-best",
-         24,
-         "P",
-         "--p-best=P",
-         "mmas: tau_min from the chance P of building the best\n"
-         "walk once converged, {range}\n"
-         "(default: tau_max / 2n)",
-         "`--p-best=P`",
-         "`mmas`: tau_min from the chance of building the best walk once the trails have "
-         "converged, {range} (default: tau_min = tau_max / 2n, n the nodes)",
-         {0, 1, true},
-         [](const option_row& r, const std::string& t, run_options& o) {
-             o.params.p_best = decimal_value(r, t);
-         },
-         uses_p_best,
-         study_part::config,
-         value_kind::number},
-        {"--heuristic", 25, "H", "--heuristic=H",
-         "the variants' weight of an edge beside its pheromone:\n"
-         "length (1 / length, the default) or goal (1 / its\n"
-         "reduced cost towards the food, by a lower bound from\n"
-         "landmarks and, where there are positions, the\n"
-         "straight line)",
-         "`--heuristic=H`",
-         "`length` (default): 1 / length; `goal`: 1 / the move's reduced cost towards the food "
-         "under a lower bound on the distance left, from landmarks and, where the nodes have "
-         "positions, the straight line (see Methods)",
-         no_range,
-         [](const option_row&, const std::string& t, run_options& o) {
-             if (t == "length") {
-                 o.params.heuristic = heuristic_kind::length;
-             } else if (t == "goal") {
-                 o.params.heuristic = heuristic_kind::goal;
-             } else {
-                 throw usage_error{"--heuristic: '" + t + "' is not a heuristic (length or goal)"};
-             }
-         },
-         uses_heuristic, study_part::config, value_kind::text},
-        {"--landmarks",
-         26,
-         "K",
-         "--landmarks=K",
-         "goal: the bound's landmarks, {range} (default:\n"
-         "{landmarks}, {large_landmarks} beyond {large_nodes} nodes; 0: the straight line)",
-         "`--landmarks=K`",
-         "`--heuristic=goal`: the landmarks of the bound, {range} (default {landmarks}, "
-         "{large_landmarks} on a graph of more than {large_nodes} nodes); with 0 the straight "
-         "line alone bounds, where the nodes have positions",
-         {0, 64, false},
-         [](const option_row& r, const std::string& t, run_options& o) {
-             o.landmarks = count_value(r, t);
-         },
-         uses_heuristic,
-         study_part::config,
-         value_kind::count},
-        {"--candidates",
-         28,
-         "K",
-         "--candidates=K",
-         "the variants' candidate lists: each node's K edges\n"
-         "of the largest heuristic weight first, the others\n"
-         "only when all K are taken, {range}\n"
-         "(default: 0, none)",
-         "`--candidates=K`",
-         "the variants' candidate lists: an ant chooses among a node's K edges of the largest "
-         "heuristic weight (the shortest, under `length`) and takes another only when all K "
-         "lead to nodes it cannot enter, {range} (default 0: no lists)",
-         {0, 1000000, false},
-         [](const option_row& r, const std::string& t, run_options& o) {
-             o.params.candidates = count_value(r, t);
-         },
-         uses_heuristic,
-         study_part::config,
-         value_kind::count},
+    };
+}
+
+// The local search, the run's end and the network's changes.
+std::vector<option_row> control_rows() {
+    return {
         {"--local-search", 0, nullptr, "--local-search",
          "the variants shorten every walk by its own shortcuts,\n"
          "and each iteration's best through its corridor",
@@ -411,6 +246,19 @@ const std::vector<option_row>& run_option_rows() {
          },
          0, study_part::config, value_kind::flag},
     };
+}
+
+}  // namespace
+
+const std::vector<option_row>& run_option_rows() {
+    static const std::vector<option_row> table = [] {
+        std::vector<option_row> all;
+        for (std::vector<option_row> part :
+             {run_rows(), report_rows(), method_rows(), control_rows()}) {
+            all.insert(all.end(), part.begin(), part.end());
+        }
+        return all;
+    }();
     return table;
 }
 

@@ -71,10 +71,13 @@ std::string listed(const std::vector<const char*>& names, const char* quote = ""
 std::vector<const char*> method_names();
 std::vector<const char*> picture_format_names();
 
-// The options, in --help's order: those of a run (option_table.cpp), then
-// those of studies and of the other formats (option_rows_more.cpp).
+// The options, in --help's order: those of a run (option_table.cpp, the
+// methods' in option_rows_methods.cpp), then those of studies and of the
+// other formats (option_rows_more.cpp).
 const std::vector<option_row>& option_table();
 const std::vector<option_row>& run_option_rows();
+// The method's options (option_rows_methods.cpp), among those of a run.
+std::vector<option_row> method_rows();
 const std::vector<option_row>& study_and_format_rows();
 
 // The row's long name: "--ants".
