@@ -24,25 +24,6 @@ namespace colony {
 
 namespace {
 
-// The label of the pheromone picture: what the run was and what it found.
-std::string picture_caption(const network& net, const run_parameters& params, int lost,
-                            const colony_path& path, const exact_path* exact) {
-    char text[200];
-    std::snprintf(text, sizeof text, "ants %d, rate %g, seed %u, lost %d, ", params.ants,
-                  params.rate, params.seed, lost);
-    std::string caption = text;
-    caption += path.found ? "colony's cost " + cost_text(path, &net) : "no colony path";
-    if (exact != nullptr) {
-        if (exact->found) {
-            std::snprintf(text, sizeof text, ", optimum %.10g", exact->cost);
-            caption += text;
-        } else {
-            caption += ", no exact path: " + exact->reason;
-        }
-    }
-    return caption;
-}
-
 // The colony run and its answers, with the progress line on a terminal.
 run_result run_with_progress(run_state& state, const run_parameters& params,
                              const std::optional<double>& optimum, bool keep_walk,

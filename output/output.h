@@ -128,6 +128,10 @@ bool display_graph_vis(const drawing_options& options = {});
 bool create_pheromone_vis(const run_state& state, const colony_path& path, const exact_path* exact,
                           const std::string& caption);
 
+// The picture's label: what the run was and what it found.
+std::string picture_caption(const network& net, const run_parameters& params, int lost,
+                            const colony_path& path, const exact_path* exact);
+
 // Renders "pheromone.dot" as display_graph_vis renders "test2.dot".
 bool display_pheromone_vis(const drawing_options& options = {});
 

@@ -1,5 +1,6 @@
 // The picture of what the colony learned, "pheromone.dot": the pheromone of
-// every edge as pen width and colour, the best and the exact path marked.
+// every edge as pen width and colour, the best and the exact path marked,
+// and its label.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -124,6 +125,23 @@ bool create_pheromone_vis(const run_state& state, const colony_path& path, const
 
 bool display_pheromone_vis(const drawing_options& options) {
     return render_picture(pheromone_file_name, options);
+}
+
+std::string picture_caption(const network& net, const run_parameters& params, int lost,
+                            const colony_path& path, const exact_path* exact) {
+    char text[200];
+    std::snprintf(text, sizeof text, "ants %d, rate %g, seed %u, lost %d, ", params.ants,
+                  params.rate, params.seed, lost);
+    std::string caption = text;
+    caption += path.found ? "colony's cost " + cost_text(path, &net) : "no colony path";
+    if (exact != nullptr) {
+        if (exact->found) {
+            caption += ", optimum " + number_text(exact->cost);
+        } else {
+            caption += ", no exact path: " + exact->reason;
+        }
+    }
+    return caption;
 }
 
 }  // namespace colony
