@@ -207,10 +207,7 @@ std::vector<option_row> bound_rows() {
 }  // namespace
 
 std::vector<option_row> method_rows() {
-    std::vector<option_row> all = choice_rows();
-    const std::vector<option_row> more = bound_rows();
-    all.insert(all.end(), more.begin(), more.end());
-    return all;
+    return joined({choice_rows(), bound_rows()});
 }
 
 }  // namespace colony

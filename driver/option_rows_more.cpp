@@ -146,12 +146,7 @@ std::vector<option_row> format_rows() {
 }  // namespace
 
 const std::vector<option_row>& study_and_format_rows() {
-    static const std::vector<option_row> table = [] {
-        std::vector<option_row> all = study_rows();
-        const std::vector<option_row> more = format_rows();
-        all.insert(all.end(), more.begin(), more.end());
-        return all;
-    }();
+    static const std::vector<option_row> table = joined({study_rows(), format_rows()});
     return table;
 }
 

@@ -251,25 +251,23 @@ std::vector<option_row> control_rows() {
 }  // namespace
 
 const std::vector<option_row>& run_option_rows() {
-    static const std::vector<option_row> table = [] {
-        std::vector<option_row> all;
-        for (std::vector<option_row> part :
-             {run_rows(), report_rows(), method_rows(), control_rows()}) {
-            all.insert(all.end(), part.begin(), part.end());
-        }
-        return all;
-    }();
+    static const std::vector<option_row> table =
+        joined({run_rows(), report_rows(), method_rows(), control_rows()});
     return table;
 }
 
 const std::vector<option_row>& option_table() {
-    static const std::vector<option_row> table = [] {
-        std::vector<option_row> all = run_option_rows();
-        const std::vector<option_row>& more = study_and_format_rows();
-        all.insert(all.end(), more.begin(), more.end());
-        return all;
-    }();
+    static const std::vector<option_row> table =
+        joined({run_option_rows(), study_and_format_rows()});
     return table;
+}
+
+std::vector<option_row> joined(std::initializer_list<std::vector<option_row>> parts) {
+    std::vector<option_row> all;
+    for (const std::vector<option_row>& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
 }
 
 const std::vector<study_key>& study_keys(study_part part) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -76,6 +77,8 @@ std::vector<const char*> picture_format_names();
 // other formats (option_rows_more.cpp).
 const std::vector<option_row>& option_table();
 const std::vector<option_row>& run_option_rows();
+// The parts of the table, one after another.
+std::vector<option_row> joined(std::initializer_list<std::vector<option_row>> parts);
 // The method's options (option_rows_methods.cpp), among those of a run.
 std::vector<option_row> method_rows();
 const std::vector<option_row>& study_and_format_rows();
