@@ -113,7 +113,18 @@ struct run_result {
     double length = 0.0;
     double seconds = 0.0;              // the colony run's wall time
     run_end stopped = run_end::walks;  // why it ended
+    // What the trails learned, at the end: their agreement along the best
+    // walk, and along the exact path of the epoch the run ended in (when
+    // params.exact_nodes gives it). None for a walk of fewer than two nodes.
+    std::optional<double> agreement;
+    std::optional<double> exact_agreement;
 };
+
+// The trails' agreement along a path: the share of its nodes before the
+// last whose strongest open out-edge (its pheromone above every other's, or
+// the node's only one) leads to the path's next node; none for a path of
+// fewer than two nodes (agreement.cpp).
+std::optional<double> trail_agreement(const run_state& state, const std::vector<int>& nodes);
 
 // Runs the colony on `state` by params' method (as run_method does, with its
 // progress, optimum, keep_walk and watch) and reads the colony's path. With

@@ -112,7 +112,7 @@ void BM_watched_run(benchmark::State& state) {
         const colony_watch watcher{default_trace_every(params.ants), [&](const colony_moment& m) {
                                        frames.see(m);
                                        if (watch == 2) {
-                                           bytes += trace_record(m, std::nullopt, previous).size();
+                                           bytes += trace_record(m, std::nullopt, {}, previous).size();
                                        }
                                    }};
         const colony_outcome outcome =

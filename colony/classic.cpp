@@ -175,7 +175,11 @@ int classic_loop(run_state& state, const run_parameters& params, const colony_pr
             continue;
         }
         try {
-            nb_fourmi_perdue += walk(state, trail, 0, params.rate, ant, keeper, &nodes);
+            const int lost = walk(state, trail, 0, params.rate, ant, keeper, &nodes);
+            nb_fourmi_perdue += lost;
+            if (lost == 0 && keeper != nullptr) {
+                keeper->count_hops(trail.size());
+            }
         } catch (const std::bad_alloc&) {  // no room to record its steps: it is lost
             ++nb_fourmi_perdue;
         }

@@ -139,6 +139,10 @@ struct run_parameters {
     // Each epoch's network as the changes up to it leave it, shared by every
     // run that meets them (the trials); empty: each run changes its own copy.
     std::span<const network> epoch_networks{};
+    // The exact path's nodes before any change and after each epoch (one
+    // more than the epochs), when it is measured: the trails' agreement at
+    // the end is measured along the one of the epoch the run ended in.
+    std::span<const std::vector<int>> exact_nodes{};
     bool restart_on_change = false;
 };
 

@@ -54,6 +54,7 @@ struct colony_moment {
     long long walks = 0;                   // walks done
     int lost = 0;                          // ants lost so far
     std::optional<double> iteration_best;  // the shortest complete walk since the moment before
+    std::optional<double> mean_hops;       // the mean moves of the complete walks since then
     const best_walk* best = nullptr;       // the best walk so far
     const run_state* state = nullptr;      // the pheromone now
     int epoch = 0;                         // the changes met so far

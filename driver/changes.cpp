@@ -49,6 +49,14 @@ std::optional<run_changes> prepare_changes(const std::string& file, bool exact, 
     }
 }
 
+std::vector<std::vector<int>> exact_nodes_of(const exact_path& first, const run_changes* changes) {
+    std::vector<std::vector<int>> nodes{first.found ? first.nodes : std::vector<int>{}};
+    for (std::size_t k = 0; changes != nullptr && k < changes->exact.size(); ++k) {
+        nodes.push_back(changes->exact[k].found ? changes->exact[k].nodes : std::vector<int>{});
+    }
+    return nodes;
+}
+
 network shortest_of_epochs(const network& net, const run_changes& changes) {
     network lowest = net;
     std::vector<network::edge_change> shorter;

@@ -208,12 +208,18 @@ int single_run(const network& net, const run_options& options, input_format form
                const goal_bounds* asked_bounds, run_replay& replay) {
     // The exact path comes first: the colony's best walk is measured against it.
     const exact_path first_exact = options.exact ? find_exact_path(net) : exact_path{};
+    // What the trails learned is measured along the exact paths too.
+    const std::vector<std::vector<int>> exact_nodes =
+        options.exact ? exact_nodes_of(first_exact, changes) : std::vector<std::vector<int>>{};
+    run_parameters measured = params;
+    measured.exact_nodes = exact_nodes;
+    replay.measure_along(exact_nodes);
     std::optional<run_state> state;
     run_result result;
     try {
         state.emplace(net, params.seed);
         // The best walk is reported in JSON and under --exact alone.
-        result = run_with_progress(*state, params, first_exact.optimum(),
+        result = run_with_progress(*state, measured, first_exact.optimum(),
                                    options.json || options.exact, replay.watch());
     } catch (const std::bad_alloc&) {
         std::fputs("colony: not enough memory to send the ants\n", stderr);

@@ -87,6 +87,13 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
         doc["optimum_after"] =
             outcome.optimum_after >= 0 ? json(outcome.optimum_after) : json(nullptr);
     }
+    // What the trails learned: their agreement along the best walk and, when
+    // measured, along the exact path.
+    const auto share = [](const std::optional<double>& v) { return v ? json(*v) : json(nullptr); };
+    doc["trail_agreement"] = {{"best_walk", share(run.result->agreement)}};
+    if (run.exact != nullptr) {
+        doc["trail_agreement"]["exact"] = share(run.result->exact_agreement);
+    }
     if (!params.changes.empty()) {
         doc["changes"] = changes_json(*run.net, params.changes, params.epoch_optima,
                                       &outcome.recovered_after, run.exact != nullptr);

@@ -187,7 +187,12 @@ int report_trials(const network& read, const run_options& options, const run_par
                                   changes != nullptr ? std::span<const exact_path>(changes->exact)
                                                      : std::span<const exact_path>());
     trials_summary totals(exact_of);
-    trial_plan plan = plan_of(options, params, first_exact, replay);
+    const std::vector<std::vector<int>> exact_nodes =
+        options.exact ? exact_nodes_of(first_exact, changes) : std::vector<std::vector<int>>{};
+    run_parameters measured = params;
+    measured.exact_nodes = exact_nodes;
+    replay.measure_along(exact_nodes);
+    trial_plan plan = plan_of(options, measured, first_exact, replay);
     progress_meter progress =
         progress_meter::on_standard_error("trials", sink == nullptr || sink->metered());
     std::optional<console_trials> console;
@@ -203,7 +208,8 @@ int report_trials(const network& read, const run_options& options, const run_par
         totals.add(r.run);
         progress.update(totals.trials(), plan.trials, progress_meter::clock::now());
     };
-    std::optional<interruption> ctrl_c(std::in_place, std::initializer_list<int>{ctrl_c_signal}, false);
+    std::optional<interruption> ctrl_c(std::in_place, std::initializer_list<int>{ctrl_c_signal},
+                                       false);
     const bool complete = run_trials(read, plan);
     const bool interrupted = interruption::noted() != 0;
     ctrl_c.reset();

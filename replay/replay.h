@@ -32,9 +32,12 @@ pheromone_summary summarize_pheromone(const run_state& state);
 // done, the ants lost so far, the shortest walk since the record before, the
 // best walk so far with its length and, when they differ from `previous` (the
 // nodes of the record before, updated here), its nodes (and names); the
-// pheromone summary; with a trial number (from 1), that too.
+// pheromone summary; the mean moves of the walks since the record before
+// beside the best walk's; the trails' agreement along the best walk and,
+// when `exact_nodes` gives the epoch's exact path, along it; with a trial
+// number (from 1), that too.
 std::string trace_record(const colony_moment& moment, std::optional<int> trial,
-                         std::vector<int>& previous);
+                         std::span<const std::vector<int>> exact_nodes, std::vector<int>& previous);
 
 // The ants between two trace records of a classic run: at most 200 records.
 long long default_trace_every(long long ants);
@@ -200,6 +203,12 @@ class run_replay {
     bool finish_trials(const network& net, const trials_summary& totals, const exact_path* exact,
                        std::optional<double> first_optimum);
 
+    // The exact path's nodes before the changes and after each epoch, which
+    // the trace measures the trails' agreement along (held by the caller).
+    void measure_along(std::span<const std::vector<int>> exact_nodes) {
+        exact_nodes_ = exact_nodes;
+    }
+
     // With --exact and changes of the network: the exact path before them and
     // each epoch's, which the page's frames draw each in its epoch.
     void epochs_exact(const exact_path* first, std::span<const exact_path> each) {
@@ -226,6 +235,7 @@ class run_replay {
     int trials_seen_ = 0;
     const exact_path* first_exact_ = nullptr;
     std::span<const exact_path> epoch_exact_{};
+    std::span<const std::vector<int>> exact_nodes_{};
 };
 
 }  // namespace colony

@@ -17,12 +17,13 @@ constexpr int drawn_trials = 200;
 // pheromone, the others' curve alone).
 class trial_recording : public trial_watcher {
   public:
-    trial_recording(int trial, bool tracing, std::optional<frame_recorder> frames)
-        : trial_(trial), tracing_(tracing), frames_(std::move(frames)) {}
+    trial_recording(int trial, bool tracing, std::optional<frame_recorder> frames,
+                    std::span<const std::vector<int>> exact_nodes)
+        : trial_(trial), tracing_(tracing), frames_(std::move(frames)), exact_nodes_(exact_nodes) {}
 
     void see(const colony_moment& moment) override {
         if (tracing_) {
-            lines_.push_back(trace_record(moment, trial_ + 1, traced_nodes_));
+            lines_.push_back(trace_record(moment, trial_ + 1, exact_nodes_, traced_nodes_));
         }
         if (frames_) {
             frames_->see(moment);
@@ -38,6 +39,7 @@ class trial_recording : public trial_watcher {
     std::optional<frame_recorder> frames_;
     std::vector<std::string> lines_;
     std::vector<int> traced_nodes_;  // the best walk's, as the last record gave them
+    std::span<const std::vector<int>> exact_nodes_;
 };
 
 }  // namespace
@@ -63,7 +65,7 @@ run_replay::run_replay(const replay_request& request, const network& net,
     }
     watch_.moment = [this](const colony_moment& moment) {
         if (trace_.is_open()) {
-            trace_line(trace_record(moment, std::nullopt, traced_nodes_));
+            trace_line(trace_record(moment, std::nullopt, exact_nodes_, traced_nodes_));
         }
         if (run_) {
             run_->see(moment);
@@ -91,7 +93,8 @@ std::shared_ptr<trial_watcher> run_replay::for_trial(int trial) const {
     if (request_.html_file && trial < drawn_trials) {
         frames.emplace(*net_, params_.ants, 100, trial == 0);
     }
-    return std::make_shared<trial_recording>(trial, trace_.is_open(), std::move(frames));
+    return std::make_shared<trial_recording>(trial, trace_.is_open(), std::move(frames),
+                                             exact_nodes_);
 }
 
 void run_replay::trial_done(int trial, const trial_result& result) {

@@ -61,6 +61,7 @@ nlohmann::json number_or_null(double v) {
 }  // namespace
 
 std::string trace_record(const colony_moment& moment, std::optional<int> trial,
+                         std::span<const std::vector<int>> exact_nodes,
                          std::vector<int>& previous) {
     using nlohmann::json;
     const network& net = moment.state->net();
@@ -91,6 +92,18 @@ std::string trace_record(const colony_moment& moment, std::optional<int> trial,
     } else {
         record["best_so_far"] = nullptr;
     }
+    const bool best_found = moment.best != nullptr && moment.best->found;
+    record["hops"] = {{"mean", moment.mean_hops ? json(*moment.mean_hops) : json(nullptr)},
+                      {"best", best_found ? json(moment.best->nodes.size() - 1) : json(nullptr)}};
+    const auto share = [](const std::optional<double>& v) { return v ? json(*v) : json(nullptr); };
+    json agreement = {
+        {"best_walk",
+         share(best_found ? trail_agreement(*moment.state, moment.best->nodes) : std::nullopt)}};
+    const auto epoch = static_cast<std::size_t>(moment.epoch);
+    if (epoch < exact_nodes.size()) {
+        agreement["exact"] = share(trail_agreement(*moment.state, exact_nodes[epoch]));
+    }
+    record["trail_agreement"] = agreement;
     const pheromone_summary p = summarize_pheromone(*moment.state);
     record["pheromone"] = {{"min", number_or_null(p.min)},
                            {"max", number_or_null(p.max)},

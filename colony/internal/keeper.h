@@ -23,6 +23,21 @@ class walk_keeper {
 
     // One more walk was made, complete or not.
     void count_walk() { ++walks_; }
+    // A complete walk of this many moves, as the ant made it.
+    void count_hops(std::size_t hops) {
+        hops_ += static_cast<double>(hops);
+        ++complete_;
+    }
+    // The mean moves of the complete walks since the last call, if any.
+    std::optional<double> take_mean_hops() {
+        std::optional<double> mean;
+        if (complete_ > 0) {
+            mean = hops_ / static_cast<double>(complete_);
+        }
+        hops_ = 0.0;
+        complete_ = 0;
+        return mean;
+    }
 
     // A complete walk, its nodes in order from node 0 to the food. Cycles are
     // erased first: where the walk comes back to a node, the loop since its
@@ -121,6 +136,8 @@ class walk_keeper {
     std::vector<int> erased_;
     best_walk best_;
     std::optional<double> recent_;
+    double hops_ = 0.0;  // the moves of the complete walks since the last moment
+    long long complete_ = 0;
     long long walks_ = 0;
     long long optimum_after_ = -1;
 };
@@ -134,6 +151,7 @@ inline void tell_moment(const colony_watch& watch, long long walks, int lost, wa
     moment.walks = walks;
     moment.lost = lost;
     moment.iteration_best = keeper.take_recent();
+    moment.mean_hops = keeper.take_mean_hops();
     moment.best = &keeper.best();
     moment.state = &state;
     moment.epoch = keeper.epochs();

@@ -284,6 +284,7 @@ colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Cha
             keeper.count_walk();
             if (walker.walk(budget, weights.data(), c.choose, c.step)) {
                 nodes = walker.nodes();
+                keeper.count_hops(nodes.size() - 1);
                 slots = walker.slots();
                 if (params.local_search) {
                     shorten(net, nodes, slots, at);

@@ -33,6 +33,10 @@ struct run_changes {
 std::optional<run_changes> prepare_changes(const std::string& file, bool exact, const network& net,
                                            const run_parameters& params, int& status);
 
+// The exact path's nodes before the changes and after each epoch (empty
+// where there is no path), which the trails' agreement is measured along.
+std::vector<std::vector<int>> exact_nodes_of(const exact_path& first, const run_changes* changes);
+
 // The network with every changed edge at the shortest length any epoch gives
 // it: a lower bound of every epoch's, for the goal heuristic's bounds.
 network shortest_of_epochs(const network& net, const run_changes& changes);
