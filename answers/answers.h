@@ -334,6 +334,10 @@ class trials_summary {
     double best() const { return lengths_.begin()->first; }
     double worst() const { return lengths_.rbegin()->first; }
     double mean_gap() const { return gapped_ > 0 ? gaps_ / static_cast<double>(gapped_) : 0.0; }
+    // The trails' mean agreement at the end, along the best walks and along
+    // the exact paths, over the trials that measured it; none where none did.
+    std::optional<double> mean_agreement() const { return agreement_.mean(); }
+    std::optional<double> mean_exact_agreement() const { return exact_agreement_.mean(); }
     bool gapped() const { return gapped_ > 0; }
 
     // The median of the found lengths: the middle one, or the mean of the two
@@ -348,6 +352,22 @@ class trials_summary {
     long long optimal_ = 0;                              // with --exact
     double gaps_ = 0.0;     // percent, summed, with --exact and a positive optimum
     long long gapped_ = 0;  // the trials summed in gaps_
+    // A mean gathered as the trials come.
+    struct running_mean {
+        double sum = 0.0;
+        long long n = 0;
+        void add(const std::optional<double>& v) {
+            if (v) {
+                sum += *v;
+                ++n;
+            }
+        }
+        std::optional<double> mean() const {
+            return n > 0 ? std::optional<double>(sum / static_cast<double>(n)) : std::nullopt;
+        }
+    };
+    running_mean agreement_;
+    running_mean exact_agreement_;
     std::map<std::size_t, long long> ended_in_;  // epochs met -> trials
     long long walked_ = 0;                       // trials in which an ant walked a path to the food
     long long reached_ = 0;                      // trials whose best walk reached the optimum

@@ -35,6 +35,8 @@ void trials_summary::add(const run_result& r) {
         ++optimum_seconds_[r.seconds];
     }
     ++stopped_[run_end_name(r.stopped)];
+    agreement_.add(r.agreement);
+    exact_agreement_.add(r.exact_agreement);
     const std::vector<long long>& recovered = r.outcome.recovered_after;
     if (recovered_.size() < recovered.size()) {
         recovered_.resize(recovered.size());

@@ -75,6 +75,13 @@ nlohmann::json summary_json(const trials_summary& s, bool exact_asked, const run
     if (params.time_limit || params.stop_at_optimum) {
         j["stopped"] = s.stopped();
     }
+    const auto share = [](const std::optional<double>& v) {
+        return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
+    };
+    j["mean_trail_agreement"] = {{"best_walk", share(s.mean_agreement())}};
+    if (exact != nullptr) {
+        j["mean_trail_agreement"]["exact"] = share(s.mean_exact_agreement());
+    }
     if (exact != nullptr && !params.changes.empty()) {
         j["changes"] = epoch_summary_json(s, params, changes);
     }

@@ -44,6 +44,8 @@ struct group {
     std::vector<double> seconds_to_optimum;
     std::vector<long long> epoch_trials;         // by epoch: the trials that had it
     std::vector<std::vector<double>> recovered;  // by epoch: the walks to recover it
+    std::vector<double> agreement;               // the trails' at the end, along the best walks
+    std::vector<double> exact_agreement;         // along the exact paths
 };
 
 struct row {
@@ -173,6 +175,12 @@ void count_line(group& g, const merged_line& line, std::size_t& epochs) {
             }
         }
     }
+    if (line.agreement) {
+        g.agreement.push_back(*line.agreement);
+    }
+    if (line.exact_agreement) {
+        g.exact_agreement.push_back(*line.exact_agreement);
+    }
     if (line.optimum_after) {
         g.walks_to_optimum.push_back(*line.optimum_after);
         g.seconds_to_optimum.push_back(line.seconds);
@@ -211,7 +219,9 @@ void print_json(const std::vector<row>& rows, long long duplicates) {
             {"median_gap_interval",
              {number_or_null(r.median_gap.low), number_or_null(r.median_gap.high)}},
             {"median_walks_to_optimum", number_or_null(r.median_walks)},
-            {"median_seconds_to_optimum", number_or_null(r.median_seconds)}};
+            {"median_seconds_to_optimum", number_or_null(r.median_seconds)},
+            {"mean_agreement", number_or_null(mean_of(g.agreement))},
+            {"mean_exact_agreement", number_or_null(mean_of(g.exact_agreement))}};
         if (!g.recovered.empty()) {
             nlohmann::json e = nlohmann::json::array();
             for (std::size_t k = 0; k < g.recovered.size(); ++k) {
@@ -232,7 +242,7 @@ void print_csv(const std::vector<row>& rows, std::size_t epochs) {
     std::fputs(
         "graph,config,trials,found,optimal,optimal_percent,mean_gap_percent,mean_gap_low,"
         "mean_gap_high,median_gap_percent,median_gap_low,median_gap_high,"
-        "median_walks_to_optimum,median_seconds_to_optimum",
+        "median_walks_to_optimum,median_seconds_to_optimum,mean_agreement,mean_exact_agreement",
         stdout);
     for (std::size_t k = 1; k <= epochs; ++k) {
         std::printf(",epoch%zu_recovered,epoch%zu_median_walks", k, k);
@@ -241,14 +251,16 @@ void print_csv(const std::vector<row>& rows, std::size_t epochs) {
     const auto csv_number = [](double v) { return std::isfinite(v) ? number_text(v) : ""; };
     for (const row& r : rows) {
         const group& g = *r.g;
-        std::printf("%s,%s,%lld,%lld,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s", csv_field(g.graph).c_str(),
-                    csv_field(g.config).c_str(), g.trials, g.found,
+        std::printf("%s,%s,%lld,%lld,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s",
+                    csv_field(g.graph).c_str(), csv_field(g.config).c_str(), g.trials, g.found,
                     g.measured ? std::to_string(g.optimal).c_str() : "",
                     csv_number(g.measured ? share(g.optimal, g.trials) : std::nan("")).c_str(),
                     csv_number(r.mean_gap.value).c_str(), csv_number(r.mean_gap.low).c_str(),
                     csv_number(r.mean_gap.high).c_str(), csv_number(r.median_gap.value).c_str(),
                     csv_number(r.median_gap.low).c_str(), csv_number(r.median_gap.high).c_str(),
-                    csv_number(r.median_walks).c_str(), csv_number(r.median_seconds).c_str());
+                    csv_number(r.median_walks).c_str(), csv_number(r.median_seconds).c_str(),
+                    csv_number(mean_of(g.agreement)).c_str(),
+                    csv_number(mean_of(g.exact_agreement)).c_str());
         for (std::size_t k = 0; k < epochs; ++k) {
             if (k < g.recovered.size()) {
                 std::printf(",%zu,%s", g.recovered[k].size(),

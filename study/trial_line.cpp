@@ -120,6 +120,19 @@ std::optional<merged_line> read_merged_line(const std::string& text, std::string
         return fail("seconds", "missing, or not a number 0 or more");
     }
     line.seconds = seconds->get<double>();
+    // The trails' agreement: lines written before it was measured lack it.
+    for (const auto& [key, into] : {std::pair{"agreement", &line.agreement},
+                                    std::pair{"exact_agreement", &line.exact_agreement}}) {
+        if (const nlohmann::json* share = field(key)) {
+            if (!share->is_null() &&
+                (!finite(share) || share->get<double>() < 0.0 || share->get<double>() > 1.0)) {
+                return fail(key, "neither a number from 0 to 1 nor null");
+            }
+            if (!share->is_null()) {
+                *into = share->get<double>();
+            }
+        }
+    }
     if (const nlohmann::json* recovered = field("recovered_after")) {
         if (!recovered->is_array()) {
             return fail("recovered_after", "not a list");
@@ -165,6 +178,8 @@ std::string trial_line_text(const line_labels& labels, const finished_trial& tri
         }
         line["recovered_after"] = recovered;
     }
+    line["agreement"] = r.agreement ? json(*r.agreement) : json(nullptr);
+    line["exact_agreement"] = r.exact_agreement ? json(*r.exact_agreement) : json(nullptr);
     line["seconds"] = r.seconds;
     return line.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }

@@ -44,6 +44,8 @@ struct merged_line {
     std::optional<double> optimum;        // when known
     std::optional<double> optimum_after;  // walks, when the optimum was reached
     double seconds = 0.0;
+    std::optional<double> agreement;        // the trails' along the best walk, when measured
+    std::optional<double> exact_agreement;  // along the exact path, when measured
     bool has_recovered = false;
     std::vector<std::optional<double>> recovered;  // by epoch
 };

@@ -30,8 +30,8 @@ std::vector<nlohmann::json> records_of(const std::string& text) {
 }
 
 // What every trace holds, whatever the method: walks that grow, a best so
-// far that never gets longer, an entropy within [0, 1], and a last record
-// that agrees with the run's JSON document.
+// far that never gets longer, an entropy and agreements within [0, 1], and a
+// last record that agrees with the run's JSON document.
 void expect_a_sound_trace(const std::vector<nlohmann::json>& records, const nlohmann::json& doc) {
     ASSERT_FALSE(records.empty());
     long long walks = 0;
@@ -51,8 +51,20 @@ void expect_a_sound_trace(const std::vector<nlohmann::json>& records, const nloh
         EXPECT_LE(r["pheromone"]["min"].get<double>(), r["pheromone"]["max"].get<double>());
         EXPECT_GE(r["pheromone"]["entropy"].get<double>(), 0.0);
         EXPECT_LE(r["pheromone"]["entropy"].get<double>(), 1.0);
+        for (const auto& [along, share] : r["trail_agreement"].items()) {
+            if (!share.is_null()) {
+                EXPECT_GE(share.get<double>(), 0.0) << along;
+                EXPECT_LE(share.get<double>(), 1.0) << along;
+            }
+        }
+        if (!r["hops"]["mean"].is_null()) {
+            EXPECT_GE(r["hops"]["mean"].get<double>(), 1.0);
+        }
     }
     const nlohmann::json& last = records.back();
+    // What the trails learned, as the run's report gives it at its end.
+    EXPECT_EQ(last["trail_agreement"], doc["trail_agreement"]);
+    EXPECT_EQ(last["hops"]["best"], doc["best_walk"]["nodes"].size() - 1);
     EXPECT_EQ(last["walks"], doc["ants"]);
     EXPECT_EQ(last["lost"], doc["lost"]);
     EXPECT_EQ(last["best_so_far"]["length"], doc["best_walk"]["length"]);

@@ -486,6 +486,36 @@ TEST_F(Study, TheMergeCountsEachTrialOnce) {
 // A line counts whole or not at all: a bad copy of a seed is skipped with
 // what is wrong with it, before the good copy, which then counts; values
 // beyond their range are refused, never converted.
+// Each line's agreement of the trails counts where it was measured; lines
+// written before it was, without the fields, still count for the rest.
+TEST_F(Study, TheMergeAveragesTheTrailsAgreement) {
+    const nlohmann::json base = {{"graph", "g"},   {"config", "c"},      {"job", 1},
+                                 {"seed", 1},      {"walks_asked", 100}, {"found", true},
+                                 {"length", 10.0}, {"optimum", 10.0},    {"optimum_after", 5},
+                                 {"walks", 100},   {"seconds", 0.5}};
+    const auto line = [&](int seed, const nlohmann::json& agreement, const nlohmann::json& exact) {
+        nlohmann::json l = base;
+        l["seed"] = seed;
+        if (!agreement.is_discarded()) {
+            l["agreement"] = agreement;
+            l["exact_agreement"] = exact;
+        }
+        return l.dump() + "\n";
+    };
+    const nlohmann::json none = nlohmann::json(nlohmann::json::value_t::discarded);
+    write_file(work("lines.jsonl"),
+               line(1, 0.5, 1.0) + line(2, 1.0, nullptr) + line(3, none, none) + line(4, 1.5, 1.0));
+    const program_run r = with("--merge --json lines.jsonl");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "lines.jsonl:4: warning: not a study's trial line (agreement: neither a number "
+              "from 0 to 1 nor null), skipped\n");
+    const nlohmann::json row = nlohmann::json::parse(r.out)["rows"][0];
+    EXPECT_EQ(row["trials"], 3);
+    EXPECT_EQ(row["mean_agreement"], 0.75);
+    EXPECT_EQ(row["mean_exact_agreement"], 1.0);
+}
+
 TEST_F(Study, TheMergeSkipsWholeLines) {
     const nlohmann::json good = {{"graph", "g"},   {"config", "c"},          {"job", 1},
                                  {"seed", 1},      {"walks_asked", 100},     {"found", true},
