@@ -68,6 +68,13 @@ void frame_recorder::see(const colony_moment& moment) {
     f.lost = moment.lost;
     f.best = best;
     f.epoch = moment.epoch;
+    if (best) {
+        f.agreement = trail_agreement(*moment.state, moment.best->nodes);
+    }
+    if (static_cast<std::size_t>(moment.epoch) < exact_nodes_.size()) {
+        f.exact_agreement =
+            trail_agreement(*moment.state, exact_nodes_[static_cast<std::size_t>(moment.epoch)]);
+    }
     if (best && keeps_levels_) {  // drawn over the levels, and nowhere else
         f.best_nodes = moment.best->nodes;
     }

@@ -114,12 +114,15 @@ json page_data(const report_content& content, const std::optional<laid_out_graph
                 levels.push_back(short_number(level));
             }
         }
-        frames.push_back({{"walks", f.walks},
-                          {"lost", f.lost},
-                          {"best", f.best ? json(*f.best) : json(nullptr)},
-                          {"best_nodes", f.best_nodes},
-                          {"levels", levels},
-                          {"epoch", f.epoch}});
+        frames.push_back(
+            {{"walks", f.walks},
+             {"lost", f.lost},
+             {"best", f.best ? json(*f.best) : json(nullptr)},
+             {"best_nodes", f.best_nodes},
+             {"levels", levels},
+             {"epoch", f.epoch},
+             {"agreement", f.agreement ? json(*f.agreement) : json(nullptr)},
+             {"exact_agreement", f.exact_agreement ? json(*f.exact_agreement) : json(nullptr)}});
     }
     data["frames"] = frames;
     data["changes"] = changes_of(content);
@@ -170,6 +173,8 @@ bool write_html_report(const char* file, const report_content& content,
     page +=
         "<span>width: the pheromone of the moment shown</span></p>\n"
         "<h2>Convergence</h2>\n<div id=\"chart-box\"><canvas id=\"chart\"></canvas></div>\n"
+        "<h2>What the trails learned</h2>\n<div id=\"agreement-box\"><canvas "
+        "id=\"agreement\"></canvas></div>\n"
         "<h2>The run</h2>\n<table id=\"summary\"></table>\n";
     page += page_closing("colony-data", data, assets::page_js, assets::page_js_size);
     return write_whole_file(file, page);

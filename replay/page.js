@@ -1,5 +1,6 @@
 // The report's own script: it draws the graph from the run's data, plays
-// the frames with the slider, and draws the convergence chart.
+// the frames with the slider, and draws the convergence chart and the
+// trails' agreement.
 (function () {
   'use strict';
   const errors = [];
@@ -313,5 +314,36 @@
     painted += pixels[k] !== 0 ? 1 : 0;
   }
   document.body.dataset.chart = painted > 0 ? 'drawn' : 'blank';
+
+  // What the trails learned, at each frame: the share of the best walk's
+  // nodes (and of the exact path's) whose strongest edge leads on along it.
+  const agreements = [{label: 'best walk so far', key: 'agreement', color: '#d62728'},
+    {label: 'exact shortest path', key: 'exact_agreement', color: '#1f4fd1'}]
+    .filter(function (a) {
+      return frames.some(function (f) {
+        return f[a.key] !== null;
+      });
+    })
+    .map(function (a) {
+      return {label: a.label, borderColor: a.color, borderWidth: 2, pointRadius: 0,
+        data: frames.map(function (f) {
+          return {x: f.walks, y: f[a.key]};
+        })};
+    });
+  const shares = document.getElementById('agreement');
+  new Chart(shares, {
+    type: 'line',
+    data: {datasets: agreements},
+    options: {
+      animation: false,
+      parsing: false,
+      maintainAspectRatio: false,
+      scales: {
+        x: {type: 'linear', min: 0, title: {display: true, text: 'walks'}},
+        y: {min: 0, max: 1, title: {display: true, text: 'trail agreement'}}
+      }
+    }
+  });
+  document.body.dataset.agreementLines = String(agreements.length);
   document.body.dataset.ready = 'yes';
 })();

@@ -52,6 +52,9 @@ struct frame {
     std::vector<int> best_nodes;
     std::vector<double> levels;
     int epoch = 0;  // the network's changes met so far
+    // The trails' agreement along the best walk and the epoch's exact path.
+    std::optional<double> agreement;
+    std::optional<double> exact_agreement;
 };
 
 // The edges a report draws: every ant edge, an undirected graph's once
@@ -81,6 +84,11 @@ class frame_recorder {
     frame_recorder(const network& net, long long ants, int most = 100, bool with_levels = true);
 
     void see(const colony_moment& moment);
+    // The exact path's nodes before the changes and after each epoch, which
+    // each frame measures the trails' agreement along (held by the caller).
+    void measure_along(std::span<const std::vector<int>> exact_nodes) {
+        exact_nodes_ = exact_nodes;
+    }
 
     const std::vector<frame>& frames() const { return frames_; }
     // The edges whose levels the frames hold (none without levels, or beyond the limit).
@@ -98,6 +106,7 @@ class frame_recorder {
     int most_;
     std::vector<frame> frames_;
     std::vector<std::pair<long long, std::optional<double>>> curve_;
+    std::span<const std::vector<int>> exact_nodes_{};
 };
 
 // What the HTML report shows beside the frames.
@@ -207,6 +216,9 @@ class run_replay {
     // the trace measures the trails' agreement along (held by the caller).
     void measure_along(std::span<const std::vector<int>> exact_nodes) {
         exact_nodes_ = exact_nodes;
+        if (run_) {
+            run_->measure_along(exact_nodes);
+        }
     }
 
     // With --exact and changes of the network: the exact path before them and

@@ -92,6 +92,7 @@ std::shared_ptr<trial_watcher> run_replay::for_trial(int trial) const {
     std::optional<frame_recorder> frames;
     if (request_.html_file && trial < drawn_trials) {
         frames.emplace(*net_, params_.ants, 100, trial == 0);
+        frames->measure_along(exact_nodes_);
     }
     return std::make_shared<trial_recording>(trial, trace_.is_open(), std::move(frames),
                                              exact_nodes_);

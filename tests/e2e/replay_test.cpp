@@ -244,7 +244,7 @@ std::vector<std::map<std::string, std::string>> elements(const std::string& dom,
 // The report of the example graph: one path per edge, a slider of 100
 // frames, and once the slider is moved to its end the widths of the final
 // pheromone (which the console's matrix prints), other than the first
-// frame's; the chart drawn, and no word on the console.
+// frame's; the charts drawn, and no word on the console.
 TEST_F(ReplayPage, ThePagePlaysTheRunInABrowser) {
     write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
     const program_run r = with(
@@ -271,6 +271,8 @@ TEST_F(ReplayPage, ThePagePlaysTheRunInABrowser) {
     EXPECT_EQ(first.console, "");
     EXPECT_NE(first.dom.find("data-ready=\"yes\""), std::string::npos);
     EXPECT_NE(first.dom.find("data-chart=\"drawn\""), std::string::npos);
+    // The trails' agreement, along the best walk and the exact path.
+    EXPECT_NE(first.dom.find("data-agreement-lines=\"2\""), std::string::npos);
     EXPECT_EQ(first.dom.find("data-errors"), std::string::npos);
     const auto sliders = elements(first.dom, "input", "id=\"frame\"");
     ASSERT_EQ(sliders.size(), 1u);
