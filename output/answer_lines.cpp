@@ -8,6 +8,17 @@
 
 namespace colony {
 
+namespace {
+
+// A share as a percentage, "83.3%".
+std::string figure_percent(double share) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f%%", 100.0 * share);
+    return text;
+}
+
+}  // namespace
+
 void print_exact(const network& net, const colony_path& colony_path, const exact_path& exact) {
     if (!exact.found) {
         std::printf("exact shortest path: none, %s\n", exact.reason.c_str());
@@ -147,6 +158,15 @@ void print_summary(const trials_summary& s, bool exact_asked, const run_paramete
         }
     }
     std::putchar('\n');
+    if (s.mean_agreement() || s.mean_exact_agreement()) {
+        const auto percent = [](const std::optional<double>& v) {
+            return v ? figure_percent(*v) : std::string("-");
+        };
+        std::printf(
+            "the trails at the end hold %s of the best walks and %s of the exact path "
+            "(mean agreement)\n",
+            percent(s.mean_agreement()).c_str(), percent(s.mean_exact_agreement()).c_str());
+    }
 }
 
 // With --exact, a line per epoch: its optimum and how many trials recovered it.

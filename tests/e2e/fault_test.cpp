@@ -34,22 +34,35 @@ TEST_F(Fault, TheTrialsSummaryCountsRight) {
         {"an even count: the median is the mean of the middle two", two_routes, "--trials 4 -s 1",
          "found in 4 of 4 trials; length best 6, median 7.5, worst 9\n"
          "the optimum, 6, found by 2 of 4 trials; mean gap 25.0%\n"
-         "an ant walked a path in 4 of 4 trials, the optimum in 2, after a median of 1 walks\n"},
+         "an ant walked a path in 4 of 4 trials, the optimum in 2, after a median of 1 walks\n"
+         // A walk of 0 1 3 (9) leaves 0 -> 1 at 0.5 + 1/9 below 0 -> 2's 1.0: the
+         // trails then hold the optimum whole and that walk by half.
+         "the trails at the end hold 50.0% of the best walks and 75.0% of the exact path "
+         "(mean agreement)\n"},
         {"an odd count", two_routes, "--trials 3 -s 2",
          "found in 3 of 3 trials; length best 6, median 9, worst 9\n"
          "the optimum, 6, found by 1 of 3 trials; mean gap 33.3%\n"
-         "an ant walked a path in 3 of 3 trials, the optimum in 1, after a median of 1 walks\n"},
+         "an ant walked a path in 3 of 3 trials, the optimum in 1, after a median of 1 walks\n"
+         "the trails at the end hold 50.0% of the best walks and 83.3% of the exact path "
+         "(mean agreement)\n"},
         {"found once", sometimes, "--trials 2 -s 4",
          "found in 1 of 2 trials; length best 2, median 2, worst 2\n"
          "the optimum, 2, found by 1 of 2 trials; mean gap 0.0%\n"
-         "an ant walked a path in 1 of 2 trials, the optimum in 1, after a median of 1 walks\n"},
+         "an ant walked a path in 1 of 2 trials, the optimum in 1, after a median of 1 walks\n"
+         // 0 -> 1 back at 1.0 after its deposit, level with 0 -> 2: a tie holds nothing.
+         "the trails at the end hold 50.0% of the best walks and 50.0% of the exact path "
+         "(mean agreement)\n"},
         {"never found", sometimes, "--trials 4 -s 1",
          "found in 0 of 4 trials\nthe optimum, 2, found by 0 of 4 trials\n"
-         "an ant walked a path in 0 of 4 trials, the optimum in 0\n"},
+         "an ant walked a path in 0 of 4 trials, the optimum in 0\n"
+         "the trails at the end hold - of the best walks and 50.0% of the exact path (mean "
+         "agreement)\n"},
         {"an optimum of 0: no gap in percent", "3 0 2\n0 1 2\n1 2 -2\n", "--trials 3 -s 1",
          "found in 3 of 3 trials; length best 0, median 0, worst 0\n"
          "the optimum, 0, found by 3 of 3 trials\n"
-         "an ant walked a path in 3 of 3 trials, the optimum in 3, after a median of 1 walks\n"},
+         "an ant walked a path in 3 of 3 trials, the optimum in 3, after a median of 1 walks\n"
+         "the trails at the end hold 100.0% of the best walks and 100.0% of the exact path "
+         "(mean agreement)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
