@@ -18,8 +18,9 @@ colony_outcome run_ant_system(const run_context& run) {
     start_trails();
     choice_weights weight(levels, eta, params.alpha);
     summed_deposits deposits(net.edge_count());
+    walk_credit credit(net, params.deposit);
     const auto deposit = [&](const std::vector<int>& slots, double length) {
-        deposits.add(state, slots, 1.0 / length);
+        deposits.add(state, slots, length, 1.0, credit);
     };
     return iterate(iteration_context{
         run, weight, proportional_choice(state), [](int, int) {}, deposit,
@@ -29,7 +30,7 @@ colony_outcome run_ant_system(const run_context& run) {
             }
             deposits.apply(levels, params.rate, weight);
         },
-        on_change(net, params, eta, nullptr, start_trails)});
+        on_change(net, params, eta, nullptr, start_trails), &credit});
 }
 
 }  // namespace colony

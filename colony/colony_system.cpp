@@ -30,6 +30,7 @@ colony_outcome run_colony_system(const run_context& run) {
     };
     start_trails();
     best_so_far best;
+    walk_credit credit(net, params.deposit);
     choice_weights weight(levels, eta, params.alpha);
     return iterate(iteration_context{
         run, weight,
@@ -51,14 +52,15 @@ colony_outcome run_colony_system(const run_context& run) {
         [&](const std::vector<complete_walk>& walks, const best_walk&) {
             best.offer(walks);
             if (best.found && best.walk.length > 0.0) {
-                for (const int s : best.walk.slots) {
-                    levels[s] = (1.0 - params.rate) * levels[s] + params.rate / best.walk.length;
-                    state.mark_edge(s);
-                    weight.refresh(s);
-                }
+                credit.share(best.walk.slots, best.walk.length, params.rate,
+                             [&](int s, double amount) {
+                                 levels[s] = (1.0 - params.rate) * levels[s] + amount;
+                                 state.mark_edge(s);
+                                 weight.refresh(s);
+                             });
             }
         },
-        on_change(net, params, eta, &best, start_trails)});
+        on_change(net, params, eta, &best, start_trails), &credit});
 }
 
 }  // namespace colony

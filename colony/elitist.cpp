@@ -19,8 +19,9 @@ colony_outcome run_elitist(const run_context& run) {
     start_trails();
     choice_weights weight(levels, eta, params.alpha);
     summed_deposits deposits(net.edge_count());
+    walk_credit credit(net, params.deposit);
     const auto deposit = [&](const std::vector<int>& slots, double length) {
-        deposits.add(state, slots, 1.0 / length);
+        deposits.add(state, slots, length, 1.0, credit);
     };
     best_so_far best;
     return iterate(
@@ -31,11 +32,11 @@ colony_outcome run_elitist(const run_context& run) {
                               }
                               best.offer(walks);
                               if (best.found && best.walk.length > 0.0) {
-                                  deposits.add(state, best.walk.slots, e / best.walk.length);
+                                  deposits.add(state, best.walk.slots, best.walk.length, e, credit);
                               }
                               deposits.apply(levels, params.rate, weight);
                           },
-                          on_change(net, params, eta, &best, start_trails)});
+                          on_change(net, params, eta, &best, start_trails), &credit});
 }
 
 }  // namespace colony

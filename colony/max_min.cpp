@@ -82,6 +82,7 @@ colony_outcome run_max_min(const run_context& run) {
     long long iteration = 0;
     long long improved_at = 0;
     best_so_far best;
+    walk_credit credit(net, params.deposit);
     choice_weights weight(levels, eta, params.alpha);
     return iterate(iteration_context{
         run, weight, proportional_choice(state), [](int, int) {},
@@ -103,10 +104,10 @@ colony_outcome run_max_min(const run_context& run) {
                     ? &best.walk
                     : iteration_best;
             if (depositor != nullptr && depositor->length > 0.0) {
-                for (const int s : depositor->slots) {
-                    levels[s] += 1.0 / depositor->length;
+                credit.share(depositor->slots, depositor->length, 1.0, [&](int s, double amount) {
+                    levels[s] += amount;
                     state.mark_edge(s);
-                }
+                });
             }
             for (std::size_t s = 0; s < edges; ++s) {
                 levels[s] = std::min(tau_max, std::max(tau_min, levels[s]));
@@ -133,7 +134,8 @@ colony_outcome run_max_min(const run_context& run) {
                 std::fill(levels, levels + edges, tau_max);
                 improved_at = iteration;
             }
-        }});
+        },
+        &credit});
 }
 
 }  // namespace colony

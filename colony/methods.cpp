@@ -21,7 +21,7 @@ struct method_entry {
 };
 
 constexpr unsigned variant_settings =
-    uses_alpha | uses_beta | uses_colony_size | uses_local_search | uses_heuristic;
+    uses_alpha | uses_beta | uses_colony_size | uses_local_search | uses_heuristic | uses_deposit;
 
 // The rates are the literature's (Dorigo and Stützle, Ant Colony Optimization,
 // 2004): AS and elitist AS 0.5, rank-based AS 0.1, MAX-MIN 0.02, ACS 0.1;

@@ -30,6 +30,7 @@ enum method_setting : unsigned {
     uses_ranks = 64,
     uses_p_best = 128,
     uses_heuristic = 256,
+    uses_deposit = 512,
 };
 
 // What the program knows of a method outside its own file, one row each in
@@ -95,6 +96,14 @@ std::vector<const setting_row*> settings_of(method m);
 // to the food, 0 along every shortest way to it.
 enum class heuristic_kind { length, goal };
 
+// How a variant's walk shares its deposit among its edges. walk: each edge
+// the walk's 1 / L, the literature's. rest: each edge (u, next) 1 / (P(u) +
+// R(u)), R(u) the walk's rest from u to the food and P(u) the shortest way
+// to u any walk of the run has taken: the length of the best walk known
+// that goes on from u this walk's way, so that an edge is not paid for the
+// detours the walk took before reaching it.
+enum class deposit_kind { walk, rest };
+
 // ACS's q0 under the goal heuristic when none is given: the goal's weight
 // already points the way, and exploiting it nine times in ten holds a colony
 // on the first detour its best walk took.
@@ -117,6 +126,7 @@ struct run_parameters {
     int ranks = 6;                   // ras: the walks that deposit, the best so far included
     std::optional<double> p_best{};  // mmas: tau_min from this chance; none: tau_max / 2n
     heuristic_kind heuristic = heuristic_kind::length;
+    deposit_kind deposit = deposit_kind::walk;
     // goal: h by node, one per node, held by the caller for the run.
     std::span<const double> goal_bound{};
     double goal_share = 0.15;  // goal: the share of the length added to the reduced cost

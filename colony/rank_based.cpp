@@ -20,6 +20,7 @@ colony_outcome run_rank_based(const run_context& run) {
     start_trails();
     choice_weights weight(levels, eta, params.alpha);
     summed_deposits deposits(net.edge_count());
+    walk_credit credit(net, params.deposit);
     // The iteration's walks after its best that may still rank, shortest
     // first (the first come first among equals): the first `held` of at most
     // w - 2, whose storage the next walks reuse.
@@ -47,21 +48,21 @@ colony_outcome run_rank_based(const run_context& run) {
         [&](const std::vector<complete_walk>& walks, const best_walk&) {
             int rank = 1;
             for (const complete_walk& c : walks) {  // the iteration's best: rank 1
-                deposits.add(state, c.slots, (w - rank) / c.length);
+                deposits.add(state, c.slots, c.length, w - rank, credit);
                 ++rank;
             }
             for (std::size_t k = 0; k < held; ++k) {
-                deposits.add(state, runners_up[k].slots, (w - rank) / runners_up[k].length);
+                deposits.add(state, runners_up[k].slots, runners_up[k].length, w - rank, credit);
                 ++rank;
             }
             held = 0;
             best.offer(walks);
             if (best.found && best.walk.length > 0.0) {
-                deposits.add(state, best.walk.slots, w / best.walk.length);
+                deposits.add(state, best.walk.slots, best.walk.length, w, credit);
             }
             deposits.apply(levels, params.rate, weight);
         },
-        on_change(net, params, eta, &best, start_trails)});
+        on_change(net, params, eta, &best, start_trails), &credit});
 }
 
 }  // namespace colony

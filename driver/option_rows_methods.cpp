@@ -201,6 +201,26 @@ std::vector<option_row> bound_rows() {
          uses_heuristic,
          study_part::config,
          value_kind::count},
+        {"--deposit", 28, "D", "--deposit=D",
+         "how the variants' walks share their deposit: walk\n"
+         "(each edge 1 / the walk's length, the default) or\n"
+         "rest (each edge 1 / the best known way to its start\n"
+         "plus the walk's rest from there)",
+         "`--deposit=D`",
+         "`walk` (default): each edge of a walk gets 1 / its length, the literature's; `rest`: "
+         "each edge (u, next) gets 1 / (the shortest way to u any walk took + the walk's rest "
+         "from u), so that an edge is not paid for the detours before it (see Methods)",
+         no_range,
+         [](const option_row&, const std::string& t, run_options& o) {
+             if (t == "walk") {
+                 o.params.deposit = deposit_kind::walk;
+             } else if (t == "rest") {
+                 o.params.deposit = deposit_kind::rest;
+             } else {
+                 throw usage_error{"--deposit: '" + t + "' is not a deposit (walk or rest)"};
+             }
+         },
+         uses_deposit, study_part::config, value_kind::text},
     };
 }
 

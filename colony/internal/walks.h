@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -76,6 +77,61 @@ struct best_so_far {
     }
 };
 
+// How a walk's deposit is shared among its edges (deposit_kind), with what
+// the rest rule learns from every complete walk: the shortest way to each
+// node any walk has taken.
+class walk_credit {
+  public:
+    walk_credit(const network& net, deposit_kind kind) : net_(&net), kind_(kind) {
+        if (kind == deposit_kind::rest) {
+            forget();
+        }
+    }
+    // A complete walk, by its slots from node 0: its prefixes learned.
+    void learn(const std::vector<int>& slots) {
+        if (kind_ != deposit_kind::rest) {
+            return;
+        }
+        double prefix = 0.0;
+        for (const int s : slots) {
+            double& best = best_prefix_[static_cast<std::size_t>(net_->edge_source(s))];
+            best = std::min(best, prefix);
+            prefix += net_->edge_lengths()[s];
+        }
+    }
+    // The network changed: the ways learned are forgotten.
+    void forget() {
+        if (kind_ == deposit_kind::rest) {
+            best_prefix_.assign(static_cast<std::size_t>(net_->num()),
+                                std::numeric_limits<double>::infinity());
+        }
+    }
+    // Calls each(slot, share) for every edge of the walk, of length `length`,
+    // whose deposit is `weight` / L under the walk rule.
+    template <class Each>
+    void share(const std::vector<int>& slots, double length, double weight, Each&& each) {
+        if (kind_ == deposit_kind::walk) {
+            const double amount = weight / length;
+            for (const int s : slots) {
+                each(s, amount);
+            }
+            return;
+        }
+        learn(slots);
+        double rest = length;
+        for (const int s : slots) {
+            const double best = best_prefix_[static_cast<std::size_t>(net_->edge_source(s))];
+            each(s, weight / (best + rest));
+            rest -= net_->edge_lengths()[s];
+        }
+    }
+
+  private:
+    const network* net_;
+    deposit_kind kind_;
+    std::vector<double> best_prefix_;  // by node, the rest rule's
+};
+
 // The deposits of an iteration, summed as its walks come and added once it
 // is over, after the evaporation: tau <- (1 - rho) tau + the sum.
 class summed_deposits {
@@ -86,6 +142,14 @@ class summed_deposits {
             sum_[static_cast<std::size_t>(s)] += amount;
             state.mark_edge(s);
         }
+    }
+    // The walk's deposit of `weight` / L, shared as the credit says.
+    void add(run_state& state, const std::vector<int>& slots, double length, double weight,
+             walk_credit& credit) {
+        credit.share(slots, length, weight, [&](int s, double amount) {
+            sum_[static_cast<std::size_t>(s)] += amount;
+            state.mark_edge(s);
+        });
     }
     // Refreshes the choice weights of every edge on the way.
     template <class Weights>
@@ -220,6 +284,7 @@ struct iteration_context {
     Passed passed;
     EndIteration end_iteration;
     Changed changed;
+    walk_credit* credit = nullptr;  // told of every complete walk and of each change
 };
 
 // Runs params.ants walks of simple_walker in iterations of params.colony_size
@@ -275,6 +340,9 @@ colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Cha
                 even_trails_around(state, clock.changed());
             }
             c.changed(params.restart_on_change);
+            if (c.credit != nullptr) {
+                c.credit->forget();
+            }
             weights.refresh();
             walker.refresh();
         }
@@ -290,6 +358,9 @@ colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Cha
                     shorten(net, nodes, slots, at);
                 }
                 const double length = slots_length(net, slots);
+                if (c.credit != nullptr) {
+                    c.credit->learn(slots);
+                }
                 keeper.offer_simple(nodes, length);
                 if (walks.empty()) {
                     walks.push_back({nodes, slots, length});

@@ -184,12 +184,14 @@ TEST(Methods, CandidateListsOfferTheOtherEdgesOnlyWhenTheListIsTaken) {
 }
 
 // The seeds 1 to 10 that reach the optimum within `walks` walks.
-int reaching(const network& net, method how, double optimum, int walks) {
+int reaching(const network& net, method how, double optimum, int walks,
+             deposit_kind deposit = deposit_kind::walk) {
     int reached = 0;
     for (unsigned seed = 1; seed <= 10; ++seed) {
         run_state state(net, seed);
         run_parameters params{walks, 0.1, seed};
         params.how = how;
+        params.deposit = deposit;
         const colony_outcome outcome = run_method(state, params, nullptr, optimum);
         reached += outcome.walk.found && outcome.walk.length == optimum ? 1 : 0;
         for (std::size_t k = 1; k < outcome.walk.nodes.size(); ++k) {  // a walk on the edges
@@ -223,6 +225,8 @@ TEST(Methods, EveryVariantFindsTheShortestPath) {
     for (const method_row& row : method_table()) {
         if (row.id != method::classic) {
             EXPECT_EQ(reaching(example, row.id, 11.0, 500), 10) << row.name;
+            EXPECT_EQ(reaching(example, row.id, 11.0, 500, deposit_kind::rest), 10)
+                << row.name << " --deposit rest";
         }
     }
     // A trap for the length heuristic: the short first edge leads the long
@@ -230,6 +234,32 @@ TEST(Methods, EveryVariantFindsTheShortestPath) {
     // bound keeps the other edge in play until the colony finds it.
     const network trap = network_of(4, 3, {{0, 1, 1}, {1, 3, 8}, {0, 2, 5}, {2, 3, 1}});
     EXPECT_EQ(reaching(trap, method::mmas, 6.0, 500), 10);
+}
+
+// The rest rule pays an edge by the best way known to its start plus the
+// walk's rest from there; the walk rule pays every edge 1 / the walk.
+TEST(Methods, TheRestDepositIsNotPaidForEarlierDetours) {
+    // 0 -> 1 -> 3 (3), and the detour 0 -> 2 -> 1 -> 3 (8).
+    const network net = network_of(4, 3, {{0, 1, 1}, {0, 2, 5}, {2, 1, 1}, {1, 3, 2}});
+    const std::vector<int> straight = {net.find_edge(0, 1), net.find_edge(1, 3)};
+    const std::vector<int> detour = {net.find_edge(0, 2), net.find_edge(2, 1), net.find_edge(1, 3)};
+    for (const deposit_kind kind : {deposit_kind::walk, deposit_kind::rest}) {
+        walk_credit credit(net, kind);
+        credit.learn(straight);
+        std::vector<double> shares;
+        credit.share(detour, 8.0, 2.0, [&](int, double share) { shares.push_back(share); });
+        if (kind == deposit_kind::walk) {
+            EXPECT_EQ(shares, (std::vector<double>{0.25, 0.25, 0.25}));
+        } else {
+            // 0 -> 2: 2 / (0 + 8); 2 -> 1: 2 / (5 + 3); 1 -> 3: 2 / (1 + 2), node 1
+            // reached in 1 by the straight walk.
+            EXPECT_EQ(shares, (std::vector<double>{0.25, 0.25, 2.0 / 3.0}));
+            credit.forget();  // a change of the network: the ways are learned again
+            shares.clear();
+            credit.share(detour, 8.0, 2.0, [&](int, double share) { shares.push_back(share); });
+            EXPECT_EQ(shares, (std::vector<double>{0.25, 0.25, 0.25}));
+        }
+    }
 }
 
 TEST(Methods, ALocalSearchTakesTheWalksOwnShortcuts) {
