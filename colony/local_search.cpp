@@ -68,7 +68,8 @@ void shorten(const network& net, std::vector<int>& nodes, std::vector<int>& slot
 // corridor_width edges away from them. Replaces the walk when that is
 // shorter. `in` is a work area of V entries, all 0, left so.
 void corridor_shortest(const network& net, std::vector<int>& nodes, std::vector<int>& slots,
-                       std::vector<char>& in, const std::vector<int>* also) {
+                       std::vector<char>& in, const std::vector<int>* also, double share,
+                       colony_outcome::corridor_tally& tally) {
     std::vector<int> corridor;
     const auto usable = [&](int s) {
         const double length = net.edge_lengths()[s];
@@ -87,7 +88,11 @@ void corridor_shortest(const network& net, std::vector<int>& nodes, std::vector<
     // Ring by ring, up to corridor_width edges away, while the corridor stays
     // within its cap: on a sparse graph the band around the walks, on a
     // dense one the first ring or two already hold most of the graph.
-    const std::size_t cap = corridor_cap_per_node * corridor.size();
+    std::size_t cap = corridor_cap_per_node * corridor.size();
+    if (share < 1.0) {
+        const double of_graph = share * static_cast<double>(net.num());
+        cap = std::min(cap, std::max(corridor.size(), static_cast<std::size_t>(of_graph)));
+    }
     std::size_t ring = 0;
     for (int hop = 0; hop < corridor_width && corridor.size() < cap; ++hop) {
         const std::size_t end = corridor.size();
@@ -95,6 +100,9 @@ void corridor_shortest(const network& net, std::vector<int>& nodes, std::vector<
             const int v = corridor[ring];
             for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
                 const int to = net.edge_targets()[s];
+                if (share < 1.0 && corridor.size() >= cap) {
+                    break;  // the share's cap holds within a ring too
+                }
                 if (usable(s) && in[static_cast<std::size_t>(to)] == 0 && net.reaches_food(to)) {
                     in[static_cast<std::size_t>(to)] = 1;
                     corridor.push_back(to);
@@ -146,6 +154,8 @@ void corridor_shortest(const network& net, std::vector<int>& nodes, std::vector<
     for (const int v : corridor) {
         in[static_cast<std::size_t>(v)] = 0;
     }
+    ++tally.searches;
+    tally.settled += static_cast<double>(corridor.size());
     const auto goal = index.find(food);
     if (goal == index.end() ||
         !(distance[static_cast<std::size_t>(goal->second)] < path_length(net, nodes))) {
@@ -164,6 +174,7 @@ void corridor_shortest(const network& net, std::vector<int>& nodes, std::vector<
     }
     nodes.swap(new_nodes);
     slots.swap(new_slots);
+    ++tally.improved;
 }
 
 }  // namespace colony

@@ -45,6 +45,13 @@ struct colony_outcome {
     // until the best walk had the epoch's optimum, or -1 when it never did
     // (or no optimum was given).
     std::vector<long long> recovered_after;
+    // The local search's corridor: which part of the answer it found.
+    struct corridor_tally {
+        long long searches = 0;  // one an iteration, over its best walk
+        long long improved = 0;  // those that replaced the walk by a shorter one
+        double settled = 0.0;    // the corridors' nodes, summed
+        bool best_walk = false;  // the best walk was last improved by a corridor
+    } corridor;
 };
 
 // A moment of a run, as a trace or a report that plays the run sees it: after

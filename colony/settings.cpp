@@ -27,6 +27,12 @@ const std::vector<setting_row>& setting_table() {
          }},
         {uses_local_search, "local_search", "local search", nullptr, nullptr,
          [](const run_parameters& p) { return std::optional<setting_value>(p.local_search); }},
+        {uses_local_search, "corridor_share", "corridor share", nullptr, nullptr,
+         [](const run_parameters& p) {
+             return p.local_search && p.corridor_share < 1.0
+                        ? std::optional<setting_value>(p.corridor_share)
+                        : std::nullopt;
+         }},
         {uses_heuristic, "heuristic", nullptr, nullptr, nullptr,
          [](const run_parameters& p) {
              return std::optional<setting_value>(

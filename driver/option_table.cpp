@@ -198,6 +198,27 @@ std::vector<option_row> control_rows() {
              o.params.local_search = true;
          },
          uses_local_search, study_part::config, value_kind::flag},
+        {"--corridor-share",
+         28,
+         "S",
+         "--corridor-share=S",
+         "with --local-search: the corridor holds at most\n"
+         "this share of the nodes, {range} (0: the walks alone;\n"
+         "default: 1, no cap but its own)",
+         "`--corridor-share=S`",
+         "with `--local-search`: the corridor holds at most this share of the graph's nodes "
+         "besides the walks' own, {range} (0: the walks alone; default 1: only its own cap of 16 "
+         "times the walks' "
+         "nodes); the JSON says how much of the graph the corridors held and how often they "
+         "gave the iteration's best (see Methods)",
+         {0, 1, false},
+         [](const option_row& r, const std::string& t, run_options& o) {
+             const double share = decimal_value(r, t);
+             o.params.corridor_share = share;
+         },
+         uses_local_search,
+         study_part::config,
+         value_kind::number},
         {"--time-limit",
          27,
          "SECONDS",

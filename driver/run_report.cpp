@@ -91,6 +91,18 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
     // measured, along the exact path.
     const auto share = [](const std::optional<double>& v) { return v ? json(*v) : json(nullptr); };
     doc["trail_agreement"] = {{"best_walk", share(run.result->agreement)}};
+    // Which part of the answer the corridor search found.
+    if (params.local_search && method_info(params.how).settings & uses_local_search) {
+        const colony_outcome::corridor_tally& c = outcome.corridor;
+        doc["corridor"] = {
+            {"searches", c.searches},
+            {"improved", c.improved},
+            {"mean_share_of_nodes", c.searches > 0 && run.net->num() > 0
+                                        ? json(c.settled / static_cast<double>(c.searches) /
+                                               static_cast<double>(run.net->num()))
+                                        : json(nullptr)},
+            {"best_walk", c.best_walk}};
+    }
     if (run.exact != nullptr) {
         doc["trail_agreement"]["exact"] = share(run.result->exact_agreement);
     }

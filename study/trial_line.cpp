@@ -179,6 +179,13 @@ std::string trial_line_text(const line_labels& labels, const finished_trial& tri
         line["recovered_after"] = recovered;
     }
     line["agreement"] = r.agreement ? json(*r.agreement) : json(nullptr);
+    if (params.local_search) {  // which part of the answer the corridor found
+        const colony_outcome::corridor_tally& c = r.outcome.corridor;
+        line["corridor_improved"] =
+            c.searches > 0 ? json(static_cast<double>(c.improved) / static_cast<double>(c.searches))
+                           : json(nullptr);
+        line["best_from_corridor"] = c.best_walk;
+    }
     line["exact_agreement"] = r.exact_agreement ? json(*r.exact_agreement) : json(nullptr);
     line["seconds"] = r.seconds;
     return line.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <span>
@@ -39,8 +40,11 @@ void shorten(const network& net, std::vector<int>& nodes, std::vector<int>& slot
 // two geometric graphs went from 132 to 153 trials of 160 optimal.)
 inline constexpr int corridor_width = 3;
 inline constexpr std::size_t corridor_cap_per_node = 16;
+// `share`: the corridor's cap as a share of the nodes; `tally` counts the
+// search, its nodes and whether it replaced the walk.
 void corridor_shortest(const network& net, std::vector<int>& nodes, std::vector<int>& slots,
-                       std::vector<char>& in, const std::vector<int>* also = nullptr);
+                       std::vector<char>& in, const std::vector<int>* also, double share,
+                       colony_outcome::corridor_tally& tally);
 
 // One complete walk of an iteration: its nodes and slots, and its length.
 struct complete_walk {
@@ -358,6 +362,9 @@ colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Cha
                     shorten(net, nodes, slots, at);
                 }
                 const double length = slots_length(net, slots);
+                if (keeper.best().found && length < keeper.best().length) {
+                    outcome.corridor.best_walk = false;  // the ants' own walk (shortened)
+                }
                 if (c.credit != nullptr) {
                     c.credit->learn(slots);
                 }
@@ -381,10 +388,15 @@ colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Cha
             // corridor joined with the best walk so far's: where the two
             // went different ways, the better parts of each.
             complete_walk* best = &walks.front();
+            const double before = keeper.best().found ? keeper.best().length : HUGE_VAL;
             corridor_shortest(net, best->nodes, best->slots, in_corridor,
-                              keeper.best().found ? &keeper.best().nodes : nullptr);
+                              keeper.best().found ? &keeper.best().nodes : nullptr,
+                              params.corridor_share, outcome.corridor);
             best->length = slots_length(net, best->slots);
             keeper.offer_simple(best->nodes, best->length);
+            if (keeper.best().found && keeper.best().length < before) {
+                outcome.corridor.best_walk = true;  // until a walk of the ants does better
+            }
         }
         c.end_iteration(walks, keeper.best());
         ++iteration;

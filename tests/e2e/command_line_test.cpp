@@ -202,6 +202,28 @@ TEST_F(CommandLine, TheVariantsHaveTheirDefaults) {
     EXPECT_NE(help.out.find("as 0.5, eas 0.5, ras 0.1,\n"), std::string::npos);
 }
 
+// Which part of an answer the corridor found: one search an iteration, the
+// share of the nodes its corridors held, and whether the best walk came from
+// one; a share of 0 holds the corridor to the walks' own nodes.
+TEST_F(CommandLine, TheJsonSaysWhatTheCorridorFound) {
+    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
+    const nlohmann::json wide = nlohmann::json::parse(
+        with("--method mmas --local-search -n 500 -s 1 --exact --json").out)["corridor"];
+    EXPECT_EQ(wide["searches"], 50);  // 500 walks of 10 an iteration
+    EXPECT_LE(wide["improved"].get<int>(), 50);
+    EXPECT_GT(wide["mean_share_of_nodes"].get<double>(), 0.0);
+    EXPECT_LE(wide["mean_share_of_nodes"].get<double>(), 1.0);
+    EXPECT_TRUE(wide["best_walk"].is_boolean());
+    const nlohmann::json doc = nlohmann::json::parse(
+        with("--method mmas --local-search --corridor-share 0 -n 500 -s 1 --exact --json").out);
+    EXPECT_EQ(doc["corridor_share"], 0.0);
+    // Held to the walks' own nodes, the corridors hold less of the graph.
+    EXPECT_LT(doc["corridor"]["mean_share_of_nodes"].get<double>(),
+              wide["mean_share_of_nodes"].get<double>());
+    EXPECT_FALSE(
+        nlohmann::json::parse(with("--method mmas -n 50 -s 1 --json").out).contains("corridor"));
+}
+
 // A variant reports its best walk as the path, in every output.
 TEST_F(CommandLine, AVariantReportsItsBestWalk) {
     write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));

@@ -306,13 +306,21 @@ TEST(Methods, ALocalSearchTakesTheShortestWayOfTheWalksCorridor) {
     std::vector<int> nodes{0, 1, 2, 3};
     std::vector<int> slots{net.find_edge(0, 1), net.find_edge(1, 2), net.find_edge(2, 3)};
     std::vector<char> in(6, 0);
-    corridor_shortest(net, nodes, slots, in);
+    // Capped at two thirds of the graph, the corridor holds the walk's own
+    // four nodes and no more: the walk stays.
+    colony_outcome::corridor_tally tally;
+    corridor_shortest(net, nodes, slots, in, nullptr, 4.0 / 6.0, tally);
+    EXPECT_EQ(nodes, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(tally.settled, 4.0);
+    corridor_shortest(net, nodes, slots, in, nullptr, 1.0, tally);
     EXPECT_EQ(nodes, (std::vector<int>{0, 4, 3}));
     EXPECT_EQ(slots, (std::vector<int>{net.find_edge(0, 4), net.find_edge(4, 3)}));
     EXPECT_EQ(in, std::vector<char>(6, 0));
     // A walk that is already the corridor's shortest stays as it is.
-    corridor_shortest(net, nodes, slots, in);
+    corridor_shortest(net, nodes, slots, in, nullptr, 1.0, tally);
     EXPECT_EQ(nodes, (std::vector<int>{0, 4, 3}));
+    EXPECT_EQ(tally.searches, 3);
+    EXPECT_EQ(tally.improved, 1);
 }
 
 TEST(Methods, TheCorridorJoinedWithTheBestSoFarTakesTheBetterHalfOfEach) {
@@ -350,12 +358,14 @@ TEST(Methods, TheCorridorJoinedWithTheBestSoFarTakesTheBetterHalfOfEach) {
     for (const std::vector<int>* alone : {&first, &second}) {
         std::vector<int> nodes = *alone;
         std::vector<int> slots = slots_of(nodes);
-        corridor_shortest(net, nodes, slots, in);
+        colony_outcome::corridor_tally tally;
+        corridor_shortest(net, nodes, slots, in, nullptr, 1.0, tally);
         EXPECT_EQ(nodes, *alone);
     }
     std::vector<int> nodes = first;
     std::vector<int> slots = slots_of(first);
-    corridor_shortest(net, nodes, slots, in, &second);
+    colony_outcome::corridor_tally tally;
+    corridor_shortest(net, nodes, slots, in, &second, 1.0, tally);
     EXPECT_EQ(nodes, (std::vector<int>{0, 7, 8, 9, 12, 3, 4, 5, 13, 14, 6}));
     EXPECT_EQ(slots, slots_of(nodes));
     EXPECT_EQ(in, std::vector<char>(15, 0));
