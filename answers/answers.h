@@ -164,13 +164,21 @@ inline constexpr int large_graph_landmarks = 8;
 inline int landmarks_for(int nodes) {
     return nodes > large_graph_nodes ? large_graph_landmarks : default_landmarks;
 }
+// The landmarks a bound of a wanted quality may take at most.
+inline int most_landmarks_for(int nodes) {
+    return nodes > large_graph_nodes ? 2 * large_graph_landmarks : 64;
+}
 
 struct goal_bounds {
     std::vector<double> to_food;  // h, by node
     double scale = 0.0;           // with positions: the smallest length / straight line
     std::vector<int> landmarks;   // the landmarks chosen, in order
-    double seconds = 0.0;         // the wall time it took
-    std::size_t bytes = 0;        // the memory it took at most, beyond the network
+    // The bound at the anthill over its distance to the food, h(0) / d(0):
+    // 1 for an exact bound; none without landmarks, or when node 0 is the
+    // food or cannot reach it.
+    std::optional<double> quality;
+    double seconds = 0.0;   // the wall time it took
+    std::size_t bytes = 0;  // the memory it took at most, beyond the network
 };
 
 // The largest of two consistent bounds, itself one: where the nodes have
@@ -179,8 +187,11 @@ struct goal_bounds {
 // that many landmarks by farthest-point selection (the first the node
 // farthest from the food, each next the farthest from those before), one
 // Dijkstra from each forwards and one backwards, and the largest of
-// d(L, food) - d(L, v) and d(v, L) - d(food, L) over them.
-goal_bounds find_goal_bounds(const network& net, int landmarks);
+// d(L, food) - d(L, v) and d(v, L) - d(food, L) over them. Beyond
+// `landmarks`, more are added up to `most` while the quality at the anthill
+// is below `wanted` (the distance d(0) from one more Dijkstra, or from the
+// first where the graph is undirected).
+goal_bounds find_goal_bounds(const network& net, int landmarks, int most = 0, double wanted = 0.0);
 
 // ---- many colonies at once: trials.cpp -------------------------------------
 

@@ -2,6 +2,7 @@
 // colony: the straight line where the nodes have positions, and landmarks
 // (ALT: Goldberg and Harrelson), the larger of the two. Boost.Graph's
 // Dijkstra on compressed sparse row copies of the ants' edges.
+#include <algorithm>
 #include <boost/graph/compressed_sparse_row_graph.hpp>
 #include <boost/graph/dijkstra_shortest_paths_no_color_map.hpp>
 #include <boost/property_map/property_map.hpp>
@@ -93,7 +94,7 @@ void straight_line(const network& net, goal_bounds& result) {
 }
 
 // ALT's bounds, raising those `result` holds where they are larger.
-void landmark_bounds(const network& net, int count, goal_bounds& result) {
+void landmark_bounds(const network& net, int count, int most, double wanted, goal_bounds& result) {
     const auto n = static_cast<std::size_t>(net.num());
     const double infinity = std::numeric_limits<double>::infinity();
     const csr_graph forward = ant_graph(net, false);
@@ -119,13 +120,24 @@ void landmark_bounds(const network& net, int count, goal_bounds& result) {
         }
         return pick;
     };
+    // The anthill's distance to the food, which the bound is measured against.
+    double anthill = infinity;
+    if (net.undirected()) {
+        anthill = from_landmark[0];
+    }
     int landmark = farthest(from_landmark);
-    if (landmark < 0) {
+    if (landmark < 0 || !net.undirected()) {
         distances_from(backward, net.food(), to_landmark);
+        anthill = to_landmark[0];
+    }
+    if (landmark < 0) {
         landmark = farthest(to_landmark);
     }
     std::vector<double>& h = result.to_food;
-    for (int k = 0; k < count && landmark >= 0; ++k) {
+    const bool measured = std::isfinite(anthill) && anthill > 0.0;
+    const auto quality = [&] { return h[0] / anthill; };
+    for (int k = 0; landmark >= 0 && (k < count || (k < most && measured && quality() < wanted));
+         ++k) {
         result.landmarks.push_back(landmark);
         distances_from(forward, landmark, from_landmark);
         distances_from(backward, landmark, to_landmark);
@@ -151,6 +163,9 @@ void landmark_bounds(const network& net, int count, goal_bounds& result) {
         }
     }
     keep_finite(h);
+    if (measured) {
+        result.quality = std::clamp(quality(), 0.0, 1.0);
+    }
     // Two distance arrays, the two farthest-point arrays and the two graphs.
     result.bytes += 4 * n * sizeof(double) +
                     2 * (boost::num_edges(forward) * (sizeof(arc) + sizeof(std::uint32_t)) +
@@ -159,7 +174,7 @@ void landmark_bounds(const network& net, int count, goal_bounds& result) {
 
 }  // namespace
 
-goal_bounds find_goal_bounds(const network& net, int landmarks) {
+goal_bounds find_goal_bounds(const network& net, int landmarks, int most, double wanted) {
     const auto start = std::chrono::steady_clock::now();
     goal_bounds result;
     result.to_food.assign(static_cast<std::size_t>(net.num()), 0.0);
@@ -169,7 +184,7 @@ goal_bounds find_goal_bounds(const network& net, int landmarks) {
             straight_line(net, result);
         }
         if (landmarks > 0) {
-            landmark_bounds(net, landmarks, result);
+            landmark_bounds(net, landmarks, std::max(landmarks, most), wanted, result);
         }
     }
     result.seconds = seconds_since(start);

@@ -41,6 +41,9 @@ struct run_options {
     std::optional<double> q0;  // --q0; none: run_parameters' q0, or goal_q0 under the goal
     std::optional<int>
         landmarks;  // --landmarks: ALT's, 0 for the straight line; none: landmarks_for
+    // --bound-quality: landmarks are added (up to most_landmarks_for) while
+    // the goal's bound at the anthill is below this share of its distance.
+    double bound_quality = 0.0;
     std::optional<std::string> changes_file;   // --changes: the network's changes during the run
     std::optional<input_format> graph_format;  // --input-format; else from the extension
     // How a graph of another format is read (--from, --to, --undirected,

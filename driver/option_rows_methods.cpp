@@ -182,6 +182,26 @@ std::vector<option_row> bound_rows() {
          uses_heuristic,
          study_part::config,
          value_kind::count},
+        {"--bound-quality",
+         26,
+         "Q",
+         "--bound-quality=Q",
+         "--heuristic=goal: add landmarks (up to 64, 16 on\n"
+         "a graph of more than {large_nodes} nodes) while the\n"
+         "bound at the anthill is below Q of its distance,\n"
+         "{range} (default: 0, the landmarks as given)",
+         "`--bound-quality=Q`",
+         "`--heuristic=goal`: landmarks are added after the first (up to 64, 16 on a graph of "
+         "more than {large_nodes} nodes) while the bound at the anthill is below Q times its "
+         "distance to the food, {range} (default 0: the landmarks as given); JSON's "
+         "`goal_bounds` gives the count and the quality reached (see Methods)",
+         {0, 1, false},
+         [](const option_row& r, const std::string& t, run_options& o) {
+             o.bound_quality = decimal_value(r, t);
+         },
+         uses_heuristic,
+         study_part::config,
+         value_kind::number},
         {"--candidates",
          28,
          "K",

@@ -174,14 +174,17 @@ std::optional<input_format> format_of(const run_options& options) {
 // when memory ran out.
 bool find_bounds(const network& net, const run_changes* changes, const run_options& options,
                  run_parameters& params, std::optional<goal_bounds>& bounds) {
+    // With --bound-quality, more landmarks are added where the bound is weak.
     const int landmarks = options.landmarks.value_or(landmarks_for(net.num()));
+    const double wanted = options.bound_quality;
+    const int most = wanted > 0.0 ? std::max(landmarks, most_landmarks_for(net.num())) : landmarks;
     if ((method_info(params.how).settings & uses_heuristic) != 0 &&
         params.heuristic == heuristic_kind::goal) {
         try {
             // Under changes, the bounds hold for every epoch: each edge at its shortest.
-            bounds = changes != nullptr
-                         ? find_goal_bounds(shortest_of_epochs(net, *changes), landmarks)
-                         : find_goal_bounds(net, landmarks);
+            bounds = changes != nullptr ? find_goal_bounds(shortest_of_epochs(net, *changes),
+                                                           landmarks, most, wanted)
+                                        : find_goal_bounds(net, landmarks, most, wanted);
         } catch (const std::bad_alloc&) {
             std::fputs("colony: not enough memory for the goal's bounds\n", stderr);
             return false;

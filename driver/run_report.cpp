@@ -69,9 +69,11 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
     }
     if (run.bounds != nullptr) {
         // The bounds' cost, apart from the colony's seconds.
-        json bounds = {{"landmarks", run.bounds->landmarks},
-                       {"seconds", run.bounds->seconds},
-                       {"bytes", run.bounds->bytes}};
+        json bounds = {
+            {"landmarks", run.bounds->landmarks},
+            {"seconds", run.bounds->seconds},
+            {"bytes", run.bounds->bytes},
+            {"quality", run.bounds->quality ? json(*run.bounds->quality) : json(nullptr)}};
         if (run.net->placed()) {
             bounds["scale"] = run.bounds->scale;
         }

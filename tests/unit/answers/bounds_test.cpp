@@ -108,6 +108,36 @@ TEST(GoalBounds, ALandmarkBehindTheAnthillMakesThemExactAlongAChain) {
     EXPECT_EQ(bounds.to_food, (std::vector<double>{10, 9, 7, 4, 0}));
 }
 
+// The bound's quality at the anthill, h(0) / d(0), and the landmarks added
+// while it is below the wanted one.
+TEST(GoalBounds, LandmarksAreAddedWhileTheBoundAtTheAnthillIsWeak) {
+    // 0 -> 1 -> 2 -> 3 (3) beside a long loop 0 -> 4 -> 5 -> 3 (30) and the
+    // way back 3 -> 6 -> 0 (20): directed, so d(0) = 3 takes a search of its own.
+    const network net = fixture::network_of(7, 3,
+                                            {{0, 1, 1},
+                                             {1, 2, 1},
+                                             {2, 3, 1},
+                                             {0, 4, 10},
+                                             {4, 5, 10},
+                                             {5, 3, 10},
+                                             {3, 6, 10},
+                                             {6, 0, 10}});
+    // The first landmark, 5, the farthest from the food, bounds nothing at 0.
+    const goal_bounds one = find_goal_bounds(net, 1);
+    EXPECT_EQ(one.landmarks, std::vector<int>{5});
+    EXPECT_EQ(one.quality, 0.0);
+    // Wanting it exact: landmarks until the anthill itself is one.
+    const goal_bounds grown = find_goal_bounds(net, 1, 64, 1.0);
+    EXPECT_EQ(grown.landmarks, (std::vector<int>{5, 4, 2, 1, 0}));
+    EXPECT_EQ(grown.quality, 1.0);
+    EXPECT_EQ(grown.to_food[0], 3.0);
+    // At most three: short of it.
+    const goal_bounds capped = find_goal_bounds(net, 1, 3, 1.0);
+    EXPECT_EQ(capped.landmarks.size(), 3u);
+    EXPECT_LT(*capped.quality, 1.0);
+    EXPECT_FALSE(find_goal_bounds(net, 0).quality.has_value());  // no search, no measure
+}
+
 TEST(GoalBounds, ADagsSinkStillHasLandmarks) {
     // 0 -> 1 -> 2 -> 3 and 0 -> 2, the food at the sink 3, which reaches no
     // node: the landmark is the node farthest upstream, and the bounds exact.
