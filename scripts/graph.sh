@@ -35,6 +35,16 @@
 #                                 a chain 0 1 ... N-1 of the same lengths, and a
 #                                 planted route of 10 edges of length 1 through
 #                                 random nodes
+#   ba N M SEED                   Barabási–Albert: a clique of M + 1 nodes, then each
+#                                 node joined to M others drawn by their degree;
+#                                 both ways, lengths 1 to 9; from node 0 to the
+#                                 node farthest from it in edges (the lowest such)
+#   ws N K P SEED                 Watts-Strogatz: a ring, each node joined to its K
+#                                 nearest (K even), each edge moved with chance P
+#                                 to a node drawn at random; both ways, lengths 1 to
+#                                 9; from node 0 to the node farthest in edges
+#   holes W Q SEED                W x W grid as grid's, each street (both its ways)
+#                                 removed with chance Q; corner to corner
 #
 # Usage: scripts/graph.sh KIND ARGS...
 set -euo pipefail
@@ -200,8 +210,87 @@ planted)
         }
     }'
     ;;
+ba)
+    awk -v n="$1" -v m="$2" -v seed="$3" '
+
+    # Both ways of each edge, and the food the node farthest from 0 in edges.
+    function link(a, b,   len) {
+        if (a == b || ((a, b) in has)) return 0
+        has[a, b] = 1; has[b, a] = 1
+        len = 1 + int(rand() * 9)
+        out[++edges] = a " " b " " len; out[++edges] = b " " a " " (1 + int(rand() * 9))
+        nb[a, deg[a]++] = b; nb[b, deg[b]++] = a
+        return 1
+    }
+    function finish(n,   head, tail, v, k, u, far) {
+        for (v = 0; v < n; v++) hop[v] = -1
+        hop[0] = 0; queue[0] = 0; head = 0; tail = 1; far = 0
+        while (head < tail) {
+            v = queue[head++]
+            if (hop[v] > hop[far] || (hop[v] == hop[far] && v < far)) far = v
+            for (k = 0; k < deg[v]; k++) { u = nb[v, k]; if (hop[u] < 0) { hop[u] = hop[v] + 1; queue[tail++] = u } }
+        }
+        printf "%d 0 %d\n", n, far
+        for (k = 1; k <= edges; k++) print out[k]
+    }
+    BEGIN {
+        srand(seed)
+        for (a = 0; a <= m; a++) for (b = a + 1; b <= m; b++) { link(a, b); ends[++pool] = a; ends[++pool] = b }
+        for (v = m + 1; v < n; v++) {
+            for (got = 0; got < m;) {
+                u = ends[1 + int(rand() * pool)]
+                if (link(v, u)) { got++; ends[++pool] = u; ends[++pool] = v }
+            }
+        }
+        finish(n)
+    }'
+    ;;
+ws)
+    awk -v n="$1" -v k="$2" -v p="$3" -v seed="$4" '
+
+    # Both ways of each edge, and the food the node farthest from 0 in edges.
+    function link(a, b,   len) {
+        if (a == b || ((a, b) in has)) return 0
+        has[a, b] = 1; has[b, a] = 1
+        len = 1 + int(rand() * 9)
+        out[++edges] = a " " b " " len; out[++edges] = b " " a " " (1 + int(rand() * 9))
+        nb[a, deg[a]++] = b; nb[b, deg[b]++] = a
+        return 1
+    }
+    function finish(n,   head, tail, v, k, u, far) {
+        for (v = 0; v < n; v++) hop[v] = -1
+        hop[0] = 0; queue[0] = 0; head = 0; tail = 1; far = 0
+        while (head < tail) {
+            v = queue[head++]
+            if (hop[v] > hop[far] || (hop[v] == hop[far] && v < far)) far = v
+            for (k = 0; k < deg[v]; k++) { u = nb[v, k]; if (hop[u] < 0) { hop[u] = hop[v] + 1; queue[tail++] = u } }
+        }
+        printf "%d 0 %d\n", n, far
+        for (k = 1; k <= edges; k++) print out[k]
+    }
+    BEGIN {
+        srand(seed)
+        for (v = 0; v < n; v++) for (j = 1; j <= k / 2; j++) {
+            u = (v + j) % n
+            if (rand() < p) { do { u = int(rand() * n) } while (u == v || ((v, u) in has)) }
+            link(v, u)
+        }
+        finish(n)
+    }'
+    ;;
+holes)
+    awk -v w="$1" -v q="$2" -v seed="$3" 'BEGIN {
+        srand(seed)
+        printf "%d 0 %d\n", w * w, w * w - 1
+        for (r = 0; r < w; r++) for (c = 0; c < w; c++) {
+            v = r * w + c
+            if (c + 1 < w && rand() >= q) { printf "%d %d %d\n", v, v + 1, 1 + int(rand() * 9); printf "%d %d %d\n", v + 1, v, 1 + int(rand() * 9) }
+            if (r + 1 < w && rand() >= q) { printf "%d %d %d\n", v, v + w, 1 + int(rand() * 9); printf "%d %d %d\n", v + w, v, 1 + int(rand() * 9) }
+        }
+    }'
+    ;;
 *)
-    echo "usage: scripts/graph.sh sparse|complete|road|geometric|points|grid|layered|planted ARGS..." >&2
+    echo "usage: scripts/graph.sh sparse|complete|road|geometric|points|grid|layered|planted|ba|ws|holes ARGS..." >&2
     exit 2
     ;;
 esac

@@ -3,6 +3,8 @@
 // by name, and the classic file's header overridden.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -80,6 +82,25 @@ TEST_F(Formats, EdgeListsAndDimacsFilesAreRead) {
 // Lengths below 1, as 1 / weight gives them, truncate to a distance of 0: a
 // walk deposits by the plain sum of its lengths, so the pheromone stays
 // finite, no ant is lost, and the report states the sum.
+// The study's generators of scale-free, small-world and holed-grid graphs
+// write classic files the reader takes without a word (no pair twice, no
+// self-loop), the same for the same arguments, the food reached.
+TEST_F(Formats, TheGeneratorsWriteSoundClassicFiles) {
+    for (const char* kind : {"ba 80 3 1", "ws 80 4 0.1 2", "holes 9 0.1 3"}) {
+        SCOPED_TRACE(kind);
+        const std::string make = std::string("bash '" COLONY_EXAMPLES "/../scripts/graph.sh' ") +
+                                 kind + " > '" + work("g.csv") + "'";
+        ASSERT_EQ(std::system(make.c_str()), 0);
+        const std::string first = read_file(work("g.csv"));
+        ASSERT_EQ(std::system(make.c_str()), 0);
+        EXPECT_EQ(read_file(work("g.csv")), first);
+        const program_run r = with("-n 20 -r 0.5 -s 1 --exact --no-draw --no-matrices g.csv");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find("exact shortest path is"), std::string::npos) << r.out;
+    }
+}
+
 TEST_F(Formats, FractionalLengthsCountAsTheyAre) {
     write_file(work("g.txt"), "s a 0.2\na t 0.3\ns t 0.9\nt s 0.1\n");
     const program_run r = with("--from s --to t -n 200 -r 0.3 -s 1 --no-draw --json g.txt");
