@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the graphs of studies/*.json in studies/graphs/ (scripts/graph.sh,
-# fixed seeds), and the changes of studies/changes.json: three streets of
+# fixed seeds): those of learning.json too (scale-free, small-world, a grid
+# with holes and a road-like graph of about 5,000 nodes), and the changes of studies/changes.json: three streets of
 # each road graph's far pair's optimal path (at a quarter, a half and three
 # quarters of its way, both directions) closed at 5000 walks and opened
 # again at 15000.
@@ -17,6 +18,10 @@ mkdir -p "$out"
 "$here/graph.sh" planted 1000 5 > "$out/planted1000.csv"
 "$here/graph.sh" complete 100 6 100 > "$out/complete100.csv"
 "$here/graph.sh" planted 10000 7 > "$out/planted10000.csv"
+"$here/graph.sh" ba 5000 3 41 > "$out/ba5000.csv"
+"$here/graph.sh" ws 5000 6 0.05 42 > "$out/ws5000.csv"
+"$here/graph.sh" holes 70 0.1 43 > "$out/holes70x70.csv"
+"$here/graph.sh" road 70 44 "$out/road4900.co" > "$out/road4900.gr"
 # The road graphs and their far pairs (the crossings nearest two corners).
 for road in "road3600 60 31 123 3479" "road10k 100 32 304 9697"; do
     read -r name side seed from to <<< "$road"
