@@ -48,6 +48,29 @@
 #
 # Usage: scripts/graph.sh KIND ARGS...
 set -euo pipefail
+# What ba and ws share in awk: link(a, b) joins two nodes both ways (false
+# when they are one node or joined already), and finish(n) writes the graph
+# from node 0 to the node farthest from it in edges (the lowest such).
+linked='
+        function link(a, b) {
+        if (a == b || ((a, b) in has)) return 0
+        has[a, b] = 1; has[b, a] = 1
+        out[++edges] = a " " b " " (1 + int(rand() * 9)); out[++edges] = b " " a " " (1 + int(rand() * 9))
+        nb[a, deg[a]++] = b; nb[b, deg[b]++] = a
+        return 1
+    }
+    function finish(n,   head, tail, v, k, u, far) {
+        for (v = 0; v < n; v++) hop[v] = -1
+        hop[0] = 0; queue[0] = 0; head = 0; tail = 1; far = 0
+        while (head < tail) {
+            v = queue[head++]
+            if (hop[v] > hop[far] || (hop[v] == hop[far] && v < far)) far = v
+            for (k = 0; k < deg[v]; k++) { u = nb[v, k]; if (hop[u] < 0) { hop[u] = hop[v] + 1; queue[tail++] = u } }
+        }
+        printf "%d 0 %d\n", n, far
+        for (k = 1; k <= edges; k++) print out[k]
+    }
+'
 kind="${1:-}"
 shift || true
 case "$kind" in
@@ -211,28 +234,7 @@ planted)
     }'
     ;;
 ba)
-    awk -v n="$1" -v m="$2" -v seed="$3" '
-
-    # Both ways of each edge, and the food the node farthest from 0 in edges.
-    function link(a, b,   len) {
-        if (a == b || ((a, b) in has)) return 0
-        has[a, b] = 1; has[b, a] = 1
-        len = 1 + int(rand() * 9)
-        out[++edges] = a " " b " " len; out[++edges] = b " " a " " (1 + int(rand() * 9))
-        nb[a, deg[a]++] = b; nb[b, deg[b]++] = a
-        return 1
-    }
-    function finish(n,   head, tail, v, k, u, far) {
-        for (v = 0; v < n; v++) hop[v] = -1
-        hop[0] = 0; queue[0] = 0; head = 0; tail = 1; far = 0
-        while (head < tail) {
-            v = queue[head++]
-            if (hop[v] > hop[far] || (hop[v] == hop[far] && v < far)) far = v
-            for (k = 0; k < deg[v]; k++) { u = nb[v, k]; if (hop[u] < 0) { hop[u] = hop[v] + 1; queue[tail++] = u } }
-        }
-        printf "%d 0 %d\n", n, far
-        for (k = 1; k <= edges; k++) print out[k]
-    }
+    awk -v n="$1" -v m="$2" -v seed="$3" "$linked"'
     BEGIN {
         srand(seed)
         for (a = 0; a <= m; a++) for (b = a + 1; b <= m; b++) { link(a, b); ends[++pool] = a; ends[++pool] = b }
@@ -246,28 +248,7 @@ ba)
     }'
     ;;
 ws)
-    awk -v n="$1" -v k="$2" -v p="$3" -v seed="$4" '
-
-    # Both ways of each edge, and the food the node farthest from 0 in edges.
-    function link(a, b,   len) {
-        if (a == b || ((a, b) in has)) return 0
-        has[a, b] = 1; has[b, a] = 1
-        len = 1 + int(rand() * 9)
-        out[++edges] = a " " b " " len; out[++edges] = b " " a " " (1 + int(rand() * 9))
-        nb[a, deg[a]++] = b; nb[b, deg[b]++] = a
-        return 1
-    }
-    function finish(n,   head, tail, v, k, u, far) {
-        for (v = 0; v < n; v++) hop[v] = -1
-        hop[0] = 0; queue[0] = 0; head = 0; tail = 1; far = 0
-        while (head < tail) {
-            v = queue[head++]
-            if (hop[v] > hop[far] || (hop[v] == hop[far] && v < far)) far = v
-            for (k = 0; k < deg[v]; k++) { u = nb[v, k]; if (hop[u] < 0) { hop[u] = hop[v] + 1; queue[tail++] = u } }
-        }
-        printf "%d 0 %d\n", n, far
-        for (k = 1; k <= edges; k++) print out[k]
-    }
+    awk -v n="$1" -v k="$2" -v p="$3" -v seed="$4" "$linked"'
     BEGIN {
         srand(seed)
         for (v = 0; v < n; v++) for (j = 1; j <= k / 2; j++) {
