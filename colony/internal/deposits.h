@@ -43,7 +43,9 @@ class walk_credit {
         }
     }
     // Calls each(slot, share) for every edge of the walk, of length `length`,
-    // whose deposit is `weight` / L under the walk rule.
+    // whose deposit is `weight` / L under the walk rule. Under the rest rule
+    // the walk was learned first (iterate learns every complete walk, the
+    // corridor's too).
     template <class Each>
     void share(const std::vector<int>& slots, double length, double weight, Each&& each) {
         if (kind_ == deposit_kind::walk) {
@@ -53,7 +55,6 @@ class walk_credit {
             }
             return;
         }
-        learn(slots);
         double rest = length;
         for (const int s : slots) {
             const double best = best_prefix_[static_cast<std::size_t>(net_->edge_source(s))];

@@ -276,6 +276,9 @@ colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Cha
                               keeper.best().found ? &keeper.best().nodes : nullptr,
                               params.corridor_share, outcome.corridor);
             best->length = slots_length(net, best->slots);
+            if (c.credit != nullptr) {
+                c.credit->learn(best->slots);
+            }
             keeper.offer_simple(best->nodes, best->length);
             if (keeper.best().found && keeper.best().length < before) {
                 outcome.corridor.best_walk = true;  // until a walk of the ants does better

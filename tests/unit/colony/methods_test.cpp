@@ -246,6 +246,7 @@ TEST(Methods, TheRestDepositIsNotPaidForEarlierDetours) {
     for (const deposit_kind kind : {deposit_kind::walk, deposit_kind::rest}) {
         walk_credit credit(net, kind);
         credit.learn(straight);
+        credit.learn(detour);
         std::vector<double> shares;
         credit.share(detour, 8.0, 2.0, [&](int, double share) { shares.push_back(share); });
         if (kind == deposit_kind::walk) {
@@ -255,6 +256,7 @@ TEST(Methods, TheRestDepositIsNotPaidForEarlierDetours) {
             // reached in 1 by the straight walk.
             EXPECT_EQ(shares, (std::vector<double>{0.25, 0.25, 2.0 / 3.0}));
             credit.forget();  // a change of the network: the ways are learned again
+            credit.learn(detour);
             shares.clear();
             credit.share(detour, 8.0, 2.0, [&](int, double share) { shares.push_back(share); });
             EXPECT_EQ(shares, (std::vector<double>{0.25, 0.25, 0.25}));
