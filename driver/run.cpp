@@ -206,23 +206,16 @@ bool find_bounds(const network& net, const run_changes* changes, const run_optio
 // One colony run and its report: the console's lines, the result file, the
 // pictures, the trace and page, and the JSON; the exit status before
 // standard output is checked.
+// `first_exact`: the exact path before any change, with --exact.
 int single_run(const network& net, const run_options& options, input_format format,
                const run_parameters& params, const run_changes* changes,
-               const goal_bounds* asked_bounds, run_replay& replay) {
-    // The exact path comes first: the colony's best walk is measured against it.
-    const exact_path first_exact = options.exact ? find_exact_path(net) : exact_path{};
-    // What the trails learned is measured along the exact paths too.
-    const std::vector<std::vector<int>> exact_nodes =
-        options.exact ? exact_nodes_of(first_exact, changes) : std::vector<std::vector<int>>{};
-    run_parameters measured = params;
-    measured.exact_nodes = exact_nodes;
-    replay.measure_along(exact_nodes);
+               const goal_bounds* asked_bounds, const exact_path& first_exact, run_replay& replay) {
     std::optional<run_state> state;
     run_result result;
     try {
         state.emplace(net, params.seed);
         // The best walk is reported in JSON and under --exact alone.
-        result = run_with_progress(*state, measured, first_exact.optimum(),
+        result = run_with_progress(*state, params, first_exact.optimum(),
                                    options.json || options.exact, replay.watch());
     } catch (const std::bad_alloc&) {
         std::fputs("colony: not enough memory to send the ants\n", stderr);
@@ -340,12 +333,20 @@ int run_program(const run_options& options, bool input_closed, trial_sink* trial
     if (!replay.ok()) {
         return 1;
     }
+    // The exact path comes first: the colony's best walk is measured against
+    // it, and what the trails learned along it (and along each epoch's).
+    const run_changes* met = changes ? &*changes : nullptr;
+    const exact_path first_exact = options.exact ? find_exact_path(*net) : exact_path{};
+    const std::vector<std::vector<int>> exact_nodes =
+        options.exact ? exact_nodes_of(first_exact, met) : std::vector<std::vector<int>>{};
+    params.exact_nodes = exact_nodes;
+    replay.measure_along(exact_nodes);
     if (options.trials) {
-        return checked_output(report_trials(*net, options, params, asked_bounds,
-                                            changes ? &*changes : nullptr, replay, trials));
+        return checked_output(
+            report_trials(*net, options, params, asked_bounds, met, first_exact, replay, trials));
     }
-    return checked_output(single_run(*net, options, format, params, changes ? &*changes : nullptr,
-                                     asked_bounds, replay));
+    return checked_output(
+        single_run(*net, options, format, params, met, asked_bounds, first_exact, replay));
 }
 
 }  // namespace colony

@@ -184,9 +184,8 @@ class json_trials final : public trial_sink {
 }  // namespace
 
 int report_trials(const network& read, const run_options& options, const run_parameters& params,
-                  const goal_bounds* bounds, const run_changes* changes, run_replay& replay,
-                  trial_sink* sink) {
-    const exact_path first_exact = options.exact ? find_exact_path(read) : exact_path{};
+                  const goal_bounds* bounds, const run_changes* changes,
+                  const exact_path& first_exact, run_replay& replay, trial_sink* sink) {
     // Under changes, each trial is measured against the last epoch it met;
     // the closed edges are drawn as the last epoch leaves them.
     const network& net = changes ? changes->last(read) : read;
@@ -194,12 +193,7 @@ int report_trials(const network& read, const run_options& options, const run_par
                                   changes != nullptr ? std::span<const exact_path>(changes->exact)
                                                      : std::span<const exact_path>());
     trials_summary totals(exact_of);
-    const std::vector<std::vector<int>> exact_nodes =
-        options.exact ? exact_nodes_of(first_exact, changes) : std::vector<std::vector<int>>{};
-    run_parameters measured = params;
-    measured.exact_nodes = exact_nodes;
-    replay.measure_along(exact_nodes);
-    trial_plan plan = plan_of(options, measured, first_exact, replay);
+    trial_plan plan = plan_of(options, params, first_exact, replay);
     progress_meter progress =
         progress_meter::on_standard_error("trials", sink == nullptr || sink->metered());
     std::optional<console_trials> console;

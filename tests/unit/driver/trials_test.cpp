@@ -113,7 +113,9 @@ TEST(Trials, TheInterruptHandlerIsGivenBack) {
     const run_parameters params{5, 0.5, 1};
     run_replay replay(replay_request{}, net, params);
     const std::string out = fixture::capture_stdout([&] {
-        EXPECT_EQ(report_trials(net, options, params, nullptr, nullptr, replay, nullptr), 0);
+        EXPECT_EQ(
+            report_trials(net, options, params, nullptr, nullptr, exact_path{}, replay, nullptr),
+            0);
     });
     EXPECT_NE(out.find("found in 2 of 2 trials"), std::string::npos) << out;
     struct sigaction after {};
