@@ -94,7 +94,7 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
     const auto share = [](const std::optional<double>& v) { return v ? json(*v) : json(nullptr); };
     doc["trail_agreement"] = {{"best_walk", share(run.result->agreement)}};
     // Which part of the answer the corridor search found.
-    if (params.local_search && method_info(params.how).settings & uses_local_search) {
+    if (params.local_search && (method_info(params.how).settings & uses_local_search) != 0) {
         const colony_outcome::corridor_tally& c = outcome.corridor;
         doc["corridor"] = {
             {"searches", c.searches},
