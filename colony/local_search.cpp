@@ -91,7 +91,7 @@ void corridor_shortest(const network& net, std::vector<int>& nodes, std::vector<
     std::size_t cap = corridor_cap_per_node * corridor.size();
     if (share < 1.0) {
         const double of_graph = share * static_cast<double>(net.num());
-        cap = std::min(cap, std::max(corridor.size(), static_cast<std::size_t>(of_graph)));
+        cap = std::min(cap, corridor.size() + static_cast<std::size_t>(of_graph));
     }
     std::size_t ring = 0;
     for (int hop = 0; hop < corridor_width && corridor.size() < cap; ++hop) {

@@ -123,8 +123,8 @@ struct run_parameters {
     double q0 = 0.9;  // acs: the chance of taking the best edge outright (goal_q0 under the goal)
     bool local_search = false;  // shorten every walk by its own shortcuts
     // The local search's corridor holds at most this share of the nodes
-    // (the walks' own always): 1, no cap beyond its own.
-    double corridor_share = 1.0;
+    // besides the walks' own: 1, no cap beyond its own.
+    double corridor_share = 0.05;
     std::optional<double> elitist_weight{};  // eas: the best walk's weight; none: colony_size
     int ranks = 6;                   // ras: the walks that deposit, the best so far included
     std::optional<double> p_best{};  // mmas: tau_min from this chance; none: tau_max / 2n

@@ -204,11 +204,13 @@ TEST_F(CommandLine, TheVariantsHaveTheirDefaults) {
 
 // Which part of an answer the corridor found: one search an iteration, the
 // share of the nodes its corridors held, and whether the best walk came from
-// one; a share of 0 holds the corridor to the walks' own nodes.
+// one; a share of 0 holds the corridor to the walks' own nodes, 1 lets it
+// grow to its own cap.
 TEST_F(CommandLine, TheJsonSaysWhatTheCorridorFound) {
     write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
     const nlohmann::json wide = nlohmann::json::parse(
-        with("--method mmas --local-search -n 500 -s 1 --exact --json").out)["corridor"];
+        with("--method mmas --local-search --corridor-share 1 -n 500 -s 1 --exact --json")
+            .out)["corridor"];
     EXPECT_EQ(wide["searches"], 50);  // 500 walks of 10 an iteration
     EXPECT_LE(wide["improved"].get<int>(), 50);
     EXPECT_GT(wide["mean_share_of_nodes"].get<double>(), 0.0);
@@ -220,6 +222,9 @@ TEST_F(CommandLine, TheJsonSaysWhatTheCorridorFound) {
     // Held to the walks' own nodes, the corridors hold less of the graph.
     EXPECT_LT(doc["corridor"]["mean_share_of_nodes"].get<double>(),
               wide["mean_share_of_nodes"].get<double>());
+    EXPECT_EQ(nlohmann::json::parse(with("--method mmas --local-search -n 50 -s 1 --json").out)
+                  ["corridor_share"],
+              0.05);  // the default
     EXPECT_FALSE(
         nlohmann::json::parse(with("--method mmas -n 50 -s 1 --json").out).contains("corridor"));
 }

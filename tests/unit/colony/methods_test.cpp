@@ -308,13 +308,14 @@ TEST(Methods, ALocalSearchTakesTheShortestWayOfTheWalksCorridor) {
     std::vector<int> nodes{0, 1, 2, 3};
     std::vector<int> slots{net.find_edge(0, 1), net.find_edge(1, 2), net.find_edge(2, 3)};
     std::vector<char> in(6, 0);
-    // Capped at two thirds of the graph, the corridor holds the walk's own
-    // four nodes and no more: the walk stays.
+    // Held to no share of the graph, the corridor holds the walk's own four
+    // nodes and no more: the walk stays.
     colony_outcome::corridor_tally tally;
-    corridor_shortest(net, nodes, slots, in, nullptr, 4.0 / 6.0, tally);
+    corridor_shortest(net, nodes, slots, in, nullptr, 0.0, tally);
     EXPECT_EQ(nodes, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(tally.settled, 4.0);
-    corridor_shortest(net, nodes, slots, in, nullptr, 1.0, tally);
+    // A sixth of the graph is one node besides the walk's: node 4.
+    corridor_shortest(net, nodes, slots, in, nullptr, 1.0 / 6.0, tally);
     EXPECT_EQ(nodes, (std::vector<int>{0, 4, 3}));
     EXPECT_EQ(slots, (std::vector<int>{net.find_edge(0, 4), net.find_edge(4, 3)}));
     EXPECT_EQ(in, std::vector<char>(6, 0));
