@@ -29,8 +29,7 @@ const std::vector<setting_row>& setting_table() {
          [](const run_parameters& p) { return std::optional<setting_value>(p.local_search); }},
         {uses_local_search, "corridor_share", "corridor share", nullptr, nullptr,
          [](const run_parameters& p) {
-             return p.local_search ? std::optional<setting_value>(p.corridor_share)
-                                   : std::nullopt;
+             return p.local_search ? std::optional<setting_value>(p.corridor_share) : std::nullopt;
          }},
         {uses_heuristic, "heuristic", nullptr, nullptr, nullptr,
          [](const run_parameters& p) {

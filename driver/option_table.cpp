@@ -209,7 +209,8 @@ std::vector<option_row> control_rows() {
          "`--corridor-share=S`",
          "with `--local-search`: the corridor holds at most this share of the graph's nodes "
          "besides the walks' own, {range} (0: the walks alone; 1: only its own cap of 16 times the "
-         "walks' nodes; default 0.05); the JSON says how much of the graph the corridors held and how often they "
+         "walks' nodes; default 0.05); the JSON says how much of the graph the corridors held and "
+         "how often they "
          "gave the iteration's best (see Methods)",
          {0, 1, false},
          [](const option_row& r, const std::string& t, run_options& o) {

@@ -45,6 +45,15 @@
 #                                 9; from node 0 to the node farthest in edges
 #   holes W Q SEED                W x W grid as grid's, each street (both its ways)
 #                                 removed with chance Q; corner to corner
+#   delaunay N SEED CO_FILE [REMOVED [ONE_WAY]]
+#                                 DIMACS: planar road-like, the Delaunay triangulation
+#                                 of N crossings at random in a square of side
+#                                 100 * sqrt(N) (metres), streets both ways with their
+#                                 lengths as distances rounded up, a share REMOVED
+#                                 (0.05) of them left out and ONE_WAY (0.05) one way
+#                                 (either way); the corners are nodes 1 and N; the
+#                                 positions as a coordinate file at CO_FILE (the tool
+#                                 colony_delaunay of the build, or $COLONY_DELAUNAY)
 #
 # Usage: scripts/graph.sh KIND ARGS...
 set -euo pipefail
@@ -74,6 +83,11 @@ linked='
 kind="${1:-}"
 shift || true
 case "$kind" in
+delaunay)
+    tool="${COLONY_DELAUNAY:-$(dirname "$0")/../build/release/colony_delaunay}"
+    [ -x "$tool" ] || { echo "graph.sh: $tool not built (make)" >&2; exit 2; }
+    "$tool" "$@"
+    ;;
 sparse)
     header=1
     [ "${3:-}" = "--edgelist" ] && header=0

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the graphs of studies/*.json in studies/graphs/ (scripts/graph.sh,
-# fixed seeds): those of learning.json too (scale-free, small-world, a grid
-# with holes and a road-like graph of about 5,000 nodes), and the changes of studies/changes.json: three streets of
+# fixed seeds): those of learning.json too (scale-free, small-world, grids
+# with holes, road-like and planar road-like graphs of 5,000 to 40,000
+# nodes), and the changes of studies/changes.json: three streets of
 # each road graph's far pair's optimal path (at a quarter, a half and three
 # quarters of its way, both directions) closed at 5000 walks and opened
 # again at 15000.
@@ -22,6 +23,12 @@ mkdir -p "$out"
 "$here/graph.sh" ws 5000 6 0.05 42 > "$out/ws5000.csv"
 "$here/graph.sh" holes 70 0.1 43 > "$out/holes70x70.csv"
 "$here/graph.sh" road 70 44 "$out/road4900.co" > "$out/road4900.gr"
+export COLONY_DELAUNAY="${COLONY_DELAUNAY:-$(dirname "$colony")/colony_delaunay}"
+"$here/graph.sh" delaunay 5000 45 "$out/delaunay5000.co" > "$out/delaunay5000.gr"
+"$here/graph.sh" ba 20000 3 51 > "$out/ba20k.csv"
+"$here/graph.sh" ws 20000 6 0.05 52 > "$out/ws20k.csv"
+"$here/graph.sh" holes 200 0.1 53 > "$out/holes200x200.csv"
+"$here/graph.sh" delaunay 20000 55 "$out/delaunay20k.co" > "$out/delaunay20k.gr"
 # The road graphs and their far pairs (the crossings nearest two corners).
 for road in "road3600 60 31 123 3479" "road10k 100 32 304 9697"; do
     read -r name side seed from to <<< "$road"

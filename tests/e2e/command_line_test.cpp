@@ -222,8 +222,8 @@ TEST_F(CommandLine, TheJsonSaysWhatTheCorridorFound) {
     // Held to the walks' own nodes, the corridors hold less of the graph.
     EXPECT_LT(doc["corridor"]["mean_share_of_nodes"].get<double>(),
               wide["mean_share_of_nodes"].get<double>());
-    EXPECT_EQ(nlohmann::json::parse(with("--method mmas --local-search -n 50 -s 1 --json").out)
-                  ["corridor_share"],
+    EXPECT_EQ(nlohmann::json::parse(
+                  with("--method mmas --local-search -n 50 -s 1 --json").out)["corridor_share"],
               0.05);  // the default
     EXPECT_FALSE(
         nlohmann::json::parse(with("--method mmas -n 50 -s 1 --json").out).contains("corridor"));

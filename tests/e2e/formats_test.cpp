@@ -6,7 +6,10 @@
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 
 #include "program_fixture.h"
 
@@ -99,6 +102,46 @@ TEST_F(Formats, TheGeneratorsWriteSoundClassicFiles) {
         EXPECT_EQ(r.err, "");
         EXPECT_NE(r.out.find("exact shortest path is"), std::string::npos) << r.out;
     }
+}
+
+// The planar road-like generator: the same for the same arguments, a planar
+// graph (at most 3V - 6 streets, and with none removed close to a
+// triangulation's 3V - 6), its positions a bound the goal takes as it is.
+TEST_F(Formats, TheDelaunayGeneratorWritesAPlanarRoadGraph) {
+    const auto make = [&](const std::string& shares) {
+        const std::string line = "COLONY_DELAUNAY='" COLONY_DELAUNAY "' bash '" COLONY_EXAMPLES
+                                 "/../scripts/graph.sh' delaunay 200 7 '" +
+                                 work("g.co") + "' " + shares + " > '" + work("g.gr") + "'";
+        EXPECT_EQ(std::system(line.c_str()), 0);
+        return read_file(work("g.gr"));
+    };
+    const auto streets = [](const std::string& text) {
+        std::set<std::pair<int, int>> pairs;
+        std::istringstream lines(text);
+        std::string tag;
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            int a = 0;
+            int b = 0;
+            if (fields >> tag >> a >> b && tag == "a") {
+                pairs.insert({std::min(a, b), std::max(a, b)});
+            }
+        }
+        return pairs.size();
+    };
+    const std::string whole = make("0 0");
+    EXPECT_LE(streets(whole), 3u * 200 - 6);
+    EXPECT_GE(streets(whole), 3u * 200 - 6 - 40);  // less only the hull's missing sides
+    const std::string first = make("");
+    EXPECT_EQ(make(""), first);
+    EXPECT_LT(streets(first), streets(whole));
+    const program_run r = with(
+        "--coordinates g.co --from 1 --to 200 --heuristic goal --method mmas"
+        " -n 200 -s 1 --exact --no-draw --json g.gr");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const nlohmann::json doc = nlohmann::json::parse(r.out);
+    EXPECT_TRUE(doc["exact"]["found"].get<bool>());
 }
 
 TEST_F(Formats, FractionalLengthsCountAsTheyAre) {
