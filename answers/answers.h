@@ -190,8 +190,10 @@ struct goal_bounds {
 // d(L, food) - d(L, v) and d(v, L) - d(food, L) over them. Beyond
 // `landmarks`, more are added up to `most` while the quality at the anthill
 // is below `wanted` (the distance d(0) from one more Dijkstra, or from the
-// first where the graph is undirected).
-goal_bounds find_goal_bounds(const network& net, int landmarks, int most = 0, double wanted = 0.0);
+// first where the graph is undirected). The backward searches run beside the
+// forward ones on up to `threads` threads; the bounds are the same on any.
+goal_bounds find_goal_bounds(const network& net, int landmarks, int most = 0, double wanted = 0.0,
+                             int threads = 1);
 
 // ---- many colonies at once: trials.cpp -------------------------------------
 

@@ -9,7 +9,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <deque>
+#include <future>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "answers/answers.h"
@@ -93,14 +97,27 @@ void straight_line(const network& net, goal_bounds& result) {
     keep_finite(result.to_food);
 }
 
-// ALT's bounds, raising those `result` holds where they are larger.
-void landmark_bounds(const network& net, int count, int most, double wanted, goal_bounds& result) {
+// Work to be run now on another thread when there are threads to spare, or
+// on this one when its result is asked for when there are not.
+template <typename Work>
+auto later(int threads, Work work) {
+    return std::async(threads > 1 ? std::launch::async : std::launch::deferred, std::move(work));
+}
+
+// ALT's bounds, raising those `result` holds where they are larger. The
+// forward searches choose the landmarks one after another on this thread;
+// each landmark's backward search runs beside the next ones (up to
+// `threads` - 1 at once) and is taken in when done. Every bound is a
+// largest and every farthest-point distance a smallest, of the same numbers
+// whatever order they come in: the bounds are the same on any number of
+// threads, bit for bit.
+void landmark_bounds(const network& net, int count, int most, double wanted, int threads,
+                     goal_bounds& result) {
     const auto n = static_cast<std::size_t>(net.num());
     const double infinity = std::numeric_limits<double>::infinity();
+    std::future<csr_graph> reversing = later(threads, [&net] { return ant_graph(net, true); });
     const csr_graph forward = ant_graph(net, false);
-    const csr_graph backward = ant_graph(net, true);
     std::vector<double> from_landmark;  // d(L, v)
-    std::vector<double> to_landmark;    // d(v, L)
     // Farthest-point selection: each landmark is the node farthest from
     // those chosen before (by the smallest of its distances from them),
     // among the nodes they reach; the first is the farthest from the food.
@@ -110,6 +127,7 @@ void landmark_bounds(const network& net, int count, int most, double wanted, goa
     std::vector<double> nearest(n, infinity);
     std::vector<double> nearest_to(n, infinity);  // by the distances to the landmarks
     distances_from(forward, net.food(), from_landmark);
+    const csr_graph backward = reversing.get();
     const auto farthest = [&](const std::vector<double>& by) {
         int pick = -1;
         for (std::size_t v = 0; v < n; ++v) {
@@ -120,61 +138,118 @@ void landmark_bounds(const network& net, int count, int most, double wanted, goa
         }
         return pick;
     };
-    // The anthill's distance to the food, which the bound is measured against.
-    double anthill = infinity;
-    if (net.undirected()) {
-        anthill = from_landmark[0];
-    }
-    int landmark = farthest(from_landmark);
-    if (landmark < 0 || !net.undirected()) {
-        distances_from(backward, net.food(), to_landmark);
-        anthill = to_landmark[0];
-    }
-    if (landmark < 0) {
-        landmark = farthest(to_landmark);
-    }
+    // A backward search: on a thread of its own when there are threads to spare.
+    const auto backwards_from = [&backward, threads](int source) {
+        return later(threads, [&backward, source] {
+            std::vector<double> distance;
+            distances_from(backward, source, distance);
+            return distance;
+        });
+    };
     std::vector<double>& h = result.to_food;
-    const bool measured = std::isfinite(anthill) && anthill > 0.0;
-    const auto quality = [&] { return h[0] / anthill; };
-    for (int k = 0; landmark >= 0 && (k < count || (k < most && measured && quality() < wanted));
-         ++k) {
-        result.landmarks.push_back(landmark);
-        distances_from(forward, landmark, from_landmark);
-        distances_from(backward, landmark, to_landmark);
-        const auto food = static_cast<std::size_t>(net.food());
-        const double landmark_to_food = from_landmark[food];
+    const auto food = static_cast<std::size_t>(net.food());
+    // The backward searches under way, oldest first, and the most at once.
+    std::deque<std::future<std::vector<double>>> running;
+    std::size_t most_running = 0;
+    const auto take_oldest = [&] {
+        const std::vector<double> to_landmark = running.front().get();  // d(v, L)
+        running.pop_front();
         const double food_to_landmark = to_landmark[food];
         for (std::size_t v = 0; v < n; ++v) {
-            // d(v, food) >= d(L, food) - d(L, v) and >= d(v, L) - d(food, L).
-            const double a = landmark_to_food - from_landmark[v];
+            // d(v, food) >= d(v, L) - d(food, L).
             const double b = to_landmark[v] - food_to_landmark;
-            if (!std::isnan(a)) {
-                h[v] = std::max(h[v], a);
-            }
             if (!std::isnan(b)) {
                 h[v] = std::max(h[v], b);
             }
-            nearest[v] = std::min(nearest[v], from_landmark[v]);
             nearest_to[v] = std::min(nearest_to[v], to_landmark[v]);
+        }
+    };
+    // The anthill's distance to the food, which the bound is measured
+    // against: from the first search where the graph is undirected, or from
+    // one more backwards from the food, taken when it is needed.
+    double anthill = infinity;
+    std::future<std::vector<double>> to_food;
+    int landmark = farthest(from_landmark);
+    if (net.undirected()) {
+        anthill = from_landmark[0];
+    }
+    if (landmark < 0 || !net.undirected()) {
+        to_food = backwards_from(net.food());
+    }
+    if (landmark < 0) {
+        const std::vector<double> to = to_food.get();
+        anthill = to[0];
+        landmark = farthest(to);
+    }
+    const auto measured_quality = [&]() -> std::optional<double> {
+        while (!running.empty()) {
+            take_oldest();
+        }
+        if (to_food.valid()) {
+            anthill = to_food.get()[0];
+        }
+        if (!std::isfinite(anthill) || anthill <= 0.0) {
+            return std::nullopt;
+        }
+        return h[0] / anthill;
+    };
+    const auto more = [&](int k) {
+        if (k < count) {
+            return true;
+        }
+        if (k >= most) {
+            return false;
+        }
+        const std::optional<double> quality = measured_quality();
+        return quality && *quality < wanted;
+    };
+    for (int k = 0; landmark >= 0 && more(k); ++k) {
+        result.landmarks.push_back(landmark);
+        // Two backward searches under way keep up with the forward ones,
+        // which take as long: more would hold more distance arrays for
+        // nothing.
+        while (running.size() >= static_cast<std::size_t>(std::clamp(threads - 1, 1, 2))) {
+            take_oldest();
+        }
+        running.push_back(backwards_from(landmark));
+        most_running = std::max(most_running, running.size());
+        distances_from(forward, landmark, from_landmark);
+        const double landmark_to_food = from_landmark[food];
+        for (std::size_t v = 0; v < n; ++v) {
+            // d(v, food) >= d(L, food) - d(L, v).
+            const double a = landmark_to_food - from_landmark[v];
+            if (!std::isnan(a)) {
+                h[v] = std::max(h[v], a);
+            }
+            nearest[v] = std::min(nearest[v], from_landmark[v]);
+        }
+        if (threads <= 1) {
+            take_oldest();  // one thread: each search in its turn, as it always was
         }
         landmark = farthest(nearest);
         if (landmark < 0) {
+            while (!running.empty()) {
+                take_oldest();
+            }
             landmark = farthest(nearest_to);
         }
     }
+    const std::optional<double> quality = measured_quality();
     keep_finite(h);
-    if (measured) {
-        result.quality = std::clamp(quality(), 0.0, 1.0);
+    if (quality) {
+        result.quality = std::clamp(*quality, 0.0, 1.0);
     }
-    // Two distance arrays, the two farthest-point arrays and the two graphs.
-    result.bytes += 4 * n * sizeof(double) +
+    // The distance arrays (the backward searches' at most at once, and the
+    // food's), the two farthest-point arrays and the two graphs.
+    result.bytes += (3 + std::max<std::size_t>(most_running, 1)) * n * sizeof(double) +
                     2 * (boost::num_edges(forward) * (sizeof(arc) + sizeof(std::uint32_t)) +
                          (n + 1) * sizeof(std::uint32_t));
 }
 
 }  // namespace
 
-goal_bounds find_goal_bounds(const network& net, int landmarks, int most, double wanted) {
+goal_bounds find_goal_bounds(const network& net, int landmarks, int most, double wanted,
+                             int threads) {
     const auto start = std::chrono::steady_clock::now();
     goal_bounds result;
     result.to_food.assign(static_cast<std::size_t>(net.num()), 0.0);
@@ -184,7 +259,7 @@ goal_bounds find_goal_bounds(const network& net, int landmarks, int most, double
             straight_line(net, result);
         }
         if (landmarks > 0) {
-            landmark_bounds(net, landmarks, std::max(landmarks, most), wanted, result);
+            landmark_bounds(net, landmarks, std::max(landmarks, most), wanted, threads, result);
         }
     }
     result.seconds = seconds_since(start);

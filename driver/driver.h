@@ -4,10 +4,12 @@
 // starts the program here and dispatches; tests and fuzzers may call the dialogue and one run.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -49,8 +51,13 @@ struct run_options {
     // How a graph of another format is read (--from, --to, --undirected,
     // --length-attribute, --coordinates); its format is graph_format's.
     input_options input;
-    bool matrices_asked = false;            // --matrices: for the formats that print none
-    int jobs = 0;                           // threads for the trials; 0: one per core
+    bool matrices_asked = false;  // --matrices: for the formats that print none
+    int jobs = 0;  // --jobs: threads for the trials and the goal's searches; 0: one per core
+    // The threads the run may use: --jobs, or one per core.
+    int threads() const {
+        return jobs > 0 ? jobs
+                        : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    }
     std::optional<std::string> trace_file;  // --trace: one JSON line per moment
     std::optional<int> trace_every;         // --trace-every: classic ants between moments
     std::optional<std::string> html_file;   // --html: the report that plays the run

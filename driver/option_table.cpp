@@ -138,10 +138,11 @@ std::vector<option_row> report_rows() {
          9,
          "J",
          "--jobs=J",
-         "run the trials on J threads, {range} (default: one\n"
-         "per core)",
+         "run the trials, and the goal's landmark searches, on\n"
+         "J threads, {range} (default: one per core)",
          "`--jobs=J`",
-         "the trials' threads, {range} (default: one per core)",
+         "the threads of the trials and of the goal's landmark searches, {range} (default: one "
+         "per core; the answers are the same on any number)",
          {1, 1024, false},
          [](const option_row& r, const std::string& t, run_options& o) {
              o.jobs = count_value(r, t);

@@ -144,8 +144,11 @@ void settle(const CLI::App& app, run_options& options, std::FILE* err) {
     }
     warn_unread_settings(app, options.params.how, err);
     // Options that would not do anything in this combination.
-    if (app.count("--jobs") > 0 && !options.trials && !options.study_file) {
-        std::fputs("colony: warning: --jobs has no effect without --trials\n", err);
+    const bool goal = (method_info(options.params.how).settings & uses_heuristic) != 0 &&
+                      options.params.heuristic == heuristic_kind::goal;
+    if (app.count("--jobs") > 0 && !options.trials && !options.study_file && !goal) {
+        std::fputs("colony: warning: --jobs has no effect without --trials or --heuristic goal\n",
+                   err);
     }
     for (const char* drawing : {"--pheromone-picture", "--format"}) {
         if (app.count(drawing) > 0 && options.trials) {

@@ -182,9 +182,10 @@ bool find_bounds(const network& net, const run_changes* changes, const run_optio
         params.heuristic == heuristic_kind::goal) {
         try {
             // Under changes, the bounds hold for every epoch: each edge at its shortest.
+            const int threads = options.threads();
             bounds = changes != nullptr ? find_goal_bounds(shortest_of_epochs(net, *changes),
-                                                           landmarks, most, wanted)
-                                        : find_goal_bounds(net, landmarks, most, wanted);
+                                                           landmarks, most, wanted, threads)
+                                        : find_goal_bounds(net, landmarks, most, wanted, threads);
         } catch (const std::bad_alloc&) {
             std::fputs("colony: not enough memory for the goal's bounds\n", stderr);
             return false;

@@ -8,7 +8,6 @@
 #include <new>
 #include <numeric>
 #include <string>
-#include <thread>
 
 #include "driver/driver.h"
 #include "internal/changes.h"
@@ -97,9 +96,7 @@ trial_plan plan_of(const run_options& options, const run_parameters& params,
     plan.params = params;
     plan.keep_walk = options.json || options.exact;  // where the summary gives the walks
     plan.optimum = exact.optimum();
-    plan.jobs = options.jobs > 0
-                    ? options.jobs
-                    : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    plan.jobs = options.threads();
     plan.stop = [] { return interruption::noted() != 0; };
     if (replay.watching()) {
         plan.watcher = [&replay](int trial) { return replay.for_trial(trial); };

@@ -152,7 +152,7 @@ TEST_F(CommandLine, TheManyOfAGnuTool) {
         const char* said;
     } idle[] = {
         {"--jobs 2 -n 1 -r 0.5 --no-draw",
-         "colony: warning: --jobs has no effect without --trials\n"},
+         "colony: warning: --jobs has no effect without --trials or --heuristic goal\n"},
         {"--trials 2 --pheromone-picture -n 1 -r 0.5",
          "colony: warning: --pheromone-picture has no effect with --trials, which draw nothing\n"},
         {"--trials 2 --format svg -n 1 -r 0.5",

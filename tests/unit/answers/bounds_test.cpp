@@ -1,6 +1,7 @@
 // The goal's lower bounds: consistent and below the true distance on random
 // graphs, with positions, landmarks or both; exact where a landmark lies
-// behind the anthill; the straight line scaled by the fastest edge.
+// behind the anthill; the straight line scaled by the fastest edge; the same
+// on any number of threads.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -92,6 +93,15 @@ TEST(GoalBounds, AreConsistentLowerBoundsOnRandomGraphs) {
                 }
             }
             EXPECT_LE(bounds.landmarks.size(), static_cast<std::size_t>(kind.landmarks));
+            // The backward searches on threads of their own change no bit,
+            // landmarks added for the quality (which waits for them) too.
+            const goal_bounds alone = find_goal_bounds(net, kind.landmarks, 64, 0.99, 1);
+            for (const int threads : {2, 3, 8}) {
+                const goal_bounds beside = find_goal_bounds(net, kind.landmarks, 64, 0.99, threads);
+                EXPECT_EQ(beside.to_food, alone.to_food) << threads << " threads";
+                EXPECT_EQ(beside.landmarks, alone.landmarks) << threads << " threads";
+                EXPECT_EQ(beside.quality, alone.quality) << threads << " threads";
+            }
         }
     }
 }
