@@ -115,8 +115,11 @@ void landmark_bounds(const network& net, int count, int most, double wanted, int
                      goal_bounds& result) {
     const auto n = static_cast<std::size_t>(net.num());
     const double infinity = std::numeric_limits<double>::infinity();
-    std::future<csr_graph> reversing = later(threads, [&net] { return ant_graph(net, true); });
+    // The two copies are made one after the other on this thread: made
+    // beside each other or beside a search, their edge lists would take
+    // memory of their own.
     const csr_graph forward = ant_graph(net, false);
+    const csr_graph backward = ant_graph(net, true);
     std::vector<double> from_landmark;  // d(L, v)
     // Farthest-point selection: each landmark is the node farthest from
     // those chosen before (by the smallest of its distances from them),
@@ -127,7 +130,6 @@ void landmark_bounds(const network& net, int count, int most, double wanted, int
     std::vector<double> nearest(n, infinity);
     std::vector<double> nearest_to(n, infinity);  // by the distances to the landmarks
     distances_from(forward, net.food(), from_landmark);
-    const csr_graph backward = reversing.get();
     const auto farthest = [&](const std::vector<double>& by) {
         int pick = -1;
         for (std::size_t v = 0; v < n; ++v) {
