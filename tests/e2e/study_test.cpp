@@ -124,6 +124,21 @@ TEST_F(Study, ThreeEnginesGiveOneTable) {
     EXPECT_NE(table.find("closing,acs goal q0=0.9,12,"), std::string::npos) << table;
     EXPECT_NE(table.find("example,mmas local_search=true,12,"), std::string::npos) << table;
     EXPECT_NE(table.find("epoch2_recovered"), std::string::npos) << table;
+    // The lines of the local search say what its corridors held and found;
+    // the others say nothing of corridors.
+    std::istringstream in(lines);
+    for (std::string text; std::getline(in, text);) {
+        const nlohmann::json line = nlohmann::json::parse(text);
+        const bool searched = line["config"] == "mmas local_search=true";
+        ASSERT_EQ(line.contains("corridor_nodes"), searched) << text;
+        ASSERT_EQ(line.contains("corridor_improved"), searched) << text;
+        if (searched) {
+            EXPECT_GE(line["corridor_nodes"].get<double>(), 2.0) << text;
+            EXPECT_GE(line["corridor_improved"].get<double>(), 0.0) << text;
+            EXPECT_LE(line["corridor_improved"].get<double>(), 1.0) << text;
+            EXPECT_TRUE(line["best_from_corridor"].is_boolean()) << text;
+        }
+    }
 }
 
 TEST_F(Study, AnInterruptedStudyRunsOnlyWhatIsMissing) {
