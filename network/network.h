@@ -204,6 +204,8 @@ class network {
     // closed edge keeps its slot with the length +infinity (its stored pair
     // too) and the reciprocal 0; a length given to it opens it again. O(V + E).
     void change_edges(const std::vector<edge_change>& changes);
+    // False while no change has closed any edge.
+    bool any_closed() const { return !closed_.empty(); }
     // True when a change closed the ant edge.
     bool edge_closed(int slot) const {
         return !closed_.empty() && closed_[static_cast<std::size_t>(slot)] != 0;

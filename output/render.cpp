@@ -38,16 +38,28 @@ bool picture_is_whole(const std::string& picture, const char* format) {
 
 }  // namespace
 
+double sfdp_seconds_for(std::size_t edges) {
+    const double share = static_cast<double>(edges) / 19300.0;
+    return 16.0 * share * share;
+}
+
+bool sfdp_fits(std::size_t edges, int seconds) {
+    return seconds <= 0 || sfdp_seconds_for(edges) <= static_cast<double>(seconds);
+}
+
 std::size_t count_dot_edges(const char* dot_file) {
     std::FILE* in = std::fopen(dot_file, "r");
     if (in == nullptr) {
         return 0;
     }
     std::size_t edges = 0;
-    int previous = 0;
-    for (int c = std::getc(in); c != EOF; c = std::getc(in)) {
-        edges += previous == '-' && c == '>' ? 1 : 0;
-        previous = c;
+    char previous = 0;
+    std::vector<char> block(1 << 16);
+    for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), in)) > 0;) {
+        for (std::size_t k = 0; k < got; ++k) {
+            edges += previous == '-' && block[k] == '>' ? 1 : 0;
+            previous = block[k];
+        }
     }
     std::fclose(in);
     return edges;
@@ -94,6 +106,14 @@ bool render_picture(const char* dot_file, const drawing_options& options) {
     };
     const std::size_t edges = count_dot_edges(dot_file);
     const char* engine = edges > dot_edge_limit ? "sfdp" : "dot";
+    if (edges > dot_edge_limit && !sfdp_fits(edges, options.time_limit)) {
+        // Started, it would only be stopped at the limit, having held the
+        // memory of a layout it cannot finish.
+        std::fprintf(stderr,
+                     "%s: not drawn: %zu edges, more than sfdp lays out in %d s; %s is written\n",
+                     picture.c_str(), edges, options.time_limit, dot_file);
+        return false;
+    }
     if (!on_path(engine)) {
         std::fprintf(stderr, "%s: not drawn: Graphviz (%s) is needed for the picture\n",
                      picture.c_str(), engine);
@@ -157,6 +177,11 @@ std::optional<std::string> graphviz_output(const std::string& description, std::
                                            const char* format, int seconds, std::string& why,
                                            bool placed) {
     const char* engine = placed ? "neato" : edges > dot_edge_limit ? "sfdp" : "dot";
+    if (!placed && edges > dot_edge_limit && !sfdp_fits(edges, seconds)) {
+        why = std::to_string(edges) + " edges are more than sfdp lays out in " +
+              std::to_string(seconds) + " s";
+        return std::nullopt;
+    }
     if (!on_path(engine)) {
         why = std::string("Graphviz (") + engine + ") is needed";
         return std::nullopt;

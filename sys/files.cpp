@@ -136,6 +136,15 @@ void output_file::print(const char* format, ...) {
     }
 }
 
+void output_file::write(std::string_view text) {
+    if (file_ == nullptr || error_ != 0 || text.empty()) {
+        return;
+    }
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
+        error_ = errno != 0 ? errno : EIO;
+    }
+}
+
 bool output_file::close() {
     if (closed_) {
         return error_ == 0;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,7 @@ class output_file {
     ~output_file() { close(); }
 
     [[gnu::format(printf, 2, 3)]] void print(const char* format, ...);
+    void write(std::string_view text);
 
     // True when the whole file is in place.
     bool close();

@@ -13,6 +13,15 @@ namespace colony {
 // the picture is rendered by sfdp.
 constexpr std::size_t dot_edge_limit = 160;
 
+// sfdp's time for a drawing of this many edges, from what it took here on
+// road-like graphs: 5.5 s for 9,800 edges, 16 s for 19,300, more than 60 s
+// for 39,600; about 16 s times the square of edges / 19,300.
+double sfdp_seconds_for(std::size_t edges);
+
+// Whether sfdp is expected to lay out this many edges within `seconds`
+// (0: no limit, always).
+bool sfdp_fits(std::size_t edges, int seconds);
+
 // The edge lines ("->") of a DOT description written by the program.
 std::size_t count_dot_edges(const char* dot_file);
 

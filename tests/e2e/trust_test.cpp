@@ -198,6 +198,39 @@ TEST_F(Trust, TheEngineChangesAboveTheEdgeLimit) {
     EXPECT_EQ(read_file(log), "dot -Tpng -O test2.dot\nsfdp -Tpng -O test2.dot\n");
 }
 
+// A drawing sfdp cannot lay out within the time limit is not started: the
+// description is written, one line says why, and standard output is that of
+// a drawn run. 4,830 edges are more than sfdp lays out in 1 s, not in 2.
+TEST_F(Trust, ADrawingTooLargeForItsTimeIsNotStarted) {
+    const std::string log = io("engines.log");
+    stand_in("sfdp", "echo sfdp >> '" + log + "'\n: > test2.dot.png\n");
+    graph_file(complete(70, 69));
+    const auto with_limit = [&](const char* seconds) {
+        how h;
+        h.answers = "3\n0.5\n";
+        h.env = std::string("COLONY_RENDER_TIMEOUT=") + seconds;
+        return run_with(h);
+    };
+    const program_run drawn = with_limit("2");
+    EXPECT_EQ(drawn.status, 0);
+    EXPECT_EQ(read_file(log), "sfdp\n");
+    const program_run skipped = with_limit("1");
+    EXPECT_EQ(skipped.status, 0);
+    EXPECT_EQ(skipped.err,
+              "test2.dot.png: not drawn: 4830 edges, more than sfdp lays out in 1 s; test2.dot is "
+              "written\n");
+    EXPECT_EQ(skipped.out, drawn.out);
+    EXPECT_EQ(read_file(log), "sfdp\n");  // not started again
+    const std::string description = read_file(work("test2.dot"));
+    std::size_t arrows = 0;
+    for (std::size_t at = description.find("->"); at != std::string::npos;
+         at = description.find("->", at + 2)) {
+        ++arrows;
+    }
+    EXPECT_EQ(arrows, 4830u);
+    EXPECT_FALSE(file_exists(work("test2.dot.png")));
+}
+
 // A renderer that fails, dies or leaves half a picture: one line says so, no
 // picture is left and none is opened, and the run's status stays 0.
 TEST_F(Trust, AFailedRenderIsSaidAndLeavesNoPicture) {
