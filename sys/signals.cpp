@@ -9,6 +9,8 @@
 namespace colony {
 
 const int ctrl_c_signal = SIGINT;
+const int terminate_signal = SIGTERM;
+const int hangup_signal = SIGHUP;
 
 namespace {
 

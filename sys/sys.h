@@ -206,6 +206,42 @@ ending run_child(const std::vector<const char*>& argv, bool output_to_stderr, in
 // What the system calls a signal: "Segmentation fault" for SIGSEGV.
 std::string signal_description(int signal);
 
+// ---- processes side by side: children.cpp --------------------------------
+
+// The running program's executable, as the system names it; empty when unknown.
+std::string own_executable();
+
+// The whole text of the file `name`; empty when it cannot be read.
+std::string whole_file_text(const char* name);
+
+// Children that run side by side, each with its standard output and its
+// standard error in files of its own, waited for as they end. Those left
+// when the group goes are asked to stop and waited for.
+class child_group {
+  public:
+    struct ended {
+        long id;
+        int status;  // the exit status, or 128 + the signal that ended it
+    };
+    child_group() = default;
+    ~child_group();
+    child_group(const child_group&) = delete;
+    child_group& operator=(const child_group&) = delete;
+
+    // Starts argv[0], a path, with `argv`: its id, or -1 when it could not be.
+    long start(const std::vector<std::string>& argv, const char* out_file, const char* err_file);
+    // Waits for a child to end; none when none runs. An interruption noted
+    // meanwhile (see interruption) is passed on to every child, once.
+    std::optional<ended> wait_any();
+    // Asks every child to stop (SIGTERM).
+    void stop_all();
+    std::size_t running() const { return running_.size(); }
+
+  private:
+    std::vector<long> running_;
+    bool stopping_ = false;
+};
+
 // ---- interruptions: signals.cpp ------------------------------------------
 
 // While it lives, `signals` (those not ignored: a run in the background keeps
@@ -213,8 +249,11 @@ std::string signal_description(int signal);
 // first, 0 while none: one state for the process, as its signals are. On
 // destruction the earlier handlers come back; with `redeliver`, a noted signal
 // is then raised again, to act as it would have.
-// Ctrl-C's signal (SIGINT), for those outside sys/ that catch it.
+// Ctrl-C's signal (SIGINT), for those outside sys/ that catch it; and the
+// requests to end (SIGTERM, SIGHUP) that a parent of children catches too.
 extern const int ctrl_c_signal;
+extern const int terminate_signal;
+extern const int hangup_signal;
 
 class interruption {
   public:
