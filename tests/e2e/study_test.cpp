@@ -15,6 +15,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,10 @@ class Study : public Program {
     program_run shell(const std::string& command) {
         how h;
         h.redirect = " ";
-        const std::string cmd = "cd '" + work_.path() + "' && PATH='" + io("bin") + "':$PATH; (" +
-                                command + ") > '" + io("out") + "' 2> '" + io("err") + "'";
+        std::filesystem::create_directories(io("tmp"));
+        const std::string cmd = "cd '" + work_.path() + "' && PATH='" + io("bin") +
+                                "':$PATH; export TMPDIR='" + io("tmp") + "'; (" + command +
+                                ") > '" + io("out") + "' 2> '" + io("err") + "'";
         const int raw = std::system(cmd.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(io("out")), read_file(io("err"))};
     }
@@ -300,10 +303,13 @@ TEST_F(Study, AnInterruptSaysWhatTheOutputHolds) {
     write_file(work("long.json"),
                R"({"graphs":[{"file":"graphe.csv"}],"configs":[{"method":"as"}],)"
                R"("walks":200000,"trials":1000,"block":1000})");
+    std::filesystem::create_directories(io("tmp"));
+    const std::string temporary = io("tmp");
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         chdir(work_.path().c_str());
+        setenv("TMPDIR", temporary.c_str(), 1);  // the jobs' files in the test's own directory
         const int err = open(io("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(err, 2);
         signal(SIGINT, SIG_DFL);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <filesystem>
 #include <string>
 
 #include "support.h"
@@ -69,10 +70,13 @@ class Program : public ::testing::Test {
             !h.redirect.empty()
                 ? h.redirect
                 : "< '" + (io_ / "stdin") + "' > '" + out_file + "' 2> '" + (io_ / "stderr") + "'";
-        // A display for the stand-in viewer, unless the test's own env says otherwise.
+        // A display for the stand-in viewer, and the program's temporary
+        // files in the test's own scratch directory, unless the test's own
+        // env says otherwise.
+        std::filesystem::create_directories(io_ / "tmp");
         const std::string cmd = "cd '" + work_.path() + "' && PATH='" + (io_ / "bin") +
-                                "':" + h.path + " DISPLAY=:0 " + h.env + " '" COLONY_EXE "' " +
-                                h.args + " " + redirect;
+                                "':" + h.path + " DISPLAY=:0 TMPDIR='" + (io_ / "tmp") + "' " +
+                                h.env + " '" COLONY_EXE "' " + h.args + " " + redirect;
         const int raw = std::system(cmd.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, h.out.empty() ? read_file(out_file) : "",
                 read_file(io_ / "stderr")};
