@@ -51,24 +51,41 @@ std::optional<std::vector<double>> distances_to_food(const network& net,
                                                      const std::vector<char>& from_start) {
     const auto n = static_cast<std::size_t>(net.num());
     // The reversed pairs, as the compressed graph takes them in place: their
-    // sources, targets and lengths, with no copy of them made.
-    std::vector<std::uint32_t> sources;
-    std::vector<std::uint32_t> targets;
-    std::vector<arc> lengths;
+    // sources, targets and lengths, with no copy of them made. They are laid
+    // out by source already (a counting sort over the pairs' targets), so
+    // that the graph's own ordering moves nothing.
+    const auto taken = [&](int from, int s) {
+        return (from_start.empty() || from_start[static_cast<std::size_t>(from)] != 0) &&
+               net.exact_usable(s);
+    };
+    std::vector<std::uint32_t> first(n + 1, 0);
+    for (int from = 0; from < net.num(); ++from) {
+        for (int s = net.pair_first(from); s < net.pair_first(from + 1); ++s) {
+            if (taken(from, s)) {
+                ++first[static_cast<std::size_t>(net.pair_to(s)) + 1];
+            }
+        }
+    }
+    for (std::size_t v = 1; v <= n; ++v) {
+        first[v] += first[v - 1];
+    }
+    std::vector<std::uint32_t> sources(first[n]);
+    std::vector<std::uint32_t> targets(first[n]);
+    std::vector<arc> lengths(first[n]);
     bool negative = false;
     for (int from = 0; from < net.num(); ++from) {
-        if (!from_start.empty() && from_start[static_cast<std::size_t>(from)] == 0) {
-            continue;
-        }
         for (int s = net.pair_first(from); s < net.pair_first(from + 1); ++s) {
-            if (net.exact_usable(s)) {
-                sources.push_back(static_cast<std::uint32_t>(net.pair_to(s)));
-                targets.push_back(static_cast<std::uint32_t>(from));
-                lengths.push_back({net.pair_length(s)});
+            if (taken(from, s)) {
+                const auto to = static_cast<std::size_t>(net.pair_to(s));
+                const std::uint32_t at = first[to]++;
+                sources[at] = static_cast<std::uint32_t>(to);
+                targets[at] = static_cast<std::uint32_t>(from);
+                lengths[at] = {net.pair_length(s)};
                 negative = negative || net.pair_length(s) < 0.0;
             }
         }
     }
+    first = {};
     const csr_graph rg(boost::construct_inplace_from_sources_and_targets, sources, targets, lengths,
                        static_cast<std::uint32_t>(n));
     const double infinity = std::numeric_limits<double>::infinity();
