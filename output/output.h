@@ -95,11 +95,8 @@ inline constexpr std::size_t graphviz_string_limit = 16384;
 // beyond the pictures' edge limit), within `seconds` (0: no limit), and
 // returns what it writes; nothing, with the reason in `why`, when that
 // cannot be had. The files it needs are temporary ones.
-// With `placed`, the description gives every node its position (pos, in
-// points): neato -n2 keeps them and draws the edges, with no layout run.
 std::optional<std::string> graphviz_output(const std::string& description, std::size_t edges,
-                                           const char* format, int seconds, std::string& why,
-                                           bool placed = false);
+                                           const char* format, int seconds, std::string& why);
 
 // How the pictures are rendered and shown.
 struct drawing_options {

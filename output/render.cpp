@@ -174,10 +174,9 @@ bool render_picture(const char* dot_file, const drawing_options& options) {
 }
 
 std::optional<std::string> graphviz_output(const std::string& description, std::size_t edges,
-                                           const char* format, int seconds, std::string& why,
-                                           bool placed) {
-    const char* engine = placed ? "neato" : edges > dot_edge_limit ? "sfdp" : "dot";
-    if (!placed && edges > dot_edge_limit && !sfdp_fits(edges, seconds)) {
+                                           const char* format, int seconds, std::string& why) {
+    const char* engine = edges > dot_edge_limit ? "sfdp" : "dot";
+    if (edges > dot_edge_limit && !sfdp_fits(edges, seconds)) {
         why = std::to_string(edges) + " edges are more than sfdp lays out in " +
               std::to_string(seconds) + " s";
         return std::nullopt;
@@ -197,10 +196,8 @@ std::optional<std::string> graphviz_output(const std::string& description, std::
         return std::nullopt;
     }
     const std::string format_flag = std::string("-T") + format;
-    std::vector<const char*> argv{engine, format_flag.c_str(), "-o", output.path(), input.path()};
-    if (placed) {
-        argv.insert(argv.begin() + 1, "-n2");
-    }
+    const std::vector<const char*> argv{engine, format_flag.c_str(), "-o", output.path(),
+                                        input.path()};
     const ending ran = run_child(argv, true, seconds, messages.path());
     if (ran.how == outcome::timed_out) {
         why = std::string(engine) + " took more than " + std::to_string(seconds) + " s";

@@ -1,5 +1,6 @@
-// The report's drawing laid out by Graphviz: a DOT description of the drawn
-// edges, its -Tjson positions, and each edge's spline as an SVG path.
+// The report's drawing: at the nodes' own positions where they have them, or
+// laid out by Graphviz (a DOT description of the drawn edges, its -Tjson
+// positions, and each edge's spline as an SVG path).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -42,18 +43,10 @@ std::vector<position> drawn_positions(const network& net) {
 
 std::string description_of(const network& net, const std::vector<drawn_edge>& edges) {
     std::string text = net.undirected() ? "graph G {\n" : "digraph G {\n";
-    const std::vector<position> at = drawn_positions(net);
-    text += at.empty() ? "graph [rankdir=LR];\n" : "graph [splines=true];\n";
+    text += "graph [rankdir=LR];\n";
     text += "node [shape=ellipse, fontsize=12];\n";
     for (int v = 0; v < net.num(); ++v) {
-        text += std::to_string(v) + " [label=" + dot_quoted(node_label(&net, v));
-        if (!at.empty()) {
-            char pos[80];
-            std::snprintf(pos, sizeof pos, ", pos=\"%.2f,%.2f!\"",
-                          at[static_cast<std::size_t>(v)].x, at[static_cast<std::size_t>(v)].y);
-            text += pos;
-        }
-        text += "];\n";
+        text += std::to_string(v) + " [label=" + dot_quoted(node_label(&net, v)) + "];\n";
     }
     const char* arc = net.undirected() ? " -- " : " -> ";
     for (std::size_t k = 0; k < edges.size(); ++k) {
@@ -120,10 +113,65 @@ std::string svg_path(const std::string& pos, double height) {
     return d;
 }
 
+// A graph with positions laid out at them, with no layout program: each node
+// an ellipse of its label's size (at least Graphviz's 54 x 36 points), north
+// up, each edge a straight line from the edge of one ellipse to the other's.
+laid_out_graph placed_layout(const network& net, const std::vector<drawn_edge>& edges) {
+    const std::vector<position> at = drawn_positions(net);
+    const auto n = static_cast<std::size_t>(net.num());
+    laid_out_graph g;
+    g.nodes.resize(n);
+    double margin = 0.0;
+    double right = 0.0;
+    double top = 0.0;
+    for (std::size_t v = 0; v < n; ++v) {
+        const double w = std::max(
+            54.0, 7.0 * static_cast<double>(node_label(&net, static_cast<int>(v)).size()) + 18.0);
+        g.nodes[v] = {at[v].x, at[v].y, w, 36.0};
+        margin = std::max(margin, w / 2.0 + 4.0);
+        right = std::max(right, at[v].x);
+        top = std::max(top, at[v].y);
+    }
+    g.width = right + 2.0 * margin;
+    g.height = top + 2.0 * margin;
+    for (laid_out_graph::place& p : g.nodes) {
+        p.x += margin;
+        p.y = g.height - (p.y + margin);
+    }
+    g.edges.reserve(edges.size());
+    for (const drawn_edge& e : edges) {
+        const laid_out_graph::place& a = g.nodes[static_cast<std::size_t>(e.from)];
+        const laid_out_graph::place& b = g.nodes[static_cast<std::size_t>(e.to)];
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        // The share of the way from centre to centre inside each ellipse.
+        const auto inside = [dx, dy](const laid_out_graph::place& p) {
+            const double ex = dx / (p.w / 2.0);
+            const double ey = dy / (p.h / 2.0);
+            const double r = std::sqrt(ex * ex + ey * ey);
+            return r > 0.0 ? 1.0 / r : 0.0;
+        };
+        double from = inside(a);
+        double to = inside(b);
+        if (from + to >= 1.0) {
+            from = 0.0;  // the ellipses overlap: centre to centre
+            to = 0.0;
+        }
+        char d[160];
+        std::snprintf(d, sizeof d, "M%.1f,%.1f L%.1f,%.1f", a.x + from * dx, a.y + from * dy,
+                      b.x - to * dx, b.y - to * dy);
+        g.edges.emplace_back(d);
+    }
+    return g;
+}
+
 }  // namespace
 
 std::optional<laid_out_graph> lay_out(const network& net, const std::vector<drawn_edge>& edges,
                                       int seconds, std::string& why) {
+    if (net.placed()) {
+        return placed_layout(net, edges);
+    }
     // Graphviz gives up on a name it cannot scan: said here, not in its words.
     for (int v = 0; v < net.num(); ++v) {
         const std::size_t bytes = dot_quoted(node_label(&net, v)).size();
@@ -133,8 +181,8 @@ std::optional<laid_out_graph> lay_out(const network& net, const std::vector<draw
             return std::nullopt;
         }
     }
-    const std::optional<std::string> text = graphviz_output(
-        description_of(net, edges), edges.size(), "json", seconds, why, net.placed());
+    const std::optional<std::string> text =
+        graphviz_output(description_of(net, edges), edges.size(), "json", seconds, why);
     if (!text) {
         return std::nullopt;
     }

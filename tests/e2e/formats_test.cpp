@@ -571,7 +571,8 @@ std::vector<std::pair<double, double>> page_nodes(const std::string& page) {
 }
 
 // Positions as each format gives them: DIMACS coordinate files, GraphML's x
-// and y, DOT's pos; the page draws the graph at them (real Graphviz, neato -n2).
+// and y, DOT's pos; the page draws the graph at them, with no layout program
+// (none is on PATH here).
 TEST_F(Formats, PositionsAreReadAndDrawnWhereTheFileSays) {
     // a (0, 0) -> b (100, 0) -> c (100, 100), and a -> c.
     write_file(work("g.gr"), "p sp 3 3\na 1 2 1\na 2 3 1\na 1 3 5\n");
@@ -589,9 +590,13 @@ TEST_F(Formats, PositionsAreReadAndDrawnWhereTheFileSays) {
                "1 -> 2; 2 -> 3; 1 -> 3 }\n");
     for (const char* file : {"g.gr --coordinates g.co", "g.graphml", "g.gv"}) {
         SCOPED_TRACE(file);
-        const program_run r = with(
-            std::string("--from 1 --to 3 --method as -n 20 -s 1 --no-draw --html p.html ") + file);
+        how h;
+        h.args = std::string("--from 1 --to 3 --method as -n 20 -s 1 --no-draw --html p.html ") +
+                 file;
+        h.path = "/nonexistent";
+        const program_run r = run_with(h);
         ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
         const std::vector<std::pair<double, double>> nodes = page_nodes(read_file(work("p.html")));
         ASSERT_EQ(nodes.size(), 3u);
         EXPECT_LT(nodes[0].first, nodes[1].first);  // b right of a
