@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <vector>
@@ -88,14 +89,15 @@ class summed_deposits {
             state.mark_edge(s);
         });
     }
-    // Refreshes the choice weights of every edge on the way.
+    // Refreshes the choice weights of every edge on the way: one pass, the
+    // weight's form (alpha 1 or not) chosen once, outside it.
     template <class Weights>
     void apply(double* levels, double rate, Weights& weights) {
-        for (std::size_t s = 0; s < sum_.size(); ++s) {
-            levels[s] = (1.0 - rate) * levels[s] + sum_[s];
+        const double keep = 1.0 - rate;
+        weights.refresh_each([&](std::size_t s) {
+            levels[s] = keep * levels[s] + sum_[s];
             sum_[s] = 0.0;
-            weights.refresh(static_cast<int>(s));
-        }
+        });
     }
 
   private:
@@ -112,8 +114,24 @@ class choice_weights {
         refresh();
     }
     void refresh() {
-        for (std::size_t s = 0; s < weight_.size(); ++s) {
-            weight_[s] = pheromone_weight(levels_[s], alpha_) * (*eta_)[s];
+        refresh_each([](std::size_t) {});
+    }
+    // update(s) on every slot, each weight refreshed after it, in one pass.
+    template <class Update>
+    void refresh_each(Update&& update) {
+        const std::size_t edges = weight_.size();
+        const double* eta = eta_->data();
+        double* weight = weight_.data();
+        if (alpha_ == 1.0) {
+            for (std::size_t s = 0; s < edges; ++s) {
+                update(s);
+                weight[s] = levels_[s] * eta[s];
+            }
+        } else {
+            for (std::size_t s = 0; s < edges; ++s) {
+                update(s);
+                weight[s] = std::pow(levels_[s], alpha_) * eta[s];
+            }
         }
     }
     void refresh(int s) {
