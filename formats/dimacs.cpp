@@ -29,6 +29,19 @@ bool next_number(const char*& at, const char* end, T& out) {
     while (at < end && blank(*at)) {
         ++at;
     }
+    // Most words are a few plain digits: read here, the same value from_chars
+    // gives (a whole number of up to 15 digits is exact as a double too).
+    std::uint64_t whole = 0;
+    const char* digit = at;
+    while (digit < end && digit - at < 15 && *digit >= '0' && *digit <= '9') {
+        whole = whole * 10 + static_cast<std::uint64_t>(*digit - '0');
+        ++digit;
+    }
+    if (digit > at && (digit == end || blank(*digit))) {
+        out = static_cast<T>(whole);
+        at = digit;
+        return true;
+    }
     const char* first = at;
     if (end - first >= 2 && first[0] == '+' && first[1] != '-' && first[1] != '+') {
         ++first;  // from_chars takes no plus sign
