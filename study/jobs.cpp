@@ -1,22 +1,19 @@
 // --study FILE: the jobs run on the local cores (resuming an output file
 // under its lock), listed by --plan, or one run alone by --job N.
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <map>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "internal/side_by_side.h"
 #include "internal/study_file.h"
 #include "internal/trial_line.h"
 #include "study/study.h"
@@ -248,144 +245,6 @@ int run_jobs(const std::vector<study_job>& jobs, const std::set<trial_key>& done
     }
     progress.finish();
     return status;
-}
-
-// The jobs' children at once, and each one's threads (0: one per core):
-// with --jobs J, J threads each and as many children as the cores hold J;
-// otherwise as many children as the cores (no more than the jobs), each on
-// every core as a job alone is, so that the last jobs to run take the cores
-// the others leave. No more at once than half the memory holds, each taken
-// to need six times its largest input (a graph's memory is some five times
-// its file's size).
-std::pair<int, int> side_by_side(std::size_t jobs, int jobs_option, const study& s) {
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    int at_once = jobs_option > 0 ? std::max(1, cores / jobs_option) : cores;
-    at_once = static_cast<int>(
-        std::min<std::size_t>(static_cast<std::size_t>(at_once), std::max<std::size_t>(jobs, 1)));
-    std::uint64_t largest = 0;
-    for (const auto& input : s.inputs) {
-        if (const std::optional<file_facts> facts = facts_of(input.second)) {
-            largest = std::max(largest, facts->size);
-        }
-    }
-    const std::uint64_t memory = available_memory();
-    if (largest > 0 && memory > 0) {
-        const std::uint64_t fit = memory / 2 / (6 * largest);
-        at_once = static_cast<int>(
-            std::clamp<std::uint64_t>(fit, 1, static_cast<std::uint64_t>(at_once)));
-    }
-    return {at_once, jobs_option};
-}
-
-// Runs the jobs whose trials `done` does not hold side by side, each as
-// this program's own --job N in a child, their lines taken in as each ends
-// (those `done` holds left out), with a meter of the study's `total`
-// trials: the first status that is not 0, or 0; 130 when interrupted. A
-// child's standard error is said when it is the first of its graph (the
-// graph's warnings, once) or when it fails. It stops starting jobs at the
-// first failure, and stops them all when a line cannot be written.
-int run_jobs_side_by_side(const std::string& executable, const std::string& study_file,
-                          const study& s, const std::set<trial_key>& done,
-                          const std::function<bool(const std::string&)>& write,
-                          const bool& write_failed, int jobs_option, long long total) {
-    std::vector<const study_job*> pending;
-    long long finished = 0;
-    for (const study_job& job : s.jobs) {
-        bool complete = true;
-        for (int i = 0; i < job.trials && complete; ++i) {
-            complete = done.count({job.graph, job.config, trial_seed(job.first_seed, i)}) > 0;
-        }
-        if (complete) {
-            finished += job.trials;
-        } else {
-            pending.push_back(&job);
-        }
-    }
-    const auto [at_once, threads] = side_by_side(pending.size(), jobs_option, s);
-    const auto job_command = [&, threads = threads](int number) {
-        std::vector<std::string> argv{executable, "--study", study_file, "--job",
-                                      std::to_string(number)};
-        if (threads > 0) {
-            argv.insert(argv.end(), {"--jobs", std::to_string(threads)});
-        }
-        return argv;
-    };
-    progress_meter progress = progress_meter::on_standard_error("trials");
-    const interruption guard({ctrl_c_signal, terminate_signal, hangup_signal}, false);
-    struct child {
-        const study_job* job;
-        bool says_warnings;  // the first of its graph
-        std::unique_ptr<temporary_file> out;
-        std::unique_ptr<temporary_file> err;
-    };
-    std::map<long, child> children;
-    child_group group;
-    std::set<std::string> graphs_started;
-    int status = 0;
-    bool stopping = false;
-    std::size_t next = 0;
-    const auto take_in = [&](const child& c, int ended) {
-        const std::string lines = whole_file_text(c.out->path());
-        for (std::size_t at = 0; at < lines.size();) {
-            const std::size_t end = lines.find('\n', at);
-            if (end == std::string::npos) {
-                break;  // a line cut short
-            }
-            const std::string line = lines.substr(at, end + 1 - at);
-            at = end + 1;
-            const std::optional<trial_key> key = key_of_line(line.substr(0, line.size() - 1));
-            if (key && done.count(*key) > 0) {
-                continue;  // written before
-            }
-            if (!write(line)) {
-                return;
-            }
-            ++finished;
-        }
-        const bool interrupted = interruption::noted() != 0 && ended == 130;
-        if (!interrupted && (c.says_warnings || ended != 0)) {
-            const std::string said = whole_file_text(c.err->path());
-            std::fputs(said.c_str(), stderr);
-        }
-    };
-    for (;;) {
-        stopping = stopping || interruption::noted() != 0 || write_failed;
-        while (!stopping && next < pending.size() &&
-               group.running() < static_cast<std::size_t>(at_once)) {
-            const study_job& job = *pending[next++];
-            child c{&job, graphs_started.insert(job.graph).second,
-                    std::make_unique<temporary_file>(".jsonl"),
-                    std::make_unique<temporary_file>(".err")};
-            const long id = c.out->made() && c.err->made()
-                                ? group.start(job_command(job.number), c.out->path(), c.err->path())
-                                : -1;
-            if (id < 0) {
-                std::fprintf(stderr, "colony: job %d could not be started: %s\n", job.number,
-                             std::strerror(errno));
-                status = 1;
-                stopping = true;
-                break;
-            }
-            children.emplace(id, std::move(c));
-        }
-        const std::optional<child_group::ended> ended = group.wait_any();
-        if (!ended) {
-            break;
-        }
-        const auto found = children.find(ended->id);
-        take_in(found->second, ended->status);
-        children.erase(found);
-        if (write_failed) {
-            group.stop_all();  // said by the caller
-            stopping = true;
-        } else if (ended->status != 0 && interruption::noted() == 0 && status == 0) {
-            status = ended->status;
-            stopping = true;
-        }
-        progress.update(finished, total, progress_meter::clock::now());
-    }
-    progress.finish();
-    return interruption::noted() != 0 ? 130 : status;
 }
 
 }  // namespace
