@@ -104,6 +104,43 @@ auto later(int threads, Work work) {
     return std::async(threads > 1 ? std::launch::async : std::launch::deferred, std::move(work));
 }
 
+// The node of the largest finite, positive `by`, the lowest such; -1 when none.
+int farthest(const std::vector<double>& by) {
+    int pick = -1;
+    for (std::size_t v = 0; v < by.size(); ++v) {
+        if (std::isfinite(by[v]) && by[v] > 0.0 &&
+            (pick < 0 || by[v] > by[static_cast<std::size_t>(pick)])) {
+            pick = static_cast<int>(v);
+        }
+    }
+    return pick;
+}
+
+// A landmark's distances taken in: d(v, food) >= d(L, food) - d(L, v)
+// (`forward`, from_landmark d(L, v)) or >= d(v, L) - d(food, L) (backward,
+// d(v, L)), and each node's nearest distance from (or to) a landmark.
+void take_in(const std::vector<double>& distance, bool forward, std::size_t food,
+             std::vector<double>& h, std::vector<double>& nearest) {
+    const double at_food = distance[food];
+    for (std::size_t v = 0; v < distance.size(); ++v) {
+        const double bound = forward ? at_food - distance[v] : distance[v] - at_food;
+        if (!std::isnan(bound)) {
+            h[v] = std::max(h[v], bound);
+        }
+        nearest[v] = std::min(nearest[v], distance[v]);
+    }
+}
+
+// A backward search: on a thread of its own when there are threads to spare.
+std::future<std::vector<double>> backwards_from(const csr_graph& backward, int source,
+                                                int threads) {
+    return later(threads, [&backward, source] {
+        std::vector<double> distance;
+        distances_from(backward, source, distance);
+        return distance;
+    });
+}
+
 // ALT's bounds, raising those `result` holds where they are larger. The
 // forward searches choose the landmarks one after another on this thread;
 // each landmark's backward search runs beside the next ones (up to
@@ -130,41 +167,14 @@ void landmark_bounds(const network& net, int count, int most, double wanted, int
     std::vector<double> nearest(n, infinity);
     std::vector<double> nearest_to(n, infinity);  // by the distances to the landmarks
     distances_from(forward, net.food(), from_landmark);
-    const auto farthest = [&](const std::vector<double>& by) {
-        int pick = -1;
-        for (std::size_t v = 0; v < n; ++v) {
-            if (std::isfinite(by[v]) && by[v] > 0.0 &&
-                (pick < 0 || by[v] > by[static_cast<std::size_t>(pick)])) {
-                pick = static_cast<int>(v);
-            }
-        }
-        return pick;
-    };
-    // A backward search: on a thread of its own when there are threads to spare.
-    const auto backwards_from = [&backward, threads](int source) {
-        return later(threads, [&backward, source] {
-            std::vector<double> distance;
-            distances_from(backward, source, distance);
-            return distance;
-        });
-    };
     std::vector<double>& h = result.to_food;
     const auto food = static_cast<std::size_t>(net.food());
     // The backward searches under way, oldest first, and the most at once.
     std::deque<std::future<std::vector<double>>> running;
     std::size_t most_running = 0;
     const auto take_oldest = [&] {
-        const std::vector<double> to_landmark = running.front().get();  // d(v, L)
+        take_in(running.front().get(), false, food, h, nearest_to);  // d(v, L)
         running.pop_front();
-        const double food_to_landmark = to_landmark[food];
-        for (std::size_t v = 0; v < n; ++v) {
-            // d(v, food) >= d(v, L) - d(food, L).
-            const double b = to_landmark[v] - food_to_landmark;
-            if (!std::isnan(b)) {
-                h[v] = std::max(h[v], b);
-            }
-            nearest_to[v] = std::min(nearest_to[v], to_landmark[v]);
-        }
     };
     // The anthill's distance to the food, which the bound is measured
     // against: from the first search where the graph is undirected, or from
@@ -176,7 +186,7 @@ void landmark_bounds(const network& net, int count, int most, double wanted, int
         anthill = from_landmark[0];
     }
     if (landmark < 0 || !net.undirected()) {
-        to_food = backwards_from(net.food());
+        to_food = backwards_from(backward, net.food(), threads);
     }
     if (landmark < 0) {
         const std::vector<double> to = to_food.get();
@@ -213,18 +223,10 @@ void landmark_bounds(const network& net, int count, int most, double wanted, int
         while (running.size() >= static_cast<std::size_t>(std::clamp(threads - 1, 1, 2))) {
             take_oldest();
         }
-        running.push_back(backwards_from(landmark));
+        running.push_back(backwards_from(backward, landmark, threads));
         most_running = std::max(most_running, running.size());
         distances_from(forward, landmark, from_landmark);
-        const double landmark_to_food = from_landmark[food];
-        for (std::size_t v = 0; v < n; ++v) {
-            // d(v, food) >= d(L, food) - d(L, v).
-            const double a = landmark_to_food - from_landmark[v];
-            if (!std::isnan(a)) {
-                h[v] = std::max(h[v], a);
-            }
-            nearest[v] = std::min(nearest[v], from_landmark[v]);
-        }
+        take_in(from_landmark, true, food, h, nearest);
         if (threads <= 1) {
             take_oldest();  // one thread: each search in its turn, as it always was
         }
