@@ -43,8 +43,13 @@ double sfdp_seconds_for(std::size_t edges) {
     return 16.0 * share * share;
 }
 
-bool sfdp_fits(std::size_t edges, int seconds) {
-    return seconds <= 0 || sfdp_seconds_for(edges) <= static_cast<double>(seconds);
+const char* engine_for(std::size_t edges) {
+    return edges > dot_edge_limit ? "sfdp" : "dot";
+}
+
+bool lays_out_in_time(std::size_t edges, int seconds) {
+    return edges <= dot_edge_limit || seconds <= 0 ||
+           sfdp_seconds_for(edges) <= static_cast<double>(seconds);
 }
 
 std::size_t count_dot_edges(const char* dot_file) {
@@ -105,8 +110,8 @@ bool render_picture(const char* dot_file, const drawing_options& options) {
         }
     };
     const std::size_t edges = count_dot_edges(dot_file);
-    const char* engine = edges > dot_edge_limit ? "sfdp" : "dot";
-    if (edges > dot_edge_limit && !sfdp_fits(edges, options.time_limit)) {
+    const char* engine = engine_for(edges);
+    if (!lays_out_in_time(edges, options.time_limit)) {
         // Started, it would only be stopped at the limit, having held the
         // memory of a layout it cannot finish.
         std::fprintf(stderr,
@@ -175,8 +180,8 @@ bool render_picture(const char* dot_file, const drawing_options& options) {
 
 std::optional<std::string> graphviz_output(const std::string& description, std::size_t edges,
                                            const char* format, int seconds, std::string& why) {
-    const char* engine = edges > dot_edge_limit ? "sfdp" : "dot";
-    if (edges > dot_edge_limit && !sfdp_fits(edges, seconds)) {
+    const char* engine = engine_for(edges);
+    if (!lays_out_in_time(edges, seconds)) {
         why = std::to_string(edges) + " edges are more than sfdp lays out in " +
               std::to_string(seconds) + " s";
         return std::nullopt;
@@ -209,17 +214,10 @@ std::optional<std::string> graphviz_output(const std::string& description, std::
                                                                      : " failed");
         return std::nullopt;
     }
-    std::FILE* in = std::fopen(output.path(), "rb");
-    if (in == nullptr) {
+    std::optional<std::string> text = whole_file_text(output.path());
+    if (!text) {
         why = std::string(engine) + " wrote nothing";
-        return std::nullopt;
     }
-    std::string text;
-    char block[65536];
-    for (std::size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) {
-        text.append(block, got);
-    }
-    std::fclose(in);
     return text;
 }
 

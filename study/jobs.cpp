@@ -105,16 +105,11 @@ std::set<trial_key> done_trials(const std::string& file, bool& ok) {
     if (!is_regular_file(file)) {
         return done;
     }
-    std::FILE* in = std::fopen(file.c_str(), "r");
-    if (in == nullptr) {
+    const std::optional<std::string> read = whole_file_text(file.c_str());
+    if (!read) {
         return done;  // a new file
     }
-    std::string text;
-    char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
-        text.append(buffer, n);
-    }
-    std::fclose(in);
+    const std::string& text = *read;
     const std::size_t whole = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
     if (whole < text.size() && !cut_file(file, whole)) {
         ok = false;

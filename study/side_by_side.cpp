@@ -95,7 +95,7 @@ class job_children {
         take_lines(found->second, finished);
         const bool interrupted = interruption::noted() != 0 && ended->status == 130;
         if (!interrupted && (found->second.says_warnings || ended->status != 0)) {
-            std::fputs(whole_file_text(found->second.err->path()).c_str(), stderr);
+            std::fputs(whole_file_text(found->second.err->path()).value_or("").c_str(), stderr);
         }
         children_.erase(found);
         return ended->status;
@@ -113,7 +113,7 @@ class job_children {
     // The child's whole lines, those the output held before left out; a
     // last line cut short (a child stopped as it wrote) is not taken.
     void take_lines(const child& c, long long& finished) {
-        const std::string lines = whole_file_text(c.out->path());
+        const std::string lines = whole_file_text(c.out->path()).value_or("");
         for (std::size_t at = 0; at < lines.size();) {
             const std::size_t end = lines.find('\n', at);
             if (end == std::string::npos) {

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 #include "sys/sys.h"
@@ -23,20 +22,6 @@ std::string own_executable() {
     char path[4096];
     const ssize_t got = readlink("/proc/self/exe", path, sizeof path - 1);
     return got > 0 ? std::string(path, static_cast<std::size_t>(got)) : std::string();
-}
-
-std::string whole_file_text(const char* name) {
-    std::string text;
-    std::FILE* in = std::fopen(name, "rb");
-    if (in == nullptr) {
-        return text;
-    }
-    char block[65536];
-    for (std::size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) {
-        text.append(block, got);
-    }
-    std::fclose(in);
-    return text;
 }
 
 child_group::~child_group() {

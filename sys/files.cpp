@@ -136,6 +136,20 @@ void output_file::print(const char* format, ...) {
     }
 }
 
+std::optional<std::string> whole_file_text(const char* name) {
+    std::FILE* in = std::fopen(name, "rb");
+    if (in == nullptr) {
+        return std::nullopt;
+    }
+    std::string text;
+    char block[65536];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) {
+        text.append(block, got);
+    }
+    std::fclose(in);
+    return text;
+}
+
 void output_file::write(std::string_view text) {
     if (file_ == nullptr || error_ != 0 || text.empty()) {
         return;

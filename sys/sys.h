@@ -63,6 +63,9 @@ class output_file {
     bool closed_ = false;
 };
 
+// The whole text of the file `name`; none when it cannot be opened.
+std::optional<std::string> whole_file_text(const char* name);
+
 // Writes `text` as the file `name`, put in place only when whole, as the
 // result file is; a failure is said on standard error, and false.
 bool write_whole_file(const char* name, const std::string& text);
@@ -210,9 +213,6 @@ std::string signal_description(int signal);
 
 // The running program's executable, as the system names it; empty when unknown.
 std::string own_executable();
-
-// The whole text of the file `name`; empty when it cannot be read.
-std::string whole_file_text(const char* name);
 
 // Children that run side by side, each with its standard output and its
 // standard error in files of its own, waited for as they end. Those left

@@ -18,9 +18,13 @@ constexpr std::size_t dot_edge_limit = 160;
 // for 39,600; about 16 s times the square of edges / 19,300.
 double sfdp_seconds_for(std::size_t edges);
 
-// Whether sfdp is expected to lay out this many edges within `seconds`
-// (0: no limit, always).
-bool sfdp_fits(std::size_t edges, int seconds);
+// The engine that lays out a drawing of this many edges: dot, or sfdp
+// beyond dot_edge_limit.
+const char* engine_for(std::size_t edges);
+
+// Whether that engine is expected to lay them out within `seconds` (0: no
+// limit, always): dot always, sfdp by sfdp_seconds_for.
+bool lays_out_in_time(std::size_t edges, int seconds);
 
 // The edge lines ("->") of a DOT description written by the program.
 std::size_t count_dot_edges(const char* dot_file);
