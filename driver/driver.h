@@ -20,6 +20,11 @@
 
 namespace colony {
 
+// The machine's cores, 1 when it does not say.
+inline int core_count() {
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 // What a run is asked to do beyond the dialogue: the command line, read.
 struct run_options {
     std::string graph_file = graph_file_name;  // as given: messages name it so
@@ -54,10 +59,7 @@ struct run_options {
     bool matrices_asked = false;  // --matrices: for the formats that print none
     int jobs = 0;  // --jobs: threads for the trials and the goal's searches; 0: one per core
     // The threads the run may use: --jobs, or one per core.
-    int threads() const {
-        return jobs > 0 ? jobs
-                        : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    }
+    int threads() const { return jobs > 0 ? jobs : core_count(); }
     std::optional<std::string> trace_file;  // --trace: one JSON line per moment
     std::optional<int> trace_every;         // --trace-every: classic ants between moments
     std::optional<std::string> html_file;   // --html: the report that plays the run

@@ -197,12 +197,7 @@ int run_jobs(const std::vector<study_job>& jobs, const std::set<trial_key>& done
     std::set<std::string> graphs_read;
     for (std::size_t k = 0; k < jobs.size() && status == 0;) {
         const auto complete = [&](const study_job& job) {
-            for (int i = 0; i < job.trials; ++i) {
-                if (done.count({job.graph, job.config, trial_seed(job.first_seed, i)}) == 0) {
-                    return false;
-                }
-            }
-            return true;
+            return trials_held(job, done) == job.trials;
         };
         if (complete(jobs[k])) {
             finished += jobs[k].trials;
@@ -286,9 +281,7 @@ int run_study(const run_options& options) {
     long long held_before = 0;  // the study's trials the output held already
     for (const study_job& job : s->jobs) {
         total += job.trials;
-        for (int i = 0; i < job.trials; ++i) {
-            held_before += done.count({job.graph, job.config, trial_seed(job.first_seed, i)});
-        }
+        held_before += trials_held(job, done);
     }
     if (options.output_file && held_before == total) {
         std::fprintf(stderr, "colony: the study is complete: '%s' holds all of its %lld trials\n",

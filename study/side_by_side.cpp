@@ -10,7 +10,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -29,7 +28,7 @@ namespace {
 // to need six times its largest input (a graph's memory is some five times
 // its file's size).
 std::pair<int, int> side_by_side(std::size_t jobs, int jobs_option, const study& s) {
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = core_count();
     int at_once = jobs_option > 0 ? std::max(1, cores / jobs_option) : cores;
     at_once = static_cast<int>(
         std::min<std::size_t>(static_cast<std::size_t>(at_once), std::max<std::size_t>(jobs, 1)));
@@ -151,11 +150,7 @@ int run_jobs_side_by_side(const std::string& executable, const std::string& stud
     std::vector<const study_job*> pending;
     long long finished = 0;
     for (const study_job& job : s.jobs) {
-        bool complete = true;
-        for (int i = 0; i < job.trials && complete; ++i) {
-            complete = done.count({job.graph, job.config, trial_seed(job.first_seed, i)}) > 0;
-        }
-        if (complete) {
+        if (trials_held(job, done) == job.trials) {
             finished += job.trials;
         } else {
             pending.push_back(&job);

@@ -223,6 +223,14 @@ void check_graphs(const study& s, const study_totals& t, const std::vector<graph
 
 }  // namespace
 
+int trials_held(const study_job& job, const std::set<trial_key>& done) {
+    int held = 0;
+    for (int i = 0; i < job.trials; ++i) {
+        held += done.count({job.graph, job.config, trial_seed(job.first_seed, i)}) > 0 ? 1 : 0;
+    }
+    return held;
+}
+
 std::optional<study> read_study(const std::string& file, std::FILE* diag, bool read_graphs) {
     faults f;
     const std::optional<ojson> doc = parsed_study(file, diag, f);

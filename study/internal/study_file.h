@@ -5,11 +5,13 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "driver/driver.h"
+#include "internal/trial_line.h"
 
 namespace colony {
 
@@ -24,6 +26,9 @@ struct study_job {
     int trials = 0;
     int block = 1;  // the study's trials per job
 };
+
+// How many of the job's trials `done` holds (an output read back).
+int trials_held(const study_job& job, const std::set<trial_key>& done);
 
 struct study {
     std::vector<study_job> jobs;
