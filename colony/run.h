@@ -51,6 +51,11 @@ struct colony_outcome {
         long long improved = 0;  // those that replaced the walk by a shorter one
         double settled = 0.0;    // the corridors' nodes, summed
         bool best_walk = false;  // the best walk was last improved by a corridor
+        // A corridor's nodes, on average; none before a search.
+        std::optional<double> mean_nodes() const {
+            return searches > 0 ? std::optional<double>(settled / static_cast<double>(searches))
+                                : std::nullopt;
+        }
     } corridor;
 };
 

@@ -96,14 +96,13 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
     // Which part of the answer the corridor search found.
     if (params.local_search && (method_info(params.how).settings & uses_local_search) != 0) {
         const colony_outcome::corridor_tally& c = outcome.corridor;
-        doc["corridor"] = {
-            {"searches", c.searches},
-            {"improved", c.improved},
-            {"mean_share_of_nodes", c.searches > 0 && run.net->num() > 0
-                                        ? json(c.settled / static_cast<double>(c.searches) /
-                                               static_cast<double>(run.net->num()))
-                                        : json(nullptr)},
-            {"best_walk", c.best_walk}};
+        doc["corridor"] = {{"searches", c.searches},
+                           {"improved", c.improved},
+                           {"mean_share_of_nodes",
+                            c.mean_nodes() && run.net->num() > 0
+                                ? json(*c.mean_nodes() / static_cast<double>(run.net->num()))
+                                : json(nullptr)},
+                           {"best_walk", c.best_walk}};
     }
     if (run.exact != nullptr) {
         doc["trail_agreement"]["exact"] = share(run.result->exact_agreement);

@@ -113,6 +113,13 @@ std::string svg_path(const std::string& pos, double height) {
     return d;
 }
 
+// A straight line from (x1, y1) to (x2, y2) as an SVG path.
+std::string line_path(double x1, double y1, double x2, double y2) {
+    char d[160];
+    std::snprintf(d, sizeof d, "M%.1f,%.1f L%.1f,%.1f", x1, y1, x2, y2);
+    return d;
+}
+
 // A graph with positions laid out at them, with no layout program: each node
 // an ellipse of its label's size (at least Graphviz's 54 x 36 points), north
 // up, each edge a straight line from the edge of one ellipse to the other's.
@@ -157,10 +164,8 @@ laid_out_graph placed_layout(const network& net, const std::vector<drawn_edge>& 
             from = 0.0;  // the ellipses overlap: centre to centre
             to = 0.0;
         }
-        char d[160];
-        std::snprintf(d, sizeof d, "M%.1f,%.1f L%.1f,%.1f", a.x + from * dx, a.y + from * dy,
-                      b.x - to * dx, b.y - to * dy);
-        g.edges.emplace_back(d);
+        g.edges.push_back(
+            line_path(a.x + from * dx, a.y + from * dy, b.x - to * dx, b.y - to * dy));
     }
     return g;
 }
@@ -224,9 +229,7 @@ std::optional<laid_out_graph> lay_out(const network& net, const std::vector<draw
         if (g.edges[k].empty()) {
             const auto& a = g.nodes[static_cast<std::size_t>(edges[k].from)];
             const auto& b = g.nodes[static_cast<std::size_t>(edges[k].to)];
-            char d[160];
-            std::snprintf(d, sizeof d, "M%.1f,%.1f L%.1f,%.1f", a.x, a.y, b.x, b.y);
-            g.edges[k] = d;
+            g.edges[k] = line_path(a.x, a.y, b.x, b.y);
         }
     }
     return g;

@@ -185,8 +185,7 @@ std::string trial_line_text(const line_labels& labels, const finished_trial& tri
             c.searches > 0 ? json(static_cast<double>(c.improved) / static_cast<double>(c.searches))
                            : json(nullptr);
         line["best_from_corridor"] = c.best_walk;
-        line["corridor_nodes"] = c.searches > 0 ? json(c.settled / static_cast<double>(c.searches))
-                                                : json(nullptr);  // a corridor's nodes, on average
+        line["corridor_nodes"] = c.mean_nodes() ? json(*c.mean_nodes()) : json(nullptr);
     }
     line["exact_agreement"] = r.exact_agreement ? json(*r.exact_agreement) : json(nullptr);
     line["seconds"] = r.seconds;
