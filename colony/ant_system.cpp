@@ -10,10 +10,12 @@ namespace colony {
 colony_outcome run_ant_system(const run_context& run) {
     const auto& [state, params, progress, optimum, watch] = run;
     auto [net, eta, levels] = ground_of(run);
+    lazy_levels trails(levels, net.edge_count(), params.rate, params.alpha);
     // The usual start: m / L for the length L of a greedy walk.
     const auto start_trails = [&] {
         const double tau0 = std::max(1, params.colony_size) / greedy_length(net, params, eta);
         std::fill(levels, levels + net.edge_count(), tau0);
+        trails.filled();
     };
     start_trails();
     choice_weights weight(levels, eta, params.alpha);
@@ -23,14 +25,14 @@ colony_outcome run_ant_system(const run_context& run) {
         deposits.add(state, slots, length, 1.0, credit);
     };
     return iterate(iteration_context{
-        run, weight, proportional_choice(state), [](int, int) {}, deposit,
+        run, weight, own_streams{}, [](int, int) {}, deposit,
         [&](const std::vector<complete_walk>& best, const best_walk&) {
             for (const complete_walk& w : best) {  // the iteration's best, shortened or not
                 deposit(w.slots, w.length);
             }
-            deposits.apply(levels, params.rate, weight);
+            deposits.apply(trails, weight);
         },
-        on_change(net, params, eta, nullptr, start_trails), &credit});
+        on_change(net, params, eta, nullptr, start_trails), &credit, &trails});
 }
 
 }  // namespace colony

@@ -10,11 +10,13 @@ namespace colony {
 colony_outcome run_elitist(const run_context& run) {
     const auto& [state, params, progress, optimum, watch] = run;
     auto [net, eta, levels] = ground_of(run);
+    lazy_levels trails(levels, net.edge_count(), params.rate, params.alpha);
     const int m = std::max(1, params.colony_size);
     const double e = params.elitist_weight.value_or(static_cast<double>(m));
     const auto start_trails = [&] {
         const double tau0 = (e + m) / (params.rate * greedy_length(net, params, eta));
         std::fill(levels, levels + net.edge_count(), tau0);
+        trails.filled();
     };
     start_trails();
     choice_weights weight(levels, eta, params.alpha);
@@ -25,7 +27,7 @@ colony_outcome run_elitist(const run_context& run) {
     };
     best_so_far best;
     return iterate(
-        iteration_context{run, weight, proportional_choice(state), [](int, int) {}, deposit,
+        iteration_context{run, weight, own_streams{}, [](int, int) {}, deposit,
                           [&](const std::vector<complete_walk>& walks, const best_walk&) {
                               for (const complete_walk& w : walks) {
                                   deposit(w.slots, w.length);
@@ -34,9 +36,9 @@ colony_outcome run_elitist(const run_context& run) {
                               if (best.found && best.walk.length > 0.0) {
                                   deposits.add(state, best.walk.slots, best.walk.length, e, credit);
                               }
-                              deposits.apply(levels, params.rate, weight);
+                              deposits.apply(trails, weight);
                           },
-                          on_change(net, params, eta, &best, start_trails), &credit});
+                          on_change(net, params, eta, &best, start_trails), &credit, &trails});
 }
 
 }  // namespace colony

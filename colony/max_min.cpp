@@ -19,6 +19,8 @@
 // tau_max, every trail equal. Before any walk, L_best is the greedy walk's length.
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "colony/colony.h"
 #include "internal/walks.h"
@@ -30,19 +32,19 @@ namespace {
 // Whether the trails have converged on a walk: at each of its nodes one edge
 // alone stands above the node's lowest level by 5 % of its span (the
 // lambda-branching factor 1, lambda = 0.05).
-bool converged(const network& net, const double* levels, const complete_walk& walk) {
+bool converged(const network& net, const lazy_levels& levels, const complete_walk& walk) {
     for (std::size_t k = 0; k < walk.slots.size(); ++k) {
         const int u = walk.nodes[k];
         double low = std::numeric_limits<double>::infinity();
         double high = -low;
         for (int s = net.edge_first(u); s < net.edge_first(u + 1); ++s) {
-            low = std::min(low, levels[s]);
-            high = std::max(high, levels[s]);
+            low = std::min(low, levels.level(s));
+            high = std::max(high, levels.level(s));
         }
         const double cutoff = low + 0.05 * (high - low);
         int above = 0;
         for (int s = net.edge_first(u); s < net.edge_first(u + 1); ++s) {
-            above += levels[s] >= cutoff ? 1 : 0;
+            above += levels.level(s) >= cutoff ? 1 : 0;
         }
         if (above > 1) {
             return false;
@@ -76,6 +78,9 @@ colony_outcome run_max_min(const run_context& run) {
     };
     bounds_for(greedy_length(net, params, eta));
     std::fill(levels, levels + edges, tau_max);
+    lazy_levels trails(levels, edges, params.rate, params.alpha);
+    const double keep = 1.0 - params.rate;
+    double tau_max_before = tau_max;  // the bound the last update kept the levels below
     const int m = std::max(1, params.colony_size);
     const long long iterations = (static_cast<long long>(params.ants) + m - 1) / m;
     const long long stagnation = std::max<long long>(50, iterations / 10);
@@ -84,9 +89,50 @@ colony_outcome run_max_min(const run_context& run) {
     best_so_far best;
     walk_credit credit(net, params.deposit);
     choice_weights weight(levels, eta, params.alpha);
+    std::vector<std::pair<int, double>> deposited;  // by slot, its new level
+    // The update of every level at once, as the rule reads: evaporation, the
+    // deposit, every level within the bounds. Needed when the bounds fell
+    // (a first best walk longer than the greedy one, a change).
+    const auto update_all = [&](const complete_walk* depositor) {
+        trails.whole();
+        for (std::size_t s = 0; s < edges; ++s) {
+            levels[s] = keep * levels[s];
+        }
+        if (depositor != nullptr) {
+            credit.share(depositor->slots, depositor->length, 1.0, [&](int s, double amount) {
+                levels[s] += amount;
+                state.mark_edge(s);
+            });
+        }
+        weight.refresh_each(
+            [&](std::size_t s) { levels[s] = std::min(tau_max, std::max(tau_min, levels[s])); });
+        trails.filled();
+        trails.raise_floor(tau_min);
+    };
+    // The same update on the depositor's edges alone: the others evaporate
+    // lazily, and a level left alone falls to the floor tau_min, which has
+    // only risen since.
+    const auto update_lazily = [&](const complete_walk* depositor) {
+        deposited.clear();
+        if (depositor != nullptr) {
+            credit.share(depositor->slots, depositor->length, 1.0, [&](int s, double amount) {
+                const double level = keep * trails.level(s) + amount;
+                deposited.emplace_back(s, std::min(tau_max, std::max(tau_min, level)));
+                state.mark_edge(s);
+            });
+        }
+        trails.evaporate();
+        trails.raise_floor(tau_min);
+        for (const auto& [s, level] : deposited) {
+            trails.set(s, level);
+            weight.refresh(s);
+        }
+        if (trails.worn() && trails.whole()) {
+            weight.refresh();
+        }
+    };
     return iterate(iteration_context{
-        run, weight, proportional_choice(state), [](int, int) {},
-        [](const std::vector<int>&, double) {},
+        run, weight, own_streams{}, [](int, int) {}, [](const std::vector<int>&, double) {},
         [&](const std::vector<complete_walk>& walks, const best_walk&) {
             ++iteration;
             const complete_walk* iteration_best = walks.empty() ? nullptr : &walks.front();
@@ -94,7 +140,6 @@ colony_outcome run_max_min(const run_context& run) {
                 improved_at = iteration;
                 bounds_for(best.walk.length);
             }
-            evaporate(levels, edges, params.rate);
             // Towards the best so far: every 5th iteration in the first
             // quarter, every 3rd in the second, every 2nd in the third, then always.
             const double share = static_cast<double>(iteration) / static_cast<double>(iterations);
@@ -103,21 +148,21 @@ colony_outcome run_max_min(const run_context& run) {
                 best.found && (iteration % every == 0 || iteration_best == nullptr)
                     ? &best.walk
                     : iteration_best;
-            if (depositor != nullptr && depositor->length > 0.0) {
-                credit.share(depositor->slots, depositor->length, 1.0, [&](int s, double amount) {
-                    levels[s] += amount;
-                    state.mark_edge(s);
-                });
+            if (depositor != nullptr && !(depositor->length > 0.0)) {
+                depositor = nullptr;
             }
-            for (std::size_t s = 0; s < edges; ++s) {
-                levels[s] = std::min(tau_max, std::max(tau_min, levels[s]));
-                weight.refresh(static_cast<int>(s));
+            if (tau_max < tau_max_before) {
+                update_all(depositor);
+            } else {
+                update_lazily(depositor);
             }
+            tau_max_before = tau_max;
             // Stagnation: the trails have converged on the best walk and it
             // has not improved for a while; they start again.
             if (iteration - improved_at >= stagnation && best.found &&
-                converged(net, levels, best.walk)) {
+                converged(net, trails, best.walk)) {
                 std::fill(levels, levels + edges, tau_max);
+                trails.filled();
                 weight.refresh();
                 improved_at = iteration;
             }
@@ -132,10 +177,11 @@ colony_outcome run_max_min(const run_context& run) {
             }
             if (restart) {
                 std::fill(levels, levels + edges, tau_max);
+                trails.filled();
                 improved_at = iteration;
             }
         },
-        &credit});
+        &credit, &trails});
 }
 
 }  // namespace colony

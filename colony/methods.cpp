@@ -31,13 +31,13 @@ const method_entry entries[] = {
      [](const run_context& r, bool keep_walk) {
          return run_classic(r.state, r.params, r.progress, r.optimum, keep_walk, r.watch);
      }},
-    {{method::as, "as", 0.5, 10000, variant_settings},
+    {{method::as, "as", 0.5, 10000, variant_settings, false, false, false, true},
      [](const run_context& r, bool) { return run_ant_system(r); }},
-    {{method::eas, "eas", 0.5, 10000, variant_settings | uses_elitist_weight},
+    {{method::eas, "eas", 0.5, 10000, variant_settings | uses_elitist_weight, false, false, false, true},
      [](const run_context& r, bool) { return run_elitist(r); }},
-    {{method::ras, "ras", 0.1, 10000, variant_settings | uses_ranks},
+    {{method::ras, "ras", 0.1, 10000, variant_settings | uses_ranks, false, false, false, true},
      [](const run_context& r, bool) { return run_rank_based(r); }},
-    {{method::mmas, "mmas", 0.02, 10000, variant_settings | uses_p_best},
+    {{method::mmas, "mmas", 0.02, 10000, variant_settings | uses_p_best, false, false, false, true},
      [](const run_context& r, bool) { return run_max_min(r); }},
     {{method::acs, "acs", 0.1, 10000, variant_settings | uses_q0},
      [](const run_context& r, bool) { return run_colony_system(r); }},
@@ -129,7 +129,8 @@ double greedy_length(const network& net, const run_parameters& params,
 
 greedy_result greedy_walk(const network& net, const run_parameters& params,
                           const std::vector<double>& eta) {
-    simple_walker walker(net);
+    const walk_ground ground(net);
+    simple_walker walker(ground);
     const bool goal = params.heuristic == heuristic_kind::goal;
     const bool found = walker.walk(
         walk_budget(net), eta.data(),

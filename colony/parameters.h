@@ -50,6 +50,11 @@ struct method_row {
     bool negative_edges = false;
     // Its trace records one moment every few ants, not every iteration.
     bool traced_by_ants = false;
+    // An iteration's ants walk side by side (params.threads at once), each
+    // drawing from a stream of its own: none of them changes what another
+    // of the iteration sees. (classic's ants update the trails as they
+    // come; acs's local update changes them at every step.)
+    bool ants_side_by_side = false;
 };
 
 // The rows, in the order of `method`.
@@ -157,6 +162,9 @@ struct run_parameters {
     // the end is measured along the one of the epoch the run ended in.
     std::span<const std::vector<int>> exact_nodes{};
     bool restart_on_change = false;
+    // The threads an iteration's ants walk on, for a method whose ants walk
+    // side by side: the answer is the same on any number of them.
+    int threads = 1;
 };
 
 }  // namespace colony

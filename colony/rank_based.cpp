@@ -12,10 +12,12 @@ namespace colony {
 colony_outcome run_rank_based(const run_context& run) {
     const auto& [state, params, progress, optimum, watch] = run;
     auto [net, eta, levels] = ground_of(run);
+    lazy_levels trails(levels, net.edge_count(), params.rate, params.alpha);
     const int w = std::max(2, params.ranks);
     const auto start_trails = [&] {
         const double tau0 = 0.5 * w * (w - 1) / (params.rate * greedy_length(net, params, eta));
         std::fill(levels, levels + net.edge_count(), tau0);
+        trails.filled();
     };
     start_trails();
     choice_weights weight(levels, eta, params.alpha);
@@ -44,7 +46,7 @@ colony_outcome run_rank_based(const run_context& run) {
     };
     best_so_far best;
     return iterate(iteration_context{
-        run, weight, proportional_choice(state), [](int, int) {}, passed,
+        run, weight, own_streams{}, [](int, int) {}, passed,
         [&](const std::vector<complete_walk>& walks, const best_walk&) {
             int rank = 1;
             for (const complete_walk& c : walks) {  // the iteration's best: rank 1
@@ -60,9 +62,9 @@ colony_outcome run_rank_based(const run_context& run) {
             if (best.found && best.walk.length > 0.0) {
                 deposits.add(state, best.walk.slots, best.walk.length, w, credit);
             }
-            deposits.apply(levels, params.rate, weight);
+            deposits.apply(trails, weight);
         },
-        on_change(net, params, eta, &best, start_trails), &credit});
+        on_change(net, params, eta, &best, start_trails), &credit, &trails});
 }
 
 }  // namespace colony

@@ -25,6 +25,10 @@ inline int core_count() {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+// The nodes from which an iteration's ants walk side by side by default:
+// below, a walk is too short to pay for handing it to another thread.
+inline constexpr int side_by_side_nodes = 20000;
+
 // What a run is asked to do beyond the dialogue: the command line, read.
 struct run_options {
     std::string graph_file = graph_file_name;  // as given: messages name it so
@@ -60,6 +64,7 @@ struct run_options {
     int jobs = 0;  // --jobs: threads for the trials and the goal's searches; 0: one per core
     // The threads the run may use: --jobs, or one per core.
     int threads() const { return jobs > 0 ? jobs : core_count(); }
+    int ant_threads = 0;  // --threads: an iteration's ants' threads; 0: ant_threads_for's choice
     std::optional<std::string> trace_file;  // --trace: one JSON line per moment
     std::optional<int> trace_every;         // --trace-every: classic ants between moments
     std::optional<std::string> html_file;   // --html: the report that plays the run

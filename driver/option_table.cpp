@@ -147,6 +147,22 @@ std::vector<option_row> report_rows() {
          [](const option_row& r, const std::string& t, run_options& o) {
              o.jobs = count_value(r, t);
          }},
+        {"--threads",
+         9,
+         "T",
+         "--threads=T",
+         "walk an iteration's ants on T threads, {range}\n"
+         "(default: on a large graph the cores, shared by the\n"
+         "trials at once; else one); the same answer on any",
+         "`--threads=T`",
+         "the threads an iteration's ants walk on, {range}, for the methods whose ants walk side "
+         "by side ({side_by_side_md}); each ant draws from its own stream, so the answer "
+         "is the same on any number. Default: on a graph of {side_by_side_nodes} nodes or more, "
+         "the cores, shared among the trials that run at once; one below that",
+         {1, 1024, false},
+         [](const option_row& r, const std::string& t, run_options& o) {
+             o.ant_threads = count_value(r, t);
+         }},
         {"--trace", 10, "FILE", "--trace=FILE",
          "write one JSON line per iteration (classic: per block\n"
          "of ants) to FILE as the colony goes: walks, lost ants,\n"

@@ -85,6 +85,17 @@ std::string expand(const std::string& text, const range& bounds) {
         {"{landmarks}", std::to_string(default_landmarks)},
         {"{large_landmarks}", std::to_string(large_graph_landmarks)},
         {"{large_nodes}", std::to_string(large_graph_nodes)},
+        {"{side_by_side_nodes}", std::to_string(side_by_side_nodes)},
+        {"{side_by_side_md}",
+         [] {
+             std::vector<const char*> names;
+             for (const method_row& row : method_table()) {
+                 if (row.ants_side_by_side) {
+                     names.push_back(row.name);
+                 }
+             }
+             return listed(names, "`");
+         }()},
         {"{formats}", listed(picture_format_names())},
         {"{format}", picture_formats[0]},
         {"{formats_md}", "`" + std::string(picture_formats[0]) + "` (default) or " +

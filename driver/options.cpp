@@ -146,6 +146,12 @@ void settle(const CLI::App& app, run_options& options, std::FILE* err) {
     // Options that would not do anything in this combination.
     const bool goal = (method_info(options.params.how).settings & uses_heuristic) != 0 &&
                       options.params.heuristic == heuristic_kind::goal;
+    if (app.count("--threads") > 0 && !method_info(options.params.how).ants_side_by_side) {
+        std::fprintf(err,
+                     "colony: warning: --threads has no effect with --method %s, whose ants walk "
+                     "one after another\n",
+                     method_name(options.params.how));
+    }
     if (app.count("--jobs") > 0 && !options.trials && !options.study_file && !goal) {
         std::fputs("colony: warning: --jobs has no effect without --trials or --heuristic goal\n",
                    err);

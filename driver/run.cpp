@@ -50,6 +50,20 @@ run_parameters parameters_of(const run_options& options, int ants, double rate, 
     return params;
 }
 
+// The threads an iteration's ants walk on: --threads; else, on a graph of
+// side_by_side_nodes or more, the cores shared among the trials that run at
+// once; else one. The answer is the same on any number.
+int ant_threads_for(const run_options& options, const network& net) {
+    if (options.ant_threads > 0) {
+        return options.ant_threads;
+    }
+    if (net.num() < side_by_side_nodes) {
+        return 1;
+    }
+    const int at_once = options.trials ? std::clamp(*options.trials, 1, options.threads()) : 1;
+    return std::max(1, core_count() / at_once);
+}
+
 // What the options ask of the run's trace and page.
 replay_request replay_request_of(const run_options& options) {
     return {options.trace_file, options.trace_every,  options.html_file,     options.trials,
@@ -314,6 +328,7 @@ int run_program(const run_options& options, bool input_closed, trial_sink* trial
         return 1;
     }
     run_parameters params = parameters_of(options, ants, rate, seed);
+    params.threads = ant_threads_for(options, *net);
     warn_about_method(*net, params);
     std::optional<run_changes> changes;
     if (options.changes_file) {

@@ -90,6 +90,7 @@ int run_job(const study_job& job, const std::function<bool(const std::string&)>&
         return 2;
     }
     options.jobs = threads;
+    options.ant_threads = 1;  // the jobs and their trials fill the cores
     study_lines lines({job.graph, job.config, job.number, job.block}, write, progress,
                       std::move(written));
     return run_program(options, false, &lines);

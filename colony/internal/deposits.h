@@ -70,38 +70,113 @@ class walk_credit {
     std::vector<double> best_prefix_;  // by node, the rest rule's
 };
 
+// The trails' levels with their evaporation done lazily, so that an
+// iteration costs what its walks touch, not a pass over every edge. The
+// levels array holds each level divided by `scale`, the evaporation every
+// edge has had since the array last held the levels themselves; a level is
+// max(floor, scale * held), `floor` a lower bound that only rises in the
+// meantime (MAX-MIN's tau_min; 0 for the others: an edge left alone at the
+// bound goes on meeting it, whatever the bound did before). The choice
+// weights, made from the held values, differ from the levels' by the
+// factor scale^alpha, the same on every edge, which the roulette does not
+// see; with a floor they are read as max(weight, floor's weight * eta).
+// Before anything else reads the array (a moment of the run, a change of
+// the network, the run's end), whole() writes the levels themselves back.
+class lazy_levels {
+  public:
+    lazy_levels(double* held, std::size_t edges, double rate, double alpha)
+        : held_(held),
+          edges_(edges),
+          keep_(1.0 - rate),
+          // Below this scale the weights, scale^-alpha times the levels',
+          // would near the doubles' range.
+          worn_below_(std::pow(1e-100, 1.0 / std::max(1.0, alpha))) {}
+
+    double level(int s) const { return std::max(floor_, scale_ * held_[s]); }
+    double floor() const { return floor_; }
+    double scale() const { return scale_; }
+
+    // Every edge evaporates once: tau <- (1 - rate) tau.
+    void evaporate() {
+        scale_ *= keep_;
+        whole_ = false;
+    }
+    void set(int s, double level) { held_[s] = level / scale_; }
+    void add(int s, double amount) { held_[s] += amount / scale_; }
+    // The floor rises (it never falls between two wholes).
+    void raise_floor(double floor) {
+        floor_ = floor;
+        whole_ = false;
+    }
+    // The method filled the array with levels anew.
+    void filled() {
+        scale_ = 1.0;
+        whole_ = floor_ == 0.0;
+    }
+    // True when the scale is so small that whole() is due.
+    bool worn() const { return scale_ < worn_below_; }
+    // The levels themselves back into the array; true when that changed it
+    // (the choice weights are then to be made again).
+    bool whole() {
+        if (whole_) {
+            return false;
+        }
+        for (std::size_t s = 0; s < edges_; ++s) {
+            held_[s] = std::max(floor_, scale_ * held_[s]);
+        }
+        scale_ = 1.0;
+        whole_ = true;
+        return true;
+    }
+
+  private:
+    double* held_;
+    std::size_t edges_;
+    double keep_;
+    double worn_below_;
+    double scale_ = 1.0;
+    double floor_ = 0.0;
+    bool whole_ = true;  // the array holds the levels themselves
+};
+
 // The deposits of an iteration, summed as its walks come and added once it
-// is over, after the evaporation: tau <- (1 - rho) tau + the sum.
+// is over, after the evaporation: tau <- (1 - rho) tau + the sum, on the
+// edges the walks touched alone (lazy_levels).
 class summed_deposits {
   public:
     explicit summed_deposits(std::size_t edges) : sum_(edges, 0.0) {}
-    void add(run_state& state, const std::vector<int>& slots, double amount) {
-        for (const int s : slots) {
-            sum_[static_cast<std::size_t>(s)] += amount;
-            state.mark_edge(s);
-        }
-    }
     // The walk's deposit of `weight` / L, shared as the credit says.
     void add(run_state& state, const std::vector<int>& slots, double length, double weight,
              walk_credit& credit) {
         credit.share(slots, length, weight, [&](int s, double amount) {
-            sum_[static_cast<std::size_t>(s)] += amount;
+            double& sum = sum_[static_cast<std::size_t>(s)];
+            if (sum == 0.0) {
+                touched_.push_back(s);
+            }
+            sum += amount;
             state.mark_edge(s);
         });
     }
-    // Refreshes the choice weights of every edge on the way: one pass, the
-    // weight's form (alpha 1 or not) chosen once, outside it.
+    // The evaporation, the sums added and their edges' choice weights
+    // refreshed; the levels made whole when worn.
     template <class Weights>
-    void apply(double* levels, double rate, Weights& weights) {
-        const double keep = 1.0 - rate;
-        weights.refresh_each([&](std::size_t s) {
-            levels[s] = keep * levels[s] + sum_[s];
-            sum_[s] = 0.0;
-        });
+    void apply(lazy_levels& levels, Weights& weights) {
+        levels.evaporate();
+        for (const int s : touched_) {
+            double& sum = sum_[static_cast<std::size_t>(s)];
+            levels.add(s, sum);
+            sum = 0.0;
+            weights.refresh(s);
+        }
+        touched_.clear();
+        if (levels.worn() && levels.whole()) {
+            weights.refresh();
+        }
     }
 
   private:
     std::vector<double> sum_;
+    std::vector<int> touched_;  // the slots whose sum is not 0, each once
 };
 
 // The variants' weight of every ant edge, tau^alpha * eta^beta, kept by the
@@ -140,6 +215,7 @@ class choice_weights {
     }
     const double* data() const { return weight_.data(); }
     const std::vector<double>& eta() const { return *eta_; }
+    double alpha() const { return alpha_; }
     double operator()(int s) const { return weight_[static_cast<std::size_t>(s)]; }
 
   private:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -51,31 +52,20 @@ inline std::vector<double> heuristic_weights(const network& net, const run_param
     return eta;
 }
 
-// One ant of a variant: a simple path from node 0, one step at a time. From
-// the node it stands on it may take an ant edge of positive length to a node
-// not on its path, not found a dead end, and from which the food can be
-// reached; where there is none it backs up one node and marks the dead end.
-// It is lost when it backs up past node 0 or has made `budget` moves.
-//
-// With candidate lists (`candidates` above 0), each node's `candidates`
-// edges of the largest eta (the lower slot first among equals) are its list:
-// the ant chooses among the list's free edges, and among the node's other
-// edges only when every edge of the list is taken.
-class simple_walker {
+// What the variants' ants walk on, shared by every ant of a run and read
+// alone while they walk: by slot, the edge's target where an ant may take
+// it (an ant edge of positive length to a node from which the food can be
+// reached), else -1; with candidate lists (`candidates` above 0), each
+// node's `candidates` edges of the largest eta (the lower slot first among
+// equals) are its list, the slots by node in the order the lists take them.
+class walk_ground {
   public:
-    explicit simple_walker(const network& net, int candidates = 0,
-                           const std::vector<double>* eta = nullptr)
-        : net_(&net),
-          blocked_(static_cast<std::size_t>(net.num()), 0),
-          target_(net.edge_count(), -1),
-          lists_(candidates),
-          eta_(eta) {
-        int degree = 1;
+    explicit walk_ground(const network& net, int candidates = 0,
+                         const std::vector<double>* eta = nullptr)
+        : net_(&net), target_(net.edge_count(), -1), lists_(candidates), eta_(eta) {
         for (int v = 0; v < net.num(); ++v) {
-            degree = std::max(degree, net.edge_first(v + 1) - net.edge_first(v));
+            degree_ = std::max(degree_, net.edge_first(v + 1) - net.edge_first(v));
         }
-        candidates_.resize(static_cast<std::size_t>(degree));
-        prefix_.resize(static_cast<std::size_t>(degree));
         refresh();
     }
 
@@ -96,80 +86,14 @@ class simple_walker {
         }
     }
 
-    // Walks with choose(at, candidates, prefix) naming the slot to take
-    // among the candidate slots, prefix[k] the sum of weights[] over the
-    // first k + 1 of them, in order; `step(from, slot)` is told of every step
-    // forward. Returns true when the food was reached; nodes() is then the path.
-    template <class Choose, class Step>
-    bool walk(long long budget, const double* weights, Choose&& choose, Step&& step) {
-        ++stamp_;
-        path_.assign(1, 0);
-        slots_.clear();
-        block(0);
-        const int food = net_->food();
-        const int* first = net_->edge_firsts();
-        moves_ = 0;
-        for (; path_.back() != food; ++moves_) {
-            if (moves_ >= budget) {
-                return false;
-            }
-            const int at = path_.back();
-            std::size_t count = 0;
-            double total = 0.0;
-            if (order_.empty()) {
-                for (int s = first[at]; s < first[at + 1]; ++s) {
-                    consider(s, weights, count, total);
-                }
-            } else {  // the list first, the node's other edges when it is all taken
-                const int cut = list_end_[static_cast<std::size_t>(at)];
-                for (int k = first[at]; k < cut; ++k) {
-                    consider(order_[static_cast<std::size_t>(k)], weights, count, total);
-                }
-                if (count == 0) {
-                    for (int k = cut; k < first[at + 1]; ++k) {
-                        consider(order_[static_cast<std::size_t>(k)], weights, count, total);
-                    }
-                }
-            }
-            if (count == 0) {  // a dead end: back up; the node stays blocked
-                path_.pop_back();
-                if (path_.empty()) {
-                    return false;
-                }
-                slots_.pop_back();
-                continue;
-            }
-            const int slot = choose(at, std::span<const int>(candidates_.data(), count),
-                                    std::span<const double>(prefix_.data(), count));
-            step(at, slot);
-            const int to = target_[static_cast<std::size_t>(slot)];
-            block(to);
-            path_.push_back(to);
-            slots_.push_back(slot);
-        }
-        return true;
-    }
-
-    const std::vector<int>& nodes() const { return path_; }
-    const std::vector<int>& slots() const { return slots_; }
-    long long moves() const { return moves_; }  // of the last walk, forward and back
+    const network& net() const { return *net_; }
+    int target(int slot) const { return target_[static_cast<std::size_t>(slot)]; }
+    // With lists: the slots by node, each node's list first, and where each list ends.
+    const std::vector<int>& order() const { return order_; }
+    int list_end(int v) const { return list_end_[static_cast<std::size_t>(v)]; }
+    int degree() const { return degree_; }  // the largest out-degree, at least 1
 
   private:
-    // A node on the walk's path or found a dead end holds the walk's stamp,
-    // so that a new walk starts with none blocked.
-    void block(int v) { blocked_[static_cast<std::size_t>(v)] = stamp_; }
-
-    // Slot s joins the candidates when an ant may take it to a free node.
-    void consider(int s, const double* weights, std::size_t& count, double& total) {
-        const int to = target_[static_cast<std::size_t>(s)];
-        if (to >= 0 && blocked_[static_cast<std::size_t>(to)] != stamp_) {
-            total += weights[s];
-            candidates_[count] = s;
-            prefix_[count] = total;
-            ++count;
-        }
-    }
-
     // Each node's slots in the order the lists take them: its list (in slot
     // order), then the rest.
     void make_lists(int candidates, const std::vector<double>& eta) {
@@ -204,18 +128,127 @@ class simple_walker {
     }
 
     const network* net_;
-    std::vector<unsigned> blocked_;
-    std::vector<int> target_;  // by slot: the edge's target where an ant may take it, else -1
-    int lists_;                // the candidate lists' length (0: none)
+    std::vector<int> target_;
+    int lists_;  // the candidate lists' length (0: none)
     const std::vector<double>* eta_;
+    int degree_ = 1;
+    std::vector<int> order_;
+    std::vector<int> list_end_;
+};
+
+// One ant of a variant: a simple path from node 0, one step at a time, on
+// its ground. From the node it stands on it may take an edge of the ground
+// to a node not on its path and not found a dead end; where there is none
+// it backs up one node and marks the dead end. It is lost when it backs up
+// past node 0 or has made `budget` moves. With candidate lists, the ant
+// chooses among the list's free edges, and among the node's other edges
+// only when every edge of the list is taken. Each ant walking at the same
+// time has a walker of its own; they share the ground.
+class simple_walker {
+  public:
+    explicit simple_walker(const walk_ground& ground)
+        : ground_(&ground),
+          blocked_(static_cast<std::size_t>(ground.net().num()), 0),
+          candidates_(static_cast<std::size_t>(ground.degree())),
+          prefix_(static_cast<std::size_t>(ground.degree())) {}
+
+    // Walks with choose(at, candidates, prefix) naming the slot to take
+    // among the candidate slots, prefix[k] the sum of weights[] over the
+    // first k + 1 of them, in order; `step(from, slot)` is told of every step
+    // forward. Returns true when the food was reached; nodes() is then the path.
+    // `weights[s]` is the weight of slot s: a plain array, or floored_weights.
+    template <class Weights, class Choose, class Step>
+    bool walk(long long budget, const Weights& weights, Choose&& choose, Step&& step) {
+        ++stamp_;
+        path_.assign(1, 0);
+        slots_.clear();
+        block(0);
+        const walk_ground& ground = *ground_;
+        const int food = ground.net().food();
+        const int* first = ground.net().edge_firsts();
+        const std::vector<int>& order = ground.order();
+        moves_ = 0;
+        for (; path_.back() != food; ++moves_) {
+            if (moves_ >= budget) {
+                return false;
+            }
+            const int at = path_.back();
+            std::size_t count = 0;
+            double total = 0.0;
+            if (order.empty()) {
+                for (int s = first[at]; s < first[at + 1]; ++s) {
+                    consider(s, weights, count, total);
+                }
+            } else {  // the list first, the node's other edges when it is all taken
+                const int cut = ground.list_end(at);
+                for (int k = first[at]; k < cut; ++k) {
+                    consider(order[static_cast<std::size_t>(k)], weights, count, total);
+                }
+                if (count == 0) {
+                    for (int k = cut; k < first[at + 1]; ++k) {
+                        consider(order[static_cast<std::size_t>(k)], weights, count, total);
+                    }
+                }
+            }
+            if (count == 0) {  // a dead end: back up; the node stays blocked
+                path_.pop_back();
+                if (path_.empty()) {
+                    return false;
+                }
+                slots_.pop_back();
+                continue;
+            }
+            const int slot = choose(at, std::span<const int>(candidates_.data(), count),
+                                    std::span<const double>(prefix_.data(), count));
+            step(at, slot);
+            const int to = ground.target(slot);
+            block(to);
+            path_.push_back(to);
+            slots_.push_back(slot);
+        }
+        return true;
+    }
+
+    const network& net() const { return ground_->net(); }
+    const std::vector<int>& nodes() const { return path_; }
+    const std::vector<int>& slots() const { return slots_; }
+    long long moves() const { return moves_; }  // of the last walk, forward and back
+
+  private:
+    // A node on the walk's path or found a dead end holds the walk's stamp,
+    // so that a new walk starts with none blocked.
+    void block(int v) { blocked_[static_cast<std::size_t>(v)] = stamp_; }
+
+    // Slot s joins the candidates when an ant may take it to a free node.
+    template <class Weights>
+    void consider(int s, const Weights& weights, std::size_t& count, double& total) {
+        const int to = ground_->target(s);
+        if (to >= 0 && blocked_[static_cast<std::size_t>(to)] != stamp_) {
+            total += weights[s];
+            candidates_[count] = s;
+            prefix_[count] = total;
+            ++count;
+        }
+    }
+
+    const walk_ground* ground_;
+    std::vector<unsigned> blocked_;
     unsigned stamp_ = 0;
     long long moves_ = 0;
     std::vector<int> path_;
     std::vector<int> slots_;
     std::vector<int> candidates_;  // the node's candidates, as many as its out-degree at most
     std::vector<double> prefix_;
-    std::vector<int> order_;     // with lists: the slots by node, each node's list first
-    std::vector<int> list_end_;  // with lists: where each node's list ends in order_
+};
+
+// The choice weights of the levels kept lazily above a floor
+// (lazy_levels): the weight array's, or the floor's weight times eta where
+// that is more.
+struct floored_weights {
+    const double* weight;
+    const double* eta;
+    double floor;  // the floor's weight, pheromone_weight(floor / scale, alpha)
+    double operator[](int s) const { return std::max(weight[s], floor * eta[s]); }
 };
 
 // The moves a variant's ant may make before it is lost: enough to back out of
@@ -228,6 +261,32 @@ inline long long walk_budget(const network& net) {
 inline double unit_draw(run_state& state) {
     return draw_value(state.random()());
 }
+
+// An ant's own generator, for the methods whose ants walk side by side: a
+// SplitMix64 stream (Steele, Lea and Flood) from the run's seed, the
+// iteration and the ant's place in it, so that what an ant draws does not
+// depend on which thread walks it, nor on which walks before it.
+class ant_stream {
+  public:
+    ant_stream(unsigned seed, long long iteration, int ant)
+        : state_(mix(mix(mix(seed) + static_cast<std::uint64_t>(iteration)) +
+                     static_cast<std::uint64_t>(ant))) {}
+    // A draw in [0, 1), of 53 bits.
+    double unit() {
+        state_ += golden;
+        return static_cast<double>(mix(state_) >> 11) * 0x1.0p-53;
+    }
+
+  private:
+    static constexpr std::uint64_t golden = 0x9e3779b97f4a7c15ULL;
+    static std::uint64_t mix(std::uint64_t z) {
+        z += golden;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    std::uint64_t state_;
+};
 
 // The roulette over `candidates` by the prefix sums of their weights: the
 // slot whose stretch of the wheel the draw falls in (a slot drawn evenly when

@@ -8,11 +8,13 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #include "colony/choice.h"
 #include "colony/colony.h"
+#include "internal/ant_team.h"
 #include "internal/deposits.h"
 #include "internal/keeper.h"
 #include "internal/walker.h"
@@ -81,13 +83,67 @@ struct best_so_far {
     }
 };
 
-// The proportional rule: the roulette over the candidates by their weights,
-// one draw of the run's generator.
-inline auto proportional_choice(run_state& state) {
-    return [&state](int, std::span<const int> candidates, std::span<const double> prefix) {
-        return prefix_pick(candidates, prefix, unit_draw(state));
-    };
+// iterate's `choose` for a method whose ants depend on nothing but the
+// trails as the iteration before left them (the method table's
+// ants_side_by_side): the proportional rule, the roulette over the
+// candidates by their weights, each ant drawing from its own stream
+// (ant_stream) and the ants of an iteration walking side by side on up to
+// params.threads threads. Its answer is the same on any number of them.
+struct own_streams {};
+
+// One ant's walk of an iteration, as the walk and the local search left it:
+// whether it reached the food, its nodes and slots, the moves it made
+// before the search, and its length.
+struct ant_walk {
+    bool reached = false;
+    std::vector<int> nodes;
+    std::vector<int> slots;
+    std::size_t hops = 0;
+    long long moves = 0;
+    double length = 0.0;
+};
+
+// One ant's walk into `out`, with `at` the local search's work area.
+template <class Weights, class Choose, class Step>
+void walk_ant_into(simple_walker& walker, const run_parameters& params, long long budget,
+                   const Weights& weights, Choose&& choose, Step&& step, std::vector<int>& at,
+                   ant_walk& out) {
+    out.reached = walker.walk(budget, weights, choose, step);
+    out.moves = walker.moves();
+    if (!out.reached) {
+        return;
+    }
+    const network& net = walker.net();
+    out.nodes = walker.nodes();
+    out.hops = out.nodes.size() - 1;
+    out.slots = walker.slots();
+    if (params.local_search) {
+        shorten(net, out.nodes, out.slots, at);
+    }
+    out.length = slots_length(net, out.slots);
 }
+
+// The walkers of an iteration's ants, one per worker of their team, with
+// their work areas; the ground they share.
+class ant_walkers {
+  public:
+    ant_walkers(const network& net, const run_parameters& params, const std::vector<double>& eta,
+                int workers)
+        : ground_(net, params.candidates, &eta) {
+        for (int w = 0; w < workers; ++w) {
+            walkers_.emplace_back(ground_);
+            at_.emplace_back(params.local_search ? static_cast<std::size_t>(net.num()) : 0, -1);
+        }
+    }
+    void refresh() { ground_.refresh(); }
+    simple_walker& walker(int worker) { return walkers_[static_cast<std::size_t>(worker)]; }
+    std::vector<int>& at(int worker) { return at_[static_cast<std::size_t>(worker)]; }
+
+  private:
+    walk_ground ground_;
+    std::vector<simple_walker> walkers_;
+    std::vector<std::vector<int>> at_;
+};
 
 // The network's changes as a run meets them (params.changes): each epoch
 // is applied to the state's own network once its walks are done, and the
@@ -96,6 +152,10 @@ class change_clock {
   public:
     explicit change_clock(const run_parameters& params) : params_(&params) {}
     bool all_met() const { return next_ >= params_->changes.size(); }
+    // Whether an epoch is due now that `walks` walks are done.
+    bool due(long long walks) const {
+        return !all_met() && params_->changes[next_].walks <= walks;
+    }
     // Applies every epoch due now that `walks` walks are done; true when one was.
     bool apply_due(run_state& state, walk_keeper& keeper, long long walks) {
         bool any = false;
@@ -172,6 +232,9 @@ struct iteration_context {
     EndIteration end_iteration;
     Changed changed;
     walk_credit* credit = nullptr;  // told of every complete walk and of each change
+    // The levels, where the method evaporates them lazily: made whole
+    // before a moment, a change and the run's end.
+    lazy_levels* lazy = nullptr;
 };
 
 // Runs params.ants walks of simple_walker in iterations of params.colony_size
@@ -212,16 +275,53 @@ colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Cha
         return outcome;
     }
     change_clock clock(params);
-    simple_walker walker(net, params.candidates, &weights.eta());
-    std::vector<int> at(static_cast<std::size_t>(net.num()), -1);
-    std::vector<char> in_corridor(static_cast<std::size_t>(net.num()), 0);
-    std::vector<int> nodes;
-    std::vector<int> slots;
-    const long long budget = walk_budget(net);
+    constexpr bool side_by_side = std::is_same_v<Choose, own_streams>;
     const int m = std::max(1, params.colony_size);
+    ant_team team(side_by_side ? std::clamp(params.threads, 1, m) : 1);
+    ant_walkers walkers(net, params, weights.eta(), team.size());
+    std::vector<char> in_corridor(static_cast<std::size_t>(net.num()), 0);
+    const long long budget = walk_budget(net);
     std::vector<complete_walk> walks;
+    // The walks held at once: a few per worker, so that an iteration of many
+    // ants on a large graph holds a few walks, not all of them.
+    const int held = side_by_side ? std::min(m, 4 * team.size()) : 1;
+    std::vector<ant_walk> ant_walks(static_cast<std::size_t>(held));
+    // An ant's walk taken in, in the ants' order.
+    const auto take = [&](ant_walk& w) {
+        keeper.count_walk();
+        outcome.steps += w.moves;
+        if (!w.reached) {
+            ++outcome.lost;
+            return;
+        }
+        keeper.count_hops(w.hops);
+        if (keeper.best().found && w.length < keeper.best().length) {
+            outcome.corridor.best_walk = false;  // the ants' own walk (shortened)
+        }
+        if (c.credit != nullptr) {
+            c.credit->learn(w.slots);
+        }
+        keeper.offer_simple(w.nodes, w.length);
+        if (walks.empty()) {
+            walks.push_back({w.nodes, w.slots, w.length});
+        } else if (w.length < walks.front().length) {
+            c.passed(walks.front().slots, walks.front().length);
+            walks.front() = {std::move(w.nodes), std::move(w.slots), w.length};
+        } else {
+            c.passed(w.slots, w.length);
+        }
+    };
+    // The levels themselves in the state, for whoever reads them next.
+    const auto make_whole = [&] {
+        if (c.lazy != nullptr && c.lazy->whole()) {
+            weights.refresh();
+        }
+    };
     long long iteration = 0;
     for (int done = 0; done < params.ants;) {
+        if (clock.due(done)) {
+            make_whole();
+        }
         if (clock.apply_due(state, keeper, done)) {
             if (!params.restart_on_change) {
                 even_trails_around(state, clock.changed());
@@ -231,39 +331,44 @@ colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Cha
                 c.credit->forget();
             }
             weights.refresh();
-            walker.refresh();
+            walkers.refresh();
         }
         const int ants = std::min(m, params.ants - done);
         walks.clear();
-        for (int k = 0; k < ants; ++k) {
-            keeper.count_walk();
-            if (walker.walk(budget, weights.data(), c.choose, c.step)) {
-                nodes = walker.nodes();
-                keeper.count_hops(nodes.size() - 1);
-                slots = walker.slots();
-                if (params.local_search) {
-                    shorten(net, nodes, slots, at);
+        // Above a floor, an edge's weight is read as the floor's where that is more.
+        const double floor = c.lazy != nullptr && c.lazy->floor() > 0.0
+                                 ? pheromone_weight(c.lazy->floor() / c.lazy->scale(),
+                                                    weights.alpha())
+                                 : 0.0;
+        const floored_weights floored{weights.data(), weights.eta().data(), floor};
+        if constexpr (side_by_side) {
+            for (int first = 0; first < ants; first += held) {
+                const int count = std::min(held, ants - first);
+                team.run(count, [&](int worker, int k) {
+                    ant_stream stream(params.seed, iteration, first + k);
+                    const auto choose = [&stream](int, std::span<const int> candidates,
+                                                  std::span<const double> prefix) {
+                        return prefix_pick(candidates, prefix, stream.unit());
+                    };
+                    ant_walk& out = ant_walks[static_cast<std::size_t>(k)];
+                    if (floor > 0.0) {
+                        walk_ant_into(walkers.walker(worker), params, budget, floored, choose,
+                                      [](int, int) {}, walkers.at(worker), out);
+                    } else {
+                        walk_ant_into(walkers.walker(worker), params, budget, weights.data(),
+                                      choose, [](int, int) {}, walkers.at(worker), out);
+                    }
+                });
+                for (int k = 0; k < count; ++k) {
+                    take(ant_walks[static_cast<std::size_t>(k)]);
                 }
-                const double length = slots_length(net, slots);
-                if (keeper.best().found && length < keeper.best().length) {
-                    outcome.corridor.best_walk = false;  // the ants' own walk (shortened)
-                }
-                if (c.credit != nullptr) {
-                    c.credit->learn(slots);
-                }
-                keeper.offer_simple(nodes, length);
-                if (walks.empty()) {
-                    walks.push_back({nodes, slots, length});
-                } else if (length < walks.front().length) {
-                    c.passed(walks.front().slots, walks.front().length);
-                    walks.front() = {nodes, slots, length};
-                } else {
-                    c.passed(slots, length);
-                }
-            } else {
-                ++outcome.lost;
             }
-            outcome.steps += walker.moves();
+        } else {
+            for (int k = 0; k < ants; ++k) {  // one after another: each ant's steps change the next's
+                walk_ant_into(walkers.walker(0), params, budget, weights.data(), c.choose, c.step,
+                              walkers.at(0), ant_walks.front());
+                take(ant_walks.front());
+            }
         }
         done += ants;
         if (params.local_search && !walks.empty()) {
@@ -288,6 +393,7 @@ colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Cha
         ++iteration;
         // A moment every `every` iterations, and after the last.
         if (watch != nullptr && (iteration % watch->every == 0 || done >= params.ants)) {
+            make_whole();
             tell_moment(*watch, done, outcome.lost, keeper, state);
         }
         if (progress && !progress(done, params.ants)) {
@@ -297,6 +403,7 @@ colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Cha
             break;
         }
     }
+    make_whole();
     outcome.walks = keeper.walks();
     outcome.walk = keeper.best();
     outcome.optimum_after = keeper.optimum_after();
@@ -325,13 +432,6 @@ auto on_change(const network& net, const run_parameters& params, std::vector<dou
             start_trails();
         }
     };
-}
-
-// Evaporation on every edge at the rate (the literature's rho): tau <- (1 - rate) tau.
-inline void evaporate(double* levels, std::size_t count, double rate) {
-    for (std::size_t s = 0; s < count; ++s) {
-        levels[s] = (1.0 - rate) * levels[s];
-    }
 }
 
 // The length of a greedy walk (always the shortest allowed edge, with the

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "colony/colony.h"
@@ -415,6 +416,92 @@ TEST(Methods, RunsShareTheEpochsNetworks) {
         EXPECT_EQ(std::memcmp(own.levels(), shared.levels(), sizeof(double) * net.edge_count()), 0);
         // The shared run holds no lengths of its own.
         EXPECT_EQ(shared.net().edge_lengths(), networks.back().edge_lengths());
+    }
+}
+
+// A 7 x 7 grid, both ways, of lengths 1 .. 5 by a fixed rule, with one
+// dead-end spur at its first corner; the food at the far corner.
+network small_grid() {
+    const int side = 7;
+    std::vector<fixture::edge_spec> edges;
+    const auto id = [side](int r, int c) { return r * side + c; };
+    for (int r = 0; r < side; ++r) {
+        for (int c = 0; c < side; ++c) {
+            const int length = 1 + (r * 3 + c * 5) % 5;
+            if (c + 1 < side) {
+                edges.push_back({id(r, c), id(r, c + 1), 1.0 * length});
+                edges.push_back({id(r, c + 1), id(r, c), 1.0 * length});
+            }
+            if (r + 1 < side) {
+                edges.push_back({id(r, c), id(r + 1, c), 6.0 - length});
+                edges.push_back({id(r + 1, c), id(r, c), 6.0 - length});
+            }
+        }
+    }
+    edges.push_back({0, side * side, 1.0});  // into a dead end
+    return network_of(side * side + 1, side * side - 1, edges);
+}
+
+// The levels evaporate lazily, an edge brought up to date when it is read:
+// on a graph where the best walk improves many times (tau_min rising under
+// levels that fell to it) and the trails start again on stagnation, every
+// level still ends within [tau_min, tau_max] of the best walk.
+TEST(Methods, MaxMinsLazyLevelsStayWithinTheBoundsOfItsBestWalk) {
+    const network net = small_grid();
+    run_parameters params{3000, 0.1, 5};
+    params.how = method::mmas;
+    run_state state(net, 5);
+    const colony_outcome outcome = run_method(state, params);
+    ASSERT_TRUE(outcome.walk.found);
+    const double tau_max = 1.0 / (params.rate * outcome.walk.length);
+    const double tau_min = tau_max / (2.0 * net.num());
+    for (std::size_t s = 0; s < net.edge_count(); ++s) {
+        EXPECT_GE(state.levels()[s], tau_min * (1 - 1e-12)) << s;
+        EXPECT_LE(state.levels()[s], tau_max * (1 + 1e-12)) << s;
+    }
+}
+
+// An iteration's ants walk side by side, each from its own stream: the
+// same seed gives the same run to the bit on one thread or many, with
+// iterations that fill the team several times over and some that do not,
+// candidate lists, the local search and its rest deposit, and a change.
+TEST(Methods, TheAnswerIsTheSameOnAnyNumberOfThreads) {
+    const network net = small_grid();
+    const auto id = [](int r, int c) { return r * 7 + c; };
+    const int changed = net.find_edge(id(3, 3), id(3, 4));
+    const std::vector<change_epoch> epochs = {{300, {{changed, std::nullopt}}}};
+    for (const method_row& row : method_table()) {
+        if (!row.ants_side_by_side) {
+            continue;
+        }
+        for (const int variant : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(row.name) + " variant " + std::to_string(variant));
+            run_parameters params{700, 0.2, 11};
+            params.how = row.id;
+            params.colony_size = 13;
+            params.local_search = variant == 1;
+            params.deposit = variant == 1 ? deposit_kind::rest : deposit_kind::walk;
+            params.candidates = variant == 2 ? 2 : 0;
+            params.changes = variant == 2 ? std::span<const change_epoch>(epochs)
+                                          : std::span<const change_epoch>();
+            run_state one(net, 11);
+            const colony_outcome alone = run_method(one, params, nullptr, 22.0);
+            for (const int threads : {2, 5, 16}) {
+                params.threads = threads;
+                run_state many(net, 11);
+                const colony_outcome side_by_side = run_method(many, params, nullptr, 22.0);
+                EXPECT_EQ(side_by_side.walk.nodes, alone.walk.nodes) << threads;
+                EXPECT_EQ(side_by_side.walk.after, alone.walk.after) << threads;
+                EXPECT_EQ(side_by_side.optimum_after, alone.optimum_after) << threads;
+                EXPECT_EQ(side_by_side.steps, alone.steps) << threads;
+                EXPECT_EQ(side_by_side.lost, alone.lost) << threads;
+                EXPECT_EQ(side_by_side.corridor.improved, alone.corridor.improved) << threads;
+                EXPECT_EQ(std::memcmp(one.levels(), many.levels(),
+                                      sizeof(double) * net.edge_count()),
+                          0)
+                    << threads;
+            }
+        }
     }
 }
 

@@ -1,0 +1,46 @@
+// The threads an iteration's ants walk on, side by side.
+#pragma once
+
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace colony {
+
+// A team of `size()` workers, the caller's thread the first: run(count,
+// work) calls work(worker, index) once for every index below `count`, each
+// on one of them (an index goes to the first worker free), and returns when
+// every call has returned. The threads are started once, for the team's
+// life; fewer when the system refuses more. A call that throws ends the run
+// once the others have: run() throws the first exception again.
+class ant_team {
+  public:
+    explicit ant_team(int threads);
+    ~ant_team();
+    ant_team(const ant_team&) = delete;
+    ant_team& operator=(const ant_team&) = delete;
+
+    int size() const { return static_cast<int>(threads_.size()) + 1; }
+    void run(int count, const std::function<void(int worker, int index)>& work);
+
+  private:
+    void serve(int worker);  // a thread's loop: each round's indices, until the team ends
+    void take_indices(int worker);
+
+    std::mutex lock_;
+    std::condition_variable start_;
+    std::condition_variable finished_;
+    const std::function<void(int, int)>* work_ = nullptr;
+    int count_ = 0;
+    int next_ = 0;      // the next index to hand out
+    int busy_ = 0;      // the workers still in the round
+    long long round_ = 0;
+    bool over_ = false;
+    std::exception_ptr failure_;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace colony
