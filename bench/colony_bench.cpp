@@ -93,6 +93,50 @@ BENCHMARK_TEMPLATE(BM_colony_step, sparse_graph)->Name("colony_step/sparse500")-
 
 BENCHMARK_TEMPLATE(BM_colony_step, complete_graph)->Name("colony_step/complete30")->Arg(100000);
 
+// 1,000,000 nodes in a ring, each with three more edges at random (as
+// scripts/graph.sh sparse makes them): a step's loads miss the caches.
+const network& sparse1m() {
+    static const network net = [] {
+        const int n = 1000000;
+        std::mt19937 rng(1);
+        std::vector<network::pair_entry> pairs;
+        for (int v = 0; v < n; ++v) {
+            pairs.push_back({v, (v + 1) % n, 1.0 + static_cast<double>(rng() % 10)});
+            for (int k = 0; k < 3; ++k) {
+                const int to = static_cast<int>(rng() % n);
+                if (to != v && to != (v + 1) % n) {
+                    pairs.push_back({v, to, 1.0 + static_cast<double>(rng() % 10)});
+                }
+            }
+        }
+        std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
+            return a.from != b.from ? a.from < b.from : a.to < b.to;
+        });
+        pairs.erase(std::unique(pairs.begin(), pairs.end(),
+                                [](const auto& a, const auto& b) {
+                                    return a.from == b.from && a.to == b.to;
+                                }),
+                    pairs.end());
+        return network(n, 0, n - 1, std::move(pairs));
+    }();
+    return net;
+}
+
+void BM_colony_step_1m(benchmark::State& state) {
+    const network& net = sparse1m();
+    run_state run(net, 1);
+    const run_parameters params{static_cast<int>(state.range(0)), 0.1, 1};
+    long long steps = 0;
+    for (auto _ : state) {
+        const colony_outcome outcome = run_method(run, params, nullptr, std::nullopt, false);
+        steps += outcome.steps;
+        benchmark::DoNotOptimize(outcome.lost);
+    }
+    state.counters["ns_per_step"] = benchmark::Counter(
+        static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_colony_step_1m)->Name("colony_step/sparse1m")->Arg(4)->Unit(benchmark::kMillisecond);
+
 // A run watched as --trace and --html watch it (0: not watched, 1: the
 // report's frames, 2: the trace's records too), classic and MAX-MIN, on the
 // same graph: what recording the moments costs the colony.
@@ -112,7 +156,8 @@ void BM_watched_run(benchmark::State& state) {
         const colony_watch watcher{default_trace_every(params.ants), [&](const colony_moment& m) {
                                        frames.see(m);
                                        if (watch == 2) {
-                                           bytes += trace_record(m, std::nullopt, {}, previous).size();
+                                           bytes +=
+                                               trace_record(m, std::nullopt, {}, previous).size();
                                        }
                                    }};
         const colony_outcome outcome =

@@ -53,6 +53,73 @@ bool converged(const network& net, const lazy_levels& levels, const complete_wal
     return true;
 }
 
+// An iteration's update of the levels: evaporation, the depositor's
+// deposit, every level within [tau_min, tau_max].
+class max_min_update {
+  public:
+    max_min_update(run_state& state, double* levels, std::size_t edges, double rate,
+                   lazy_levels& trails, choice_weights& weight, walk_credit& credit)
+        : state_(&state),
+          levels_(levels),
+          edges_(edges),
+          keep_(1.0 - rate),
+          trails_(&trails),
+          weight_(&weight),
+          credit_(&credit) {}
+
+    // Every level at once, as the rule reads: needed when the bounds fell
+    // (a first best walk longer than the greedy one, a change).
+    void all(const complete_walk* depositor, double tau_min, double tau_max) {
+        trails_->whole();
+        for (std::size_t s = 0; s < edges_; ++s) {
+            levels_[s] = keep_ * levels_[s];
+        }
+        if (depositor != nullptr) {
+            credit_->share(depositor->slots, depositor->length, 1.0, [&](int s, double amount) {
+                levels_[s] += amount;
+                state_->mark_edge(s);
+            });
+        }
+        weight_->refresh_each(
+            [&](std::size_t s) { levels_[s] = std::min(tau_max, std::max(tau_min, levels_[s])); });
+        trails_->filled();
+        trails_->raise_floor(tau_min);
+    }
+
+    // The same on the depositor's edges alone: the others evaporate lazily,
+    // and a level left alone falls to the floor tau_min, which has only
+    // risen since.
+    void lazily(const complete_walk* depositor, double tau_min, double tau_max) {
+        deposited_.clear();
+        if (depositor != nullptr) {
+            credit_->share(depositor->slots, depositor->length, 1.0, [&](int s, double amount) {
+                const double level = keep_ * trails_->level(s) + amount;
+                deposited_.emplace_back(s, std::min(tau_max, std::max(tau_min, level)));
+                state_->mark_edge(s);
+            });
+        }
+        trails_->evaporate();
+        trails_->raise_floor(tau_min);
+        for (const auto& [s, level] : deposited_) {
+            trails_->set(s, level);
+            weight_->refresh(s);
+        }
+        if (trails_->worn() && trails_->whole()) {
+            weight_->refresh();
+        }
+    }
+
+  private:
+    run_state* state_;
+    double* levels_;
+    std::size_t edges_;
+    double keep_;
+    lazy_levels* trails_;
+    choice_weights* weight_;
+    walk_credit* credit_;
+    std::vector<std::pair<int, double>> deposited_;  // by slot, its new level
+};
+
 }  // namespace
 
 colony_outcome run_max_min(const run_context& run) {
@@ -79,7 +146,6 @@ colony_outcome run_max_min(const run_context& run) {
     bounds_for(greedy_length(net, params, eta));
     std::fill(levels, levels + edges, tau_max);
     lazy_levels trails(levels, edges, params.rate, params.alpha);
-    const double keep = 1.0 - params.rate;
     double tau_max_before = tau_max;  // the bound the last update kept the levels below
     const int m = std::max(1, params.colony_size);
     const long long iterations = (static_cast<long long>(params.ants) + m - 1) / m;
@@ -89,48 +155,7 @@ colony_outcome run_max_min(const run_context& run) {
     best_so_far best;
     walk_credit credit(net, params.deposit);
     choice_weights weight(levels, eta, params.alpha);
-    std::vector<std::pair<int, double>> deposited;  // by slot, its new level
-    // The update of every level at once, as the rule reads: evaporation, the
-    // deposit, every level within the bounds. Needed when the bounds fell
-    // (a first best walk longer than the greedy one, a change).
-    const auto update_all = [&](const complete_walk* depositor) {
-        trails.whole();
-        for (std::size_t s = 0; s < edges; ++s) {
-            levels[s] = keep * levels[s];
-        }
-        if (depositor != nullptr) {
-            credit.share(depositor->slots, depositor->length, 1.0, [&](int s, double amount) {
-                levels[s] += amount;
-                state.mark_edge(s);
-            });
-        }
-        weight.refresh_each(
-            [&](std::size_t s) { levels[s] = std::min(tau_max, std::max(tau_min, levels[s])); });
-        trails.filled();
-        trails.raise_floor(tau_min);
-    };
-    // The same update on the depositor's edges alone: the others evaporate
-    // lazily, and a level left alone falls to the floor tau_min, which has
-    // only risen since.
-    const auto update_lazily = [&](const complete_walk* depositor) {
-        deposited.clear();
-        if (depositor != nullptr) {
-            credit.share(depositor->slots, depositor->length, 1.0, [&](int s, double amount) {
-                const double level = keep * trails.level(s) + amount;
-                deposited.emplace_back(s, std::min(tau_max, std::max(tau_min, level)));
-                state.mark_edge(s);
-            });
-        }
-        trails.evaporate();
-        trails.raise_floor(tau_min);
-        for (const auto& [s, level] : deposited) {
-            trails.set(s, level);
-            weight.refresh(s);
-        }
-        if (trails.worn() && trails.whole()) {
-            weight.refresh();
-        }
-    };
+    max_min_update update{state, levels, edges, params.rate, trails, weight, credit};
     return iterate(iteration_context{
         run, weight, own_streams{}, [](int, int) {}, [](const std::vector<int>&, double) {},
         [&](const std::vector<complete_walk>& walks, const best_walk&) {
@@ -152,9 +177,9 @@ colony_outcome run_max_min(const run_context& run) {
                 depositor = nullptr;
             }
             if (tau_max < tau_max_before) {
-                update_all(depositor);
+                update.all(depositor, tau_min, tau_max);
             } else {
-                update_lazily(depositor);
+                update.lazily(depositor, tau_min, tau_max);
             }
             tau_max_before = tau_max;
             // Stagnation: the trails have converged on the best walk and it

@@ -322,6 +322,12 @@ std::uint64_t memory_within_limits();
 // new ones, which took a quarter of reading a large graph. Once, at the start.
 void reuse_freed_memory();
 
+// Asks for huge pages (2 MiB, where the system has them) under the part of
+// [start, start + bytes) that they can cover, before it is first touched:
+// an array read at random a step at a time then misses the address cache
+// far less often. A hint only, for large arrays.
+void advise_huge_pages(void* start, std::size_t bytes);
+
 // ---- numbers as formatted input reads them (header only) ------------------
 // The one white-space rule and the one integer scanner of the graph readers
 // and the console dialogue.

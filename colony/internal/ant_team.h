@@ -35,8 +35,8 @@ class ant_team {
     std::condition_variable finished_;
     const std::function<void(int, int)>* work_ = nullptr;
     int count_ = 0;
-    int next_ = 0;      // the next index to hand out
-    int busy_ = 0;      // the workers still in the round
+    int next_ = 0;  // the next index to hand out
+    int busy_ = 0;  // the workers still in the round
     long long round_ = 0;
     bool over_ = false;
     std::exception_ptr failure_;

@@ -4,6 +4,7 @@
 
 #include "colony/choice.h"
 #include "colony/colony.h"
+#include "internal/classic_records.h"
 
 namespace colony {
 
@@ -58,7 +59,30 @@ struct listed_pick {
     int slot;
 };
 
-// The roulette over a network node's ant edges, decided where that is certain by
+// What the listed choice reads of a node's ant edges, by slot: the
+// network's arrays and a run's levels, or the classic run's records
+// (classic_records.h); and the same edges as the roulette's list.
+struct array_source {
+    const network& net;
+    const double* levels;
+    int to(int s) const { return net.edge_targets()[s]; }
+    double inv(int s) const { return net.edge_inv_lengths()[s]; }
+    double level(int s) const { return levels[s]; }
+    listed_edges list(int noeud, int, int, int skip) const {
+        return listed_edges(net, levels, noeud, skip);
+    }
+};
+struct record_source {
+    const classic_edge* edges;
+    int to(int s) const { return edges[s].to; }
+    double inv(int s) const { return edges[s].inv_length; }
+    double level(int s) const { return edges[s].level; }
+    record_edges list(int, int begin, int end, int skip) const {
+        return record_edges(edges, begin, end, skip);
+    }
+};
+
+// The roulette over a node's ant edges (the slots begin .. end), decided where that is certain by
 // comparing the running sums of the attractiveness with draw * sum, which
 // spares the divisions. Those sums lie within a few units in the last place
 // of the roulette's cumulative values times the sum, far inside 2^-40, as
@@ -69,21 +93,16 @@ struct listed_pick {
 // itself, with the same exact draw: the result is the roulette's, always.
 // `Skipping`: whether `skip` is a slot at all, decided at compile time so
 // that the common choice pays nothing for it.
-template <bool Skipping, class Draw>
-listed_pick pick_listed_impl(const network& net, const double* levels, int noeud, Draw&& draw,
-                             int skip) {
-    const int begin = net.edge_first(noeud);
-    const int degree = net.edge_first(noeud + 1) - begin;
-    const int* to = net.edge_targets() + begin;
-    const double* inv = net.edge_inv_lengths() + begin;
-    const double* level = levels + begin;
+template <bool Skipping, class Source, class Draw>
+listed_pick pick_from(const Source& source, int noeud, int begin, int end, Draw&& draw, int skip) {
+    const int degree = end - begin;
     double chemin_probabiliste = -1.0;  // not drawn yet
     if (degree > 0 && degree <= 64) {
         double running_sum[64];
         double sum = 0.0;
         bool tame = true;
         for (int k = 0; k < degree; ++k) {
-            double attractiveness = inv[k] * level[k];
+            double attractiveness = source.inv(begin + k) * source.level(begin + k);
             if constexpr (Skipping) {
                 attractiveness = begin + k == skip ? 0.0 : attractiveness;
             }
@@ -101,7 +120,7 @@ listed_pick pick_listed_impl(const network& net, const double* levels, int noeud
             const double above = target * (1.0 + 0x1p-40);
             for (int k = 0; near > 0.0 && k < degree; ++k) {
                 if (running_sum[k] > above) {
-                    return {to[k], begin + k};
+                    return {source.to(begin + k), begin + k};
                 }
                 if (!(running_sum[k] < below)) {
                     break;  // too close to call
@@ -116,11 +135,18 @@ listed_pick pick_listed_impl(const network& net, const double* levels, int noeud
     if (chemin_probabiliste >= 0.0) {
         const double drawn = chemin_probabiliste;
         next = roulette(
-            listed_edges(net, levels, noeud, skip), noeud, [drawn] { return drawn; }, &taken);
+            source.list(noeud, begin, end, skip), noeud, [drawn] { return drawn; }, &taken);
     } else {
-        next = roulette(listed_edges(net, levels, noeud, skip), noeud, draw, &taken);
+        next = roulette(source.list(noeud, begin, end, skip), noeud, draw, &taken);
     }
     return {next, taken.slot};
+}
+
+template <bool Skipping, class Draw>
+listed_pick pick_listed_impl(const network& net, const double* levels, int noeud, Draw&& draw,
+                             int skip) {
+    return pick_from<Skipping>(array_source{net, levels}, noeud, net.edge_first(noeud),
+                               net.edge_first(noeud + 1), draw, skip);
 }
 
 // The choice over a network node's ant edges; `skip`, when not -1, is a slot

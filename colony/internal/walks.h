@@ -1,7 +1,8 @@
 // What the colony methods share beyond the public header: the keeper of the
 // best walk (keeper.h), the variants' walk (walker.h), their deposits and
-// choice weights (deposits.h), and here the local search, the changes as a
-// run meets them and the iterations that join them.
+// choice weights (deposits.h), the changes as a run meets them (changes.h),
+// an iteration's ants and the local search (ant_walking.h), and here the
+// iterations that join them.
 #pragma once
 
 #include <algorithm>
@@ -14,39 +15,13 @@
 
 #include "colony/choice.h"
 #include "colony/colony.h"
-#include "internal/ant_team.h"
+#include "internal/ant_walking.h"
+#include "internal/changes.h"
 #include "internal/deposits.h"
 #include "internal/keeper.h"
 #include "internal/walker.h"
 
 namespace colony {
-
-// The local search (local_search.cpp).
-
-// Shortens a simple walk by its own shortcuts: wherever an edge (of
-// positive length) leads from a node of the walk to a later one, and is
-// shorter than the stretch of the walk it skips, the walk takes it. One pass
-// goes from the start and, at each node, jumps along the shortcut that saves
-// most; passes repeat until none saves anything. Only nodes already on the
-// walk are used. `at` is a work area of V entries, all -1, left so.
-void shorten(const network& net, std::vector<int>& nodes, std::vector<int>& slots,
-             std::vector<int>& at);
-
-// The shortest way from node 0 to the food within the walk's corridor: its
-// nodes (and those of `also`) and the nodes up to corridor_width edges away,
-// the corridor growing ring by ring while it holds fewer than
-// corridor_cap_per_node times the walks' nodes. Replaces the walk when that
-// is shorter. `in` is a work area of V entries, all 0, left so. (One edge
-// wide, a road graph's near-optimal walk kept its detour of two blocks
-// more often than not: with three, sixteen far pairs on six road-like and
-// two geometric graphs went from 132 to 153 trials of 160 optimal.)
-inline constexpr int corridor_width = 3;
-inline constexpr std::size_t corridor_cap_per_node = 16;
-// `share`: the corridor's cap as a share of the nodes; `tally` counts the
-// search, its nodes and whether it replaced the walk.
-void corridor_shortest(const network& net, std::vector<int>& nodes, std::vector<int>& slots,
-                       std::vector<char>& in, const std::vector<int>* also, double share,
-                       colony_outcome::corridor_tally& tally);
 
 // One complete walk of an iteration: its nodes and slots, and its length.
 struct complete_walk {
@@ -54,16 +29,6 @@ struct complete_walk {
     std::vector<int> slots;
     double length;
 };
-
-// The length of a walk of ant edges by its slots, summed in path order: the
-// same bits as path_length over its nodes, without a search per step.
-inline double slots_length(const network& net, const std::vector<int>& slots) {
-    double sum = 0.0;
-    for (const int s : slots) {
-        sum = sum + net.edge_lengths()[s];
-    }
-    return sum;
-}
 
 // The best walk so far of the methods that deposit on it.
 struct best_so_far {
@@ -82,119 +47,6 @@ struct best_so_far {
         return improved;
     }
 };
-
-// iterate's `choose` for a method whose ants depend on nothing but the
-// trails as the iteration before left them (the method table's
-// ants_side_by_side): the proportional rule, the roulette over the
-// candidates by their weights, each ant drawing from its own stream
-// (ant_stream) and the ants of an iteration walking side by side on up to
-// params.threads threads. Its answer is the same on any number of them.
-struct own_streams {};
-
-// One ant's walk of an iteration, as the walk and the local search left it:
-// whether it reached the food, its nodes and slots, the moves it made
-// before the search, and its length.
-struct ant_walk {
-    bool reached = false;
-    std::vector<int> nodes;
-    std::vector<int> slots;
-    std::size_t hops = 0;
-    long long moves = 0;
-    double length = 0.0;
-};
-
-// One ant's walk into `out`, with `at` the local search's work area.
-template <class Weights, class Choose, class Step>
-void walk_ant_into(simple_walker& walker, const run_parameters& params, long long budget,
-                   const Weights& weights, Choose&& choose, Step&& step, std::vector<int>& at,
-                   ant_walk& out) {
-    out.reached = walker.walk(budget, weights, choose, step);
-    out.moves = walker.moves();
-    if (!out.reached) {
-        return;
-    }
-    const network& net = walker.net();
-    out.nodes = walker.nodes();
-    out.hops = out.nodes.size() - 1;
-    out.slots = walker.slots();
-    if (params.local_search) {
-        shorten(net, out.nodes, out.slots, at);
-    }
-    out.length = slots_length(net, out.slots);
-}
-
-// The walkers of an iteration's ants, one per worker of their team, with
-// their work areas; the ground they share.
-class ant_walkers {
-  public:
-    ant_walkers(const network& net, const run_parameters& params, const std::vector<double>& eta,
-                int workers)
-        : ground_(net, params.candidates, &eta) {
-        for (int w = 0; w < workers; ++w) {
-            walkers_.emplace_back(ground_);
-            at_.emplace_back(params.local_search ? static_cast<std::size_t>(net.num()) : 0, -1);
-        }
-    }
-    void refresh() { ground_.refresh(); }
-    simple_walker& walker(int worker) { return walkers_[static_cast<std::size_t>(worker)]; }
-    std::vector<int>& at(int worker) { return at_[static_cast<std::size_t>(worker)]; }
-
-  private:
-    walk_ground ground_;
-    std::vector<simple_walker> walkers_;
-    std::vector<std::vector<int>> at_;
-};
-
-// The network's changes as a run meets them (params.changes): each epoch
-// is applied to the state's own network once its walks are done, and the
-// keeper told.
-class change_clock {
-  public:
-    explicit change_clock(const run_parameters& params) : params_(&params) {}
-    bool all_met() const { return next_ >= params_->changes.size(); }
-    // Whether an epoch is due now that `walks` walks are done.
-    bool due(long long walks) const {
-        return !all_met() && params_->changes[next_].walks <= walks;
-    }
-    // Applies every epoch due now that `walks` walks are done; true when one was.
-    bool apply_due(run_state& state, walk_keeper& keeper, long long walks) {
-        bool any = false;
-        const std::span<const std::optional<double>> optima = params_->epoch_optima;
-        changed_.clear();
-        for (; next_ < params_->changes.size() && params_->changes[next_].walks <= walks; ++next_) {
-            if (next_ < params_->epoch_networks.size()) {
-                *state.changing() = params_->epoch_networks[next_];  // shared, as made once
-            } else {
-                state.changing()->change_edges(params_->changes[next_].changes);
-            }
-            for (const network::edge_change& c : params_->changes[next_].changes) {
-                changed_.push_back(c.slot);
-            }
-            keeper.change(next_ < optima.size() ? optima[next_] : std::nullopt,
-                          params_->restart_on_change);
-            any = true;
-        }
-        return any;
-    }
-
-    // The ant edges that the last apply_due changed.
-    const std::vector<int>& changed() const { return changed_; }
-
-  private:
-    const run_parameters* params_;
-    std::size_t next_ = 0;
-    std::vector<int> changed_;
-};
-
-// Around the edges a change touched, the trails are made even: every open
-// edge out of a node within `radius` steps of either end takes the highest
-// level among that node's edges, so that the heuristic alone tells the ants
-// there which way is better now. Elsewhere the trails are kept. (Without
-// it, an edge that reopens after its trail evaporated for thousands of
-// walks stays at a level too low to be tried, and Ant System's colonies
-// rarely found a reopened optimum again.) O(the edges within the radius).
-inline constexpr int even_radius = 2;
-void even_trails_around(run_state& state, const std::vector<int>& slots);
 
 // What a variant's run is given: its state, its parameters, who is told of
 // its progress and its moments, and the optimum it is measured against.
@@ -237,6 +89,27 @@ struct iteration_context {
     lazy_levels* lazy = nullptr;
 };
 
+// The iteration's best walk also takes the shortest way of its corridor
+// joined with the best walk so far's: where the two went different ways,
+// the better parts of each. The tally says whether the best walk so far is
+// now the corridor's.
+inline void search_corridor(const network& net, const run_parameters& params, complete_walk& best,
+                            walk_keeper& keeper, std::vector<char>& in_corridor,
+                            colony_outcome& outcome, walk_credit* credit) {
+    const double before = keeper.best().found ? keeper.best().length : HUGE_VAL;
+    corridor_shortest(net, best.nodes, best.slots, in_corridor,
+                      keeper.best().found ? &keeper.best().nodes : nullptr, params.corridor_share,
+                      outcome.corridor);
+    best.length = slots_length(net, best.slots);
+    if (credit != nullptr) {
+        credit->learn(best.slots);
+    }
+    keeper.offer_simple(best.nodes, best.length);
+    if (keeper.best().found && keeper.best().length < before) {
+        outcome.corridor.best_walk = true;  // until a walk of the ants does better
+    }
+}
+
 // Runs params.ants walks of simple_walker in iterations of params.colony_size
 // ants. An iteration keeps its best complete walk alone (the first of the
 // shortest): every other one is handed to passed(slots, length) as soon as
@@ -275,17 +148,9 @@ colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Cha
         return outcome;
     }
     change_clock clock(params);
-    constexpr bool side_by_side = std::is_same_v<Choose, own_streams>;
-    const int m = std::max(1, params.colony_size);
-    ant_team team(side_by_side ? std::clamp(params.threads, 1, m) : 1);
-    ant_walkers walkers(net, params, weights.eta(), team.size());
+    ant_walking walking(c, net);
     std::vector<char> in_corridor(static_cast<std::size_t>(net.num()), 0);
-    const long long budget = walk_budget(net);
     std::vector<complete_walk> walks;
-    // The walks held at once: a few per worker, so that an iteration of many
-    // ants on a large graph holds a few walks, not all of them.
-    const int held = side_by_side ? std::min(m, 4 * team.size()) : 1;
-    std::vector<ant_walk> ant_walks(static_cast<std::size_t>(held));
     // An ant's walk taken in, in the ants' order.
     const auto take = [&](ant_walk& w) {
         keeper.count_walk();
@@ -331,63 +196,14 @@ colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Cha
                 c.credit->forget();
             }
             weights.refresh();
-            walkers.refresh();
+            walking.refresh();
         }
-        const int ants = std::min(m, params.ants - done);
+        const int ants = std::min(std::max(1, params.colony_size), params.ants - done);
         walks.clear();
-        // Above a floor, an edge's weight is read as the floor's where that is more.
-        const double floor = c.lazy != nullptr && c.lazy->floor() > 0.0
-                                 ? pheromone_weight(c.lazy->floor() / c.lazy->scale(),
-                                                    weights.alpha())
-                                 : 0.0;
-        const floored_weights floored{weights.data(), weights.eta().data(), floor};
-        if constexpr (side_by_side) {
-            for (int first = 0; first < ants; first += held) {
-                const int count = std::min(held, ants - first);
-                team.run(count, [&](int worker, int k) {
-                    ant_stream stream(params.seed, iteration, first + k);
-                    const auto choose = [&stream](int, std::span<const int> candidates,
-                                                  std::span<const double> prefix) {
-                        return prefix_pick(candidates, prefix, stream.unit());
-                    };
-                    ant_walk& out = ant_walks[static_cast<std::size_t>(k)];
-                    if (floor > 0.0) {
-                        walk_ant_into(walkers.walker(worker), params, budget, floored, choose,
-                                      [](int, int) {}, walkers.at(worker), out);
-                    } else {
-                        walk_ant_into(walkers.walker(worker), params, budget, weights.data(),
-                                      choose, [](int, int) {}, walkers.at(worker), out);
-                    }
-                });
-                for (int k = 0; k < count; ++k) {
-                    take(ant_walks[static_cast<std::size_t>(k)]);
-                }
-            }
-        } else {
-            for (int k = 0; k < ants; ++k) {  // one after another: each ant's steps change the next's
-                walk_ant_into(walkers.walker(0), params, budget, weights.data(), c.choose, c.step,
-                              walkers.at(0), ant_walks.front());
-                take(ant_walks.front());
-            }
-        }
+        walking.walk(ants, iteration, take);
         done += ants;
         if (params.local_search && !walks.empty()) {
-            // The iteration's best walk also takes the shortest way of its
-            // corridor joined with the best walk so far's: where the two
-            // went different ways, the better parts of each.
-            complete_walk* best = &walks.front();
-            const double before = keeper.best().found ? keeper.best().length : HUGE_VAL;
-            corridor_shortest(net, best->nodes, best->slots, in_corridor,
-                              keeper.best().found ? &keeper.best().nodes : nullptr,
-                              params.corridor_share, outcome.corridor);
-            best->length = slots_length(net, best->slots);
-            if (c.credit != nullptr) {
-                c.credit->learn(best->slots);
-            }
-            keeper.offer_simple(best->nodes, best->length);
-            if (keeper.best().found && keeper.best().length < before) {
-                outcome.corridor.best_walk = true;  // until a walk of the ants does better
-            }
+            search_corridor(net, params, walks.front(), keeper, in_corridor, outcome, c.credit);
         }
         c.end_iteration(walks, keeper.best());
         ++iteration;
@@ -458,9 +274,13 @@ colony_outcome run_max_min(const run_context& run);
 colony_outcome run_colony_system(const run_context& run);
 
 // The classic ants, with their best walk kept when `keep_walk` asks or a
-// watch looks on (classic.cpp).
+// watch looks on (classic.cpp). On a graph of `records_from` ant edges or
+// more they walk on records of their own (classic_records.h), to the same
+// bits: from 2^18, where a step's loads leave the caches (10 MiB of records).
+inline constexpr std::size_t classic_records_from = std::size_t{1} << 18;
 colony_outcome run_classic(run_state& state, const run_parameters& params,
                            const colony_progress& progress, std::optional<double> optimum,
-                           bool keep_walk, const colony_watch* watch);
+                           bool keep_walk, const colony_watch* watch,
+                           std::size_t records_from = classic_records_from);
 
 }  // namespace colony

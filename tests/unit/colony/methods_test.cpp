@@ -3,8 +3,12 @@
 // graph, and every variant finds the shortest path where it is known.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -419,6 +423,80 @@ TEST(Methods, RunsShareTheEpochsNetworks) {
     }
 }
 
+// On a large graph the classic ants walk on records of their own, an edge's
+// target, range, length and level in one place: to the same bits as on the
+// network's arrays, on random graphs of both kinds, with boundary draws to
+// node 0, the edge back skipped in an undirected graph, a closed edge, a
+// change, kept walks and a watch.
+TEST(Methods, ClassicOnItsRecordsIsTheClassicRunToTheBit) {
+    std::mt19937_64 rng(3);
+    long long steps = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        SCOPED_TRACE(trial);
+        const int num = 2 + static_cast<int>(rng() % 14);
+        const bool undirected = trial % 3 == 0;
+        const edge_rule rule = trial % 4 == 1 ? edge_rule::positive : edge_rule::truncation;
+        std::map<std::pair<int, int>, double> given;
+        for (int k = 0; k < 3 * num; ++k) {
+            const int from = static_cast<int>(rng() % num);
+            const int to = static_cast<int>(rng() % num);
+            if (from != to) {
+                const double length = rule == edge_rule::positive
+                                          ? 0.25 + static_cast<double>(rng() % 40) / 8.0
+                                          : 1.0 + static_cast<double>(rng() % 9);
+                given[{from, to}] = length;
+                if (undirected) {
+                    given[{to, from}] = length;
+                }
+            }
+        }
+        std::vector<network::pair_entry> pairs;
+        for (const auto& [ends, length] : given) {
+            pairs.push_back({ends.first, ends.second, length});
+        }
+        const int food = static_cast<int>(rng() % num);
+        const network net(num, 0, food, pairs, rule, {}, undirected);
+        run_parameters params{150, 0.3, static_cast<unsigned>(rng())};
+        std::vector<change_epoch> epochs;
+        if (trial % 5 == 2 && net.edge_count() > 0) {
+            const int slot = static_cast<int>(rng() % net.edge_count());
+            epochs = {{40, {{slot, std::nullopt}}}, {100, {{slot, 2.0}}}};
+            params.changes = epochs;
+        }
+        const bool keep = trial % 2 == 0;
+        int moments[2] = {0, 0};
+        run_state plain(net, params.seed);
+        run_state recorded(net, params.seed);
+        if (!epochs.empty()) {  // as run_method does: each run changes its own copy
+            plain.begin_changes();
+            recorded.begin_changes();
+        }
+        const colony_watch watch_plain{7, [&](const colony_moment&) { ++moments[0]; }};
+        const colony_watch watch_recorded{7, [&](const colony_moment&) { ++moments[1]; }};
+        const colony_outcome a = run_classic(plain, params, nullptr, std::nullopt, keep,
+                                             trial % 7 == 0 ? &watch_plain : nullptr, SIZE_MAX);
+        const colony_outcome b = run_classic(recorded, params, nullptr, std::nullopt, keep,
+                                             trial % 7 == 0 ? &watch_recorded : nullptr, 0);
+        EXPECT_EQ(a.lost, b.lost);
+        EXPECT_EQ(a.steps, b.steps);
+        EXPECT_EQ(a.walk.nodes, b.walk.nodes);
+        EXPECT_EQ(a.walk.after, b.walk.after);
+        EXPECT_EQ(moments[0], moments[1]);
+        EXPECT_EQ(std::memcmp(plain.levels(), recorded.levels(), sizeof(double) * net.edge_count()),
+                  0);
+        for (int v = 0; v < num; ++v) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(plain.pheromone(v, 0)),
+                      std::bit_cast<std::uint64_t>(recorded.pheromone(v, 0)));
+            for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
+                EXPECT_EQ(plain.edge_marked(s), recorded.edge_marked(s));
+            }
+        }
+        EXPECT_EQ(plain.random()(), recorded.random()());
+        steps += a.steps;
+    }
+    EXPECT_GT(steps, 100000);  // the runs walked, for the comparison to mean anything
+}
+
 // A 7 x 7 grid, both ways, of lengths 1 .. 5 by a fixed rule, with one
 // dead-end spur at its first corner; the food at the far corner.
 network small_grid() {
@@ -496,9 +574,8 @@ TEST(Methods, TheAnswerIsTheSameOnAnyNumberOfThreads) {
                 EXPECT_EQ(side_by_side.steps, alone.steps) << threads;
                 EXPECT_EQ(side_by_side.lost, alone.lost) << threads;
                 EXPECT_EQ(side_by_side.corridor.improved, alone.corridor.improved) << threads;
-                EXPECT_EQ(std::memcmp(one.levels(), many.levels(),
-                                      sizeof(double) * net.edge_count()),
-                          0)
+                EXPECT_EQ(
+                    std::memcmp(one.levels(), many.levels(), sizeof(double) * net.edge_count()), 0)
                     << threads;
             }
         }
