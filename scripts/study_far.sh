@@ -80,7 +80,7 @@ for graph in "${graphs[@]}"; do
             args=(--method "$method" --heuristic "$heuristic" -n "$walks")
             [ "$ls" = ls ] && args+=(--local-search)
             out=$("$colony" "${base[@]}" "${args[@]}" --trials "$trials" -s 1 --stop-at-optimum |
-                tail -2)
+                grep -E '^(the optimum|an ant walked)')
             prep="-"
             if [ "$heuristic" = goal ]; then
                 prep=$("$colony" "${base[@]}" --method "$method" --heuristic goal -n 1 -s 1 --json |
