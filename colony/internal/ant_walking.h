@@ -130,7 +130,7 @@ class ant_walking {
           walkers_(net, c.run.params, c.weights.eta(), team_.size()),
           // A few walks per worker at once, so that an iteration of many ants
           // on a large graph holds a few walks, not all of them.
-          held_(side_by_side ? std::min(colony_size(c), 4 * team_.size()) : 1),
+          held_(side_by_side && team_.size() > 1 ? std::min(colony_size(c), 4 * team_.size()) : 1),
           ant_walks_(static_cast<std::size_t>(held_)),
           budget_(walk_budget(net)) {}
 
@@ -149,7 +149,8 @@ class ant_walking {
                 lazy != nullptr && lazy->floor() > 0.0
                     ? pheromone_weight(lazy->floor() / lazy->scale(), weights.alpha())
                     : 0.0;
-            const floored_weights floored{weights.data(), weights.eta().data(), floor};
+            const floored_weights floored = weights.floored(floor);
+            const plain_weights plain = weights.plain();
             for (int first = 0; first < ants; first += held_) {
                 const int count = std::min(held_, ants - first);
                 team_.run(count, [&](int worker, int k) {
@@ -166,7 +167,7 @@ class ant_walking {
                             walkers_.at(worker), out);
                     } else {
                         walk_ant_into(
-                            walker, params, budget_, weights.data(), choose, [](int, int) {},
+                            walker, params, budget_, plain, choose, [](int, int) {},
                             walkers_.at(worker), out);
                     }
                 });
@@ -176,7 +177,7 @@ class ant_walking {
             }
         } else {
             for (int k = 0; k < ants; ++k) {
-                walk_ant_into(walkers_.walker(0), params, budget_, weights.data(), c_->choose,
+                walk_ant_into(walkers_.walker(0), params, budget_, weights.plain(), c_->choose,
                               c_->step, walkers_.at(0), ant_walks_.front());
                 take(ant_walks_.front());
             }

@@ -185,44 +185,48 @@ class summed_deposits {
 class choice_weights {
   public:
     choice_weights(const double* levels, const std::vector<double>& eta, double alpha)
-        : levels_(levels), eta_(&eta), alpha_(alpha), weight_(eta) {
+        : levels_(levels), eta_(&eta), alpha_(alpha), cells_(eta.size()) {
         refresh();
     }
+    // Every weight from the levels and eta, read again (after a change).
     void refresh() {
-        refresh_each([](std::size_t) {});
+        const double* eta = eta_->data();
+        refresh_each([&](std::size_t s) { cells_[s].eta = eta[s]; });
     }
     // update(s) on every slot, each weight refreshed after it, in one pass.
     template <class Update>
     void refresh_each(Update&& update) {
-        const std::size_t edges = weight_.size();
-        const double* eta = eta_->data();
-        double* weight = weight_.data();
+        const std::size_t edges = cells_.size();
+        weight_cell* cells = cells_.data();
         if (alpha_ == 1.0) {
             for (std::size_t s = 0; s < edges; ++s) {
                 update(s);
-                weight[s] = levels_[s] * eta[s];
+                cells[s].weight = levels_[s] * cells[s].eta;
             }
         } else {
             for (std::size_t s = 0; s < edges; ++s) {
                 update(s);
-                weight[s] = std::pow(levels_[s], alpha_) * eta[s];
+                cells[s].weight = std::pow(levels_[s], alpha_) * cells[s].eta;
             }
         }
     }
     void refresh(int s) {
-        weight_[static_cast<std::size_t>(s)] =
-            pheromone_weight(levels_[s], alpha_) * (*eta_)[static_cast<std::size_t>(s)];
+        weight_cell& cell = cells_[static_cast<std::size_t>(s)];
+        cell.weight = pheromone_weight(levels_[s], alpha_) * cell.eta;
     }
-    const double* data() const { return weight_.data(); }
+    // The weights as a walk reads them: as they are, or above a floor's
+    // (floored_weights).
+    plain_weights plain() const { return {cells_.data()}; }
+    floored_weights floored(double floor) const { return {cells_.data(), floor}; }
     const std::vector<double>& eta() const { return *eta_; }
     double alpha() const { return alpha_; }
-    double operator()(int s) const { return weight_[static_cast<std::size_t>(s)]; }
+    double operator()(int s) const { return cells_[static_cast<std::size_t>(s)].weight; }
 
   private:
     const double* levels_;
     const std::vector<double>* eta_;
     double alpha_;
-    std::vector<double> weight_;
+    std::vector<weight_cell> cells_;
 };
 
 }  // namespace colony

@@ -88,6 +88,7 @@ class walk_ground {
 
     const network& net() const { return *net_; }
     int target(int slot) const { return target_[static_cast<std::size_t>(slot)]; }
+    const int* targets() const { return target_.data(); }
     // With lists: the slots by node, each node's list first, and where each list ends.
     const std::vector<int>& order() const { return order_; }
     int list_end(int v) const { return list_end_[static_cast<std::size_t>(v)]; }
@@ -167,6 +168,8 @@ class simple_walker {
         const int food = ground.net().food();
         const int* first = ground.net().edge_firsts();
         const std::vector<int>& order = ground.order();
+        const int* target = ground.targets();
+        const unsigned* blocked = blocked_.data();
         moves_ = 0;
         for (; path_.back() != food; ++moves_) {
             if (moves_ >= budget) {
@@ -177,16 +180,18 @@ class simple_walker {
             double total = 0.0;
             if (order.empty()) {
                 for (int s = first[at]; s < first[at + 1]; ++s) {
-                    consider(s, weights, count, total);
+                    consider(s, target, blocked, weights, count, total);
                 }
             } else {  // the list first, the node's other edges when it is all taken
                 const int cut = ground.list_end(at);
                 for (int k = first[at]; k < cut; ++k) {
-                    consider(order[static_cast<std::size_t>(k)], weights, count, total);
+                    consider(order[static_cast<std::size_t>(k)], target, blocked, weights, count,
+                             total);
                 }
                 if (count == 0) {
                     for (int k = cut; k < first[at + 1]; ++k) {
-                        consider(order[static_cast<std::size_t>(k)], weights, count, total);
+                        consider(order[static_cast<std::size_t>(k)], target, blocked, weights,
+                                 count, total);
                     }
                 }
             }
@@ -201,7 +206,7 @@ class simple_walker {
             const int slot = choose(at, std::span<const int>(candidates_.data(), count),
                                     std::span<const double>(prefix_.data(), count));
             step(at, slot);
-            const int to = ground.target(slot);
+            const int to = target[slot];
             block(to);
             path_.push_back(to);
             slots_.push_back(slot);
@@ -221,9 +226,10 @@ class simple_walker {
 
     // Slot s joins the candidates when an ant may take it to a free node.
     template <class Weights>
-    void consider(int s, const Weights& weights, std::size_t& count, double& total) {
-        const int to = ground_->target(s);
-        if (to >= 0 && blocked_[static_cast<std::size_t>(to)] != stamp_) {
+    void consider(int s, const int* target, const unsigned* blocked, const Weights& weights,
+                  std::size_t& count, double& total) {
+        const int to = target[s];
+        if (to >= 0 && blocked[to] != stamp_) {
             total += weights[s];
             candidates_[count] = s;
             prefix_[count] = total;
@@ -241,14 +247,24 @@ class simple_walker {
     std::vector<double> prefix_;
 };
 
-// The choice weights of the levels kept lazily above a floor
-// (lazy_levels): the weight array's, or the floor's weight times eta where
-// that is more.
+// A slot's choice weight beside its heuristic weight eta: a walk that reads
+// both (above a floor) reads one place.
+struct weight_cell {
+    double weight;
+    double eta;
+};
+
+// The choice weights as a walk reads them (choice_weights): as they are,
+// or, for the levels kept lazily above a floor (lazy_levels), the floor's
+// weight times eta where that is more.
+struct plain_weights {
+    const weight_cell* cells;
+    double operator[](int s) const { return cells[s].weight; }
+};
 struct floored_weights {
-    const double* weight;
-    const double* eta;
+    const weight_cell* cells;
     double floor;  // the floor's weight, pheromone_weight(floor / scale, alpha)
-    double operator[](int s) const { return std::max(weight[s], floor * eta[s]); }
+    double operator[](int s) const { return std::max(cells[s].weight, floor * cells[s].eta); }
 };
 
 // The moves a variant's ant may make before it is lost: enough to back out of
