@@ -85,7 +85,7 @@ std::optional<std::vector<double>> distances_to_food(const network& net,
             }
         }
     }
-    first = {};
+    first = std::vector<std::uint32_t>();  // its memory given back before the graph is built
     const csr_graph rg(boost::construct_inplace_from_sources_and_targets, sources, targets, lengths,
                        static_cast<std::uint32_t>(n));
     const double infinity = std::numeric_limits<double>::infinity();

@@ -345,7 +345,7 @@ std::optional<network> read_network(std::FILE* in, const char* name, std::FILE* 
         }
         return build(header, lines, notes, name, diag);
     } catch (const std::bad_alloc&) {
-        lines = {};
+        lines = std::vector<edge_line>();  // the memory given back before the message
         report_no_memory(
             diag, name, 1, header[0],
             units_needed(header[0], with_matrices) +

@@ -114,7 +114,7 @@ std::vector<network::pair_entry> resolve(int num, std::vector<edge_line>& lines,
         }
         k = end;
     }
-    lines = {};
+    lines = std::vector<edge_line>();  // the memory given back before the network is built
     return pairs;
 }
 

@@ -115,7 +115,7 @@ network::network(int num, int anthill, int food, std::vector<pair_entry> pairs, 
             edge_first[v + 1] = static_cast<int>(edge_to.size());
         }
     }
-    pairs = {};
+    pairs = std::vector<pair_entry>();  // its memory given back now, not at the end
     pair_first_ = shared_array<int>(std::move(pair_first));
     pair_to_ = shared_array<int>(std::move(pair_to));
     pair_length_ = shared_array<double>(std::move(pair_length));
