@@ -185,8 +185,8 @@ network builder::finish(int start, int food, bool undirected) {
     };
     const std::size_t n = names_.size();
     std::vector<network::pair_entry> by_source = std::move(edges_);
-    edges_ = {};
-    const std::vector<std::size_t> first = group_by_source(static_cast<int>(n), by_source);
+    edges_ = std::vector<network::pair_entry>();
+    std::vector<std::size_t> first = group_by_source(static_cast<int>(n), by_source);
     // One of each pair, kept in place: what is kept never passes what is read.
     std::size_t kept = 0;
     for (std::size_t v = 0; v < n; ++v) {
@@ -200,6 +200,7 @@ network builder::finish(int start, int food, bool undirected) {
         }
     }
     by_source.resize(kept);
+    first = std::vector<std::size_t>();  // given back before the network is made
     std::vector<network::pair_entry> pairs = std::move(by_source);
     std::swap(names_[0], names_[static_cast<std::size_t>(start)]);
     const int num = static_cast<int>(names_.size());
