@@ -1,8 +1,11 @@
 // The HTML report: the run's data as one JSON document inside the page, with
 // the chart library, the page's script and its styles inline, so that the
 // page opens without the network or any other file.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +29,57 @@ json short_number(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%.4g", v);
     return std::strtod(text, nullptr);
+}
+
+// A number into JSON text: the shortest that reads back the same, null
+// where it is not finite; with `digits`, that many significant ones.
+void append_number(std::string& out, double v, int digits = 0) {
+    if (!std::isfinite(v)) {
+        out += "null";
+        return;
+    }
+    char text[32];
+    const std::to_chars_result r =
+        digits > 0 ? std::to_chars(text, text + sizeof text, v, std::chars_format::general, digits)
+                   : std::to_chars(text, text + sizeof text, v);
+    out.append(text, r.ptr);
+}
+
+void append_number(std::string& out, const std::optional<double>& v) {
+    if (v) {
+        append_number(out, *v);
+    } else {
+        out += "null";
+    }
+}
+
+// The frames as the page reads them, written straight into the text: their
+// levels (four significant digits, which keeps a hundred frames of a large
+// graph small) are most of the page, too many to pass through a JSON tree.
+std::string frames_text(const frame_recorder& run, bool with_levels) {
+    std::string out = "[";
+    for (const frame& f : run.frames()) {
+        out += out.size() > 1 ? ",{" : "{";
+        out += "\"agreement\":";
+        append_number(out, f.agreement);
+        out += ",\"best\":";
+        append_number(out, f.best);
+        out += ",\"best_nodes\":[";
+        for (std::size_t k = 0; k < f.best_nodes.size(); ++k) {
+            out += k > 0 ? "," : "";
+            out += std::to_string(f.best_nodes[k]);
+        }
+        out += "],\"epoch\":" + std::to_string(f.epoch) + ",\"exact_agreement\":";
+        append_number(out, f.exact_agreement);
+        out += ",\"levels\":[";
+        for (std::size_t k = 0; with_levels && k < f.levels.size(); ++k) {
+            out += k > 0 ? "," : "";
+            append_number(out, f.levels[k], 4);
+        }
+        out +=
+            "],\"lost\":" + std::to_string(f.lost) + ",\"walks\":" + std::to_string(f.walks) + "}";
+    }
+    return out + "]";
 }
 
 json curve_of(const frame_recorder& run) {
@@ -106,25 +160,6 @@ json page_data(const report_content& content, const std::optional<laid_out_graph
         }
         data["edges"] = edges;
     }
-    json frames = json::array();
-    for (const frame& f : content.run->frames()) {
-        json levels = json::array();
-        if (layout) {
-            for (const double level : f.levels) {
-                levels.push_back(short_number(level));
-            }
-        }
-        frames.push_back(
-            {{"walks", f.walks},
-             {"lost", f.lost},
-             {"best", f.best ? json(*f.best) : json(nullptr)},
-             {"best_nodes", f.best_nodes},
-             {"levels", levels},
-             {"epoch", f.epoch},
-             {"agreement", f.agreement ? json(*f.agreement) : json(nullptr)},
-             {"exact_agreement", f.exact_agreement ? json(*f.exact_agreement) : json(nullptr)}});
-    }
-    data["frames"] = frames;
     data["changes"] = changes_of(content);
     data["first_optimum"] = content.first_optimum ? json(*content.first_optimum) : json(nullptr);
     json curves = json::array();
@@ -154,8 +189,11 @@ json page_data(const report_content& content, const std::optional<laid_out_graph
 
 bool write_html_report(const char* file, const report_content& content,
                        const std::optional<laid_out_graph>& layout, const std::string& no_graph) {
-    const std::string data =
+    // The document, and its frames spliced in as the last member.
+    std::string data =
         page_data(content, layout, no_graph).dump(-1, ' ', false, json::error_handler_t::replace);
+    data.pop_back();  // its closing brace
+    data += ",\"frames\":" + frames_text(*content.run, layout.has_value()) + "}";
     std::string page = page_opening("colony: " + content.title);
     page += "<svg id=\"graph\" xmlns=\"http://www.w3.org/2000/svg\"></svg>\n";
     if (!layout) {
