@@ -18,15 +18,16 @@ namespace colony {
 // shorter than the stretch of the walk it skips, the walk takes it. One pass
 // goes from the start and, at each node, jumps along the shortcut that saves
 // most; passes repeat until none saves anything. Only nodes already on the
-// walk are used. `at` is a work area of V entries, all -1, left so.
+// walk are used. `at` is a work area of V entries, all 0, left so (a node's
+// place on the walk plus one while the pass runs).
 void shorten(const network& net, std::vector<int>& nodes, std::vector<int>& slots,
-             std::vector<int>& at) {
+             const zeroed_array<int>& at) {
     std::vector<double> before;  // the length of the walk up to each node
     for (bool changed = true; changed && nodes.size() > 2;) {
         changed = false;
         before.assign(nodes.size(), 0.0);
         for (std::size_t k = 0; k < nodes.size(); ++k) {
-            at[static_cast<std::size_t>(nodes[k])] = static_cast<int>(k);
+            at[static_cast<std::size_t>(nodes[k])] = static_cast<int>(k) + 1;
             if (k > 0) {
                 before[k] = before[k - 1] + net.edge_lengths()[slots[k - 1]];
             }
@@ -40,7 +41,7 @@ void shorten(const network& net, std::vector<int>& nodes, std::vector<int>& slot
             double saving = 0.0;
             for (int s = net.edge_first(from); s < net.edge_first(from + 1); ++s) {
                 const double length = net.edge_lengths()[s];
-                const int j = at[static_cast<std::size_t>(net.edge_targets()[s])];
+                const int j = at[static_cast<std::size_t>(net.edge_targets()[s])] - 1;
                 if (j > static_cast<int>(i) + 1 && length > 0.0 && std::isfinite(length)) {
                     const double saved = before[static_cast<std::size_t>(j)] - before[i] - length;
                     if (saved > saving) {
@@ -56,7 +57,7 @@ void shorten(const network& net, std::vector<int>& nodes, std::vector<int>& slot
             i = jump;
         }
         for (const int v : nodes) {
-            at[static_cast<std::size_t>(v)] = -1;
+            at[static_cast<std::size_t>(v)] = 0;
         }
         nodes.swap(new_nodes);
         slots.swap(new_slots);

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <new>
+#include <utility>
 
 #include "sys/sys.h"
 
@@ -68,6 +70,38 @@ void advise_huge_pages(void* start, std::size_t bytes) {
         // Only advice: where the system has no huge pages, nothing changes.
         madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
     }
+}
+
+zeroed_pages::zeroed_pages(std::size_t bytes) : bytes_(bytes) {
+    if (bytes == 0) {
+        return;
+    }
+    void* start = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (start == MAP_FAILED) {
+        bytes_ = 0;
+        throw std::bad_alloc();
+    }
+    start_ = start;
+}
+
+zeroed_pages::~zeroed_pages() {
+    if (start_ != nullptr) {
+        munmap(start_, bytes_);
+    }
+}
+
+zeroed_pages::zeroed_pages(zeroed_pages&& other) noexcept
+    : start_(std::exchange(other.start_, nullptr)), bytes_(std::exchange(other.bytes_, 0)) {}
+
+zeroed_pages& zeroed_pages::operator=(zeroed_pages&& other) noexcept {
+    if (this != &other) {
+        if (start_ != nullptr) {
+            munmap(start_, bytes_);
+        }
+        start_ = std::exchange(other.start_, nullptr);
+        bytes_ = std::exchange(other.bytes_, 0);
+    }
+    return *this;
 }
 
 }  // namespace colony

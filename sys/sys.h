@@ -328,6 +328,40 @@ void reuse_freed_memory();
 // far less often. A hint only, for large arrays.
 void advise_huge_pages(void* start, std::size_t bytes);
 
+// `bytes` of zeros that the system gives a page at a time as they are first
+// written (an anonymous mapping), so that a large work area of which a run
+// touches a little costs what it touches. Throws std::bad_alloc.
+class zeroed_pages {
+  public:
+    zeroed_pages() = default;
+    explicit zeroed_pages(std::size_t bytes);
+    ~zeroed_pages();
+    zeroed_pages(zeroed_pages&& other) noexcept;
+    zeroed_pages& operator=(zeroed_pages&& other) noexcept;
+    zeroed_pages(const zeroed_pages&) = delete;
+    zeroed_pages& operator=(const zeroed_pages&) = delete;
+    void* data() const { return start_; }
+
+  private:
+    void* start_ = nullptr;
+    std::size_t bytes_ = 0;
+};
+
+// An array of `count` values of T, all zero, on zeroed_pages (T a number).
+template <class T>
+class zeroed_array {
+  public:
+    zeroed_array() = default;
+    explicit zeroed_array(std::size_t count)
+        : pages_(count * sizeof(T)), data_(static_cast<T*>(pages_.data())) {}
+    T* data() const { return data_; }
+    T& operator[](std::size_t k) const { return data_[k]; }
+
+  private:
+    zeroed_pages pages_;
+    T* data_ = nullptr;
+};
+
 // ---- numbers as formatted input reads them (header only) ------------------
 // The one white-space rule and the one integer scanner of the graph readers
 // and the console dialogue.

@@ -23,9 +23,9 @@ namespace colony {
 // shorter than the stretch of the walk it skips, the walk takes it. One pass
 // goes from the start and, at each node, jumps along the shortcut that saves
 // most; passes repeat until none saves anything. Only nodes already on the
-// walk are used. `at` is a work area of V entries, all -1, left so.
+// walk are used. `at` is a work area of V entries, all 0, left so.
 void shorten(const network& net, std::vector<int>& nodes, std::vector<int>& slots,
-             std::vector<int>& at);
+             const zeroed_array<int>& at);
 
 // The shortest way from node 0 to the food within the walk's corridor: its
 // nodes (and those of `also`) and the nodes up to corridor_width edges away,
@@ -76,8 +76,8 @@ struct ant_walk {
 // One ant's walk into `out`, with `at` the local search's work area.
 template <class Weights, class Choose, class Step>
 void walk_ant_into(simple_walker& walker, const run_parameters& params, long long budget,
-                   const Weights& weights, Choose&& choose, Step&& step, std::vector<int>& at,
-                   ant_walk& out) {
+                   const Weights& weights, Choose&& choose, Step&& step,
+                   const zeroed_array<int>& at, ant_walk& out) {
     out.reached = walker.walk(budget, weights, choose, step);
     out.moves = walker.moves();
     if (!out.reached) {
@@ -102,17 +102,18 @@ class ant_walkers {
         : ground_(net, params.candidates, &eta) {
         for (int w = 0; w < workers; ++w) {
             walkers_.emplace_back(ground_);
-            at_.emplace_back(params.local_search ? static_cast<std::size_t>(net.num()) : 0, -1);
+            // Zeroed pages: a worker pays for the nodes its walks touch.
+            at_.emplace_back(params.local_search ? static_cast<std::size_t>(net.num()) : 0);
         }
     }
     void refresh() { ground_.refresh(); }
     simple_walker& walker(int worker) { return walkers_[static_cast<std::size_t>(worker)]; }
-    std::vector<int>& at(int worker) { return at_[static_cast<std::size_t>(worker)]; }
+    const zeroed_array<int>& at(int worker) { return at_[static_cast<std::size_t>(worker)]; }
 
   private:
     walk_ground ground_;
     std::vector<simple_walker> walkers_;
-    std::vector<std::vector<int>> at_;
+    std::vector<zeroed_array<int>> at_;
 };
 
 // The walks of an iteration's ants, handed on in the ants' order: side by

@@ -11,6 +11,7 @@
 
 #include "colony/choice.h"
 #include "colony/colony.h"
+#include "sys/sys.h"
 
 namespace colony {
 
@@ -149,7 +150,7 @@ class simple_walker {
   public:
     explicit simple_walker(const walk_ground& ground)
         : ground_(&ground),
-          blocked_(static_cast<std::size_t>(ground.net().num()), 0),
+          blocked_(static_cast<std::size_t>(ground.net().num())),
           candidates_(static_cast<std::size_t>(ground.degree())),
           prefix_(static_cast<std::size_t>(ground.degree())) {}
 
@@ -169,7 +170,7 @@ class simple_walker {
         const int* first = ground.net().edge_firsts();
         const std::vector<int>& order = ground.order();
         const int* target = ground.targets();
-        const unsigned* blocked = blocked_.data();
+        const unsigned* blocked = blocked_.data();  // zeroed pages: touched where the walk goes
         moves_ = 0;
         for (; path_.back() != food; ++moves_) {
             if (moves_ >= budget) {
@@ -238,7 +239,7 @@ class simple_walker {
     }
 
     const walk_ground* ground_;
-    std::vector<unsigned> blocked_;
+    zeroed_array<unsigned> blocked_;
     unsigned stamp_ = 0;
     long long moves_ = 0;
     std::vector<int> path_;

@@ -279,11 +279,11 @@ TEST(Methods, ALocalSearchTakesTheWalksOwnShortcuts) {
     for (std::size_t k = 1; k < nodes.size(); ++k) {
         slots.push_back(net.find_edge(nodes[k - 1], nodes[k]));
     }
-    std::vector<int> at(5, -1);
+    const zeroed_array<int> at(5);
     shorten(net, nodes, slots, at);
     EXPECT_EQ(nodes, (std::vector<int>{0, 3, 4}));
     EXPECT_EQ(slots, (std::vector<int>{net.find_edge(0, 3), net.find_edge(3, 4)}));
-    EXPECT_EQ(at, (std::vector<int>(5, -1)));
+    EXPECT_EQ(std::vector<int>(at.data(), at.data() + 5), (std::vector<int>(5, 0)));  // left so
 }
 
 // Ants that end at once are not sent one by one, by any method.
