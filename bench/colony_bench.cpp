@@ -69,13 +69,9 @@ void BM_random_source(benchmark::State& state) {
 }
 BENCHMARK(BM_random_source);
 
-// Colony runs on one graph whose pheromone keeps building up; reports the
-// time per step taken, the ants' records included. Enough ants per run that
-// the setup weighs little.
-template <graph (*Make)()>
-void BM_colony_step(benchmark::State& state) {
-    graph_handle g{Make()};
-    const network net = network_from_graph(g);
+// Classic runs of state.range(0) ants on `net`, one per benchmark
+// iteration on one state: the ns per step counted, the steps returned.
+long long time_classic_steps(benchmark::State& state, const network& net) {
     run_state run(net, 1);
     const run_parameters params{static_cast<int>(state.range(0)), 0.1, 1};
     long long steps = 0;
@@ -86,8 +82,19 @@ void BM_colony_step(benchmark::State& state) {
     }
     state.counters["ns_per_step"] = benchmark::Counter(
         static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    return steps;
+}
+
+// Colony runs on one graph whose pheromone keeps building up; reports the
+// time per step taken, the ants' records included. Enough ants per run that
+// the setup weighs little.
+template <graph (*Make)()>
+void BM_colony_step(benchmark::State& state) {
+    graph_handle g{Make()};
+    const network net = network_from_graph(g);
+    const long long steps = time_classic_steps(state, net);
     state.counters["steps_per_ant"] =
-        static_cast<double>(steps) / static_cast<double>(state.iterations() * params.ants);
+        static_cast<double>(steps) / static_cast<double>(state.iterations() * state.range(0));
 }
 BENCHMARK_TEMPLATE(BM_colony_step, sparse_graph)->Name("colony_step/sparse500")->Arg(100000);
 
@@ -123,17 +130,7 @@ const network& sparse1m() {
 }
 
 void BM_colony_step_1m(benchmark::State& state) {
-    const network& net = sparse1m();
-    run_state run(net, 1);
-    const run_parameters params{static_cast<int>(state.range(0)), 0.1, 1};
-    long long steps = 0;
-    for (auto _ : state) {
-        const colony_outcome outcome = run_method(run, params, nullptr, std::nullopt, false);
-        steps += outcome.steps;
-        benchmark::DoNotOptimize(outcome.lost);
-    }
-    state.counters["ns_per_step"] = benchmark::Counter(
-        static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    time_classic_steps(state, sparse1m());
 }
 BENCHMARK(BM_colony_step_1m)->Name("colony_step/sparse1m")->Arg(4)->Unit(benchmark::kMillisecond);
 
