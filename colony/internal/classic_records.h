@@ -71,38 +71,4 @@ class classic_records {
     std::size_t count_ = 0;
 };
 
-// The records of a node's ant edges, in the form the roulette reads them.
-class record_edges {
-  public:
-    record_edges(const classic_edge* edges, int begin, int end, int skip)
-        : edges_(edges), begin_(begin), end_(end), skip_(skip) {}
-
-    class iterator {
-      public:
-        iterator(const record_edges& list, int at) : list_(&list), at_(at) {}
-        out_edge operator*() const {
-            const classic_edge& e = list_->edges_[at_];
-            return {e.to, e.inv_length, e.length, at_ == list_->skip_ ? 0.0 : e.level, at_};
-        }
-        iterator& operator++() {
-            ++at_;
-            return *this;
-        }
-        bool operator!=(const iterator& o) const { return at_ != o.at_; }
-
-      private:
-        const record_edges* list_;
-        int at_;
-    };
-
-    iterator begin() const { return {*this, begin_}; }
-    iterator end() const { return {*this, end_}; }
-
-  private:
-    const classic_edge* edges_;
-    int begin_;
-    int end_;
-    int skip_;
-};
-
 }  // namespace colony

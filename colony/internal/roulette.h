@@ -8,50 +8,6 @@
 
 namespace colony {
 
-// A network node's ant edges with a run's levels, in the form the roulette reads them.
-class listed_edges {
-  public:
-    // `skip`: a slot taken as of no attractiveness (-1: none).
-    listed_edges(const network& net, const double* levels, int noeud, int skip = -1)
-        : skip_(skip),
-          to_(net.edge_targets()),
-          inv_(net.edge_inv_lengths()),
-          length_(net.edge_lengths()),
-          level_(levels),
-          begin_(net.edge_first(noeud)),
-          end_(net.edge_first(noeud + 1)) {}
-
-    class iterator {
-      public:
-        iterator(const listed_edges& list, int at) : list_(&list), at_(at) {}
-        out_edge operator*() const {
-            return {list_->to_[at_], list_->inv_[at_], list_->length_[at_],
-                    at_ == list_->skip_ ? 0.0 : list_->level_[at_], at_};
-        }
-        iterator& operator++() {
-            ++at_;
-            return *this;
-        }
-        bool operator!=(const iterator& o) const { return at_ != o.at_; }
-
-      private:
-        const listed_edges* list_;
-        int at_;
-    };
-
-    iterator begin() const { return {*this, begin_}; }
-    iterator end() const { return {*this, end_}; }
-
-  private:
-    int skip_;
-    const int* to_;
-    const double* inv_;
-    const double* length_;
-    const double* level_;
-    int begin_;
-    int end_;
-};
-
 // A choice over a network node's ant edges: the next node and, when it was
 // reached along one of them, that edge's slot (else -1).
 struct listed_pick {
@@ -61,25 +17,58 @@ struct listed_pick {
 
 // What the listed choice reads of a node's ant edges, by slot: the
 // network's arrays and a run's levels, or the classic run's records
-// (classic_records.h); and the same edges as the roulette's list.
+// (classic_records.h).
 struct array_source {
     const network& net;
     const double* levels;
     int to(int s) const { return net.edge_targets()[s]; }
     double inv(int s) const { return net.edge_inv_lengths()[s]; }
+    double length(int s) const { return net.edge_lengths()[s]; }
     double level(int s) const { return levels[s]; }
-    listed_edges list(int noeud, int, int, int skip) const {
-        return listed_edges(net, levels, noeud, skip);
-    }
 };
 struct record_source {
     const classic_edge* edges;
     int to(int s) const { return edges[s].to; }
     double inv(int s) const { return edges[s].inv_length; }
+    double length(int s) const { return edges[s].length; }
     double level(int s) const { return edges[s].level; }
-    record_edges list(int, int begin, int end, int skip) const {
-        return record_edges(edges, begin, end, skip);
-    }
+};
+
+// A node's ant edges (the slots begin .. end) from a source, in the form the
+// roulette reads them; `skip`: a slot taken as of no attractiveness (-1: none).
+template <class Source>
+class source_edges {
+  public:
+    source_edges(const Source& source, int begin, int end, int skip)
+        : source_(&source), begin_(begin), end_(end), skip_(skip) {}
+
+    class iterator {
+      public:
+        iterator(const source_edges& list, int at) : list_(&list), at_(at) {}
+        out_edge operator*() const {
+            const Source& e = *list_->source_;
+            return {e.to(at_), e.inv(at_), e.length(at_), at_ == list_->skip_ ? 0.0 : e.level(at_),
+                    at_};
+        }
+        iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        bool operator!=(const iterator& o) const { return at_ != o.at_; }
+
+      private:
+        const source_edges* list_;
+        int at_;
+    };
+
+    iterator begin() const { return {*this, begin_}; }
+    iterator end() const { return {*this, end_}; }
+
+  private:
+    const Source* source_;
+    int begin_;
+    int end_;
+    int skip_;
 };
 
 // The roulette over a node's ant edges (the slots begin .. end), decided where that is certain by
@@ -135,9 +124,9 @@ listed_pick pick_from(const Source& source, int noeud, int begin, int end, Draw&
     if (chemin_probabiliste >= 0.0) {
         const double drawn = chemin_probabiliste;
         next = roulette(
-            source.list(noeud, begin, end, skip), noeud, [drawn] { return drawn; }, &taken);
+            source_edges(source, begin, end, skip), noeud, [drawn] { return drawn; }, &taken);
     } else {
-        next = roulette(source.list(noeud, begin, end, skip), noeud, draw, &taken);
+        next = roulette(source_edges(source, begin, end, skip), noeud, draw, &taken);
     }
     return {next, taken.slot};
 }
