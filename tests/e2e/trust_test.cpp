@@ -208,6 +208,7 @@ TEST_F(Trust, ADrawingTooLargeForItsTimeIsNotStarted) {
     const auto with_limit = [&](const char* seconds) {
         how h;
         h.answers = "3\n0.5\n";
+        h.args = "-s 7";  // one seed for both runs, whatever the clock reads between them
         h.env = std::string("COLONY_RENDER_TIMEOUT=") + seconds;
         return run_with(h);
     };
