@@ -176,7 +176,7 @@ class summed_deposits {
 
   private:
     std::vector<double> sum_;
-    std::vector<int> touched_;  // the slots whose sum is not 0, each once
+    std::vector<int> touched_;  // the slots deposited on since the last apply
 };
 
 // The variants' weight of every ant edge, tau^alpha * eta^beta, kept by the

@@ -88,7 +88,6 @@ class walk_ground {
     }
 
     const network& net() const { return *net_; }
-    int target(int slot) const { return target_[static_cast<std::size_t>(slot)]; }
     const int* targets() const { return target_.data(); }
     // With lists: the slots by node, each node's list first, and where each list ends.
     const std::vector<int>& order() const { return order_; }

@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <span>
-#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
