@@ -1,6 +1,6 @@
 // The memory the system can give (MemAvailable, the physical memory, the
 // process's address-space limit), how the C library hands it out, and the
-// pages a large array asks for.
+// zeroed pages a large work area asks for.
 #include <malloc.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -60,16 +60,6 @@ std::uint64_t memory_within_limits() {
 
 void reuse_freed_memory() {
     mallopt(M_MMAP_THRESHOLD, 1 << 30);  // blocks beyond 1 GiB are still mapped apart
-}
-
-void advise_huge_pages(void* start, std::size_t bytes) {
-    constexpr std::uintptr_t huge = std::uintptr_t{1} << 21;
-    const auto first = (reinterpret_cast<std::uintptr_t>(start) + huge - 1) & ~(huge - 1);
-    const auto last = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(huge - 1);
-    if (last > first) {
-        // Only advice: where the system has no huge pages, nothing changes.
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    }
 }
 
 zeroed_pages::zeroed_pages(std::size_t bytes) : bytes_(bytes) {

@@ -20,12 +20,6 @@ std::uint64_t memory_within_limits();
 // new ones, which took a quarter of reading a large graph. Once, at the start.
 void reuse_freed_memory();
 
-// Asks for huge pages (2 MiB, where the system has them) under the part of
-// [start, start + bytes) that they can cover, before it is first touched:
-// an array read at random a step at a time then misses the address cache
-// far less often. A hint only, for large arrays.
-void advise_huge_pages(void* start, std::size_t bytes);
-
 // `bytes` of zeros that the system gives a page at a time as they are first
 // written (an anonymous mapping), so that a large work area of which a run
 // touches a little costs what it touches. Throws std::bad_alloc.

@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "colony/colony.h"
-#include "sys/sys.h"
 
 namespace colony {
 
@@ -40,7 +39,6 @@ class classic_records {
             count_ = 0;
             edges_.reset(new classic_edge[net.edge_count()]);  // untouched until filled below
             count_ = net.edge_count();
-            advise_huge_pages(edges_.get(), count_ * sizeof(classic_edge));
         }
         const int* first = net.edge_firsts();
         for (int v = 0; v < net.num(); ++v) {
