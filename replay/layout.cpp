@@ -1,5 +1,5 @@
 // The report's drawing: at the nodes' own positions where they have them, or
-// laid out by Graphviz (a DOT description of the drawn edges, its -Tjson
+// laid out by Graphviz (a DOT description of the drawn edges, its -Tjson0
 // positions, and each edge's spline as an SVG path).
 #include <algorithm>
 #include <cmath>
@@ -54,6 +54,14 @@ std::string description_of(const network& net, const std::vector<drawn_edge>& ed
                 std::to_string(k) + "];\n";
     }
     return text + "}\n";
+}
+
+// The array `key` of a Graphviz document, read where it lies (json::value
+// would copy it), or an empty one.
+const nlohmann::json& member(const nlohmann::json& doc, const char* key) {
+    static const nlohmann::json none = nlohmann::json::array();
+    const auto it = doc.find(key);
+    return it != doc.end() && it->is_array() ? *it : none;
 }
 
 // "x,y" as two numbers; false when it is not that.
@@ -187,7 +195,7 @@ std::optional<laid_out_graph> lay_out(const network& net, const std::vector<draw
         }
     }
     const std::optional<std::string> text =
-        graphviz_output(description_of(net, edges), edges.size(), "json", seconds, why);
+        graphviz_output(description_of(net, edges), edges.size(), "json0", seconds, why);
     if (!text) {
         return std::nullopt;
     }
@@ -203,7 +211,7 @@ std::optional<laid_out_graph> lay_out(const network& net, const std::vector<draw
     }
     g.nodes.assign(static_cast<std::size_t>(net.num()), {0.0, 0.0, 54.0, 36.0});
     g.edges.assign(edges.size(), "");
-    for (const nlohmann::json& object : doc.value("objects", nlohmann::json::array())) {
+    for (const nlohmann::json& object : member(doc, "objects")) {
         double x = 0.0;
         double y = 0.0;
         const std::string name = object.value("name", "");
@@ -216,7 +224,7 @@ std::optional<laid_out_graph> lay_out(const network& net, const std::vector<draw
         const double h = std::atof(object.value("height", "0.5").c_str()) * 72.0;
         g.nodes[static_cast<std::size_t>(v)] = {x, g.height - y, w, h};
     }
-    for (const nlohmann::json& edge : doc.value("edges", nlohmann::json::array())) {
+    for (const nlohmann::json& edge : member(doc, "edges")) {
         const std::string id = edge.value("id", "");
         const std::size_t k = id.size() > 1 ? std::strtoul(id.c_str() + 1, nullptr, 10) : 0;
         if (id.empty() || id[0] != 'e' || k >= edges.size()) {

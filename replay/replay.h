@@ -130,7 +130,7 @@ struct report_content {
     std::span<const exact_path> epoch_exact{};
 };
 
-// The positions Graphviz gives the report's drawing: `dot` -Tjson, or `sfdp`
+// The positions Graphviz gives the report's drawing: `dot` -Tjson0, or `sfdp`
 // beyond the pictures' edge limit, within `seconds` (0: no limit). Nothing
 // when it cannot be had, with the reason in `why`.
 struct laid_out_graph {
