@@ -82,18 +82,29 @@
       false, graph.configs.map(function (c, k) {
         return line(c, k, distribution(c.gaps, c.trials, 0, null));
       }));
+    const f = graph.friedman;
+    if (f && f.p !== null) {
+      element('h3', section, 'Friedman\'s test of every configuration\'s final gaps, on the same seeds');
+      element('p', section, '\u03c7\u00b2 = ' + f.statistic.toFixed(3) + ' with ' + f.df +
+        ' degrees of freedom over ' + f.blocks + ' seeds, p = ' + f.p.toPrecision(3) +
+        '; Nemenyi\'s critical difference of mean ranks ' + f.critical_difference.toFixed(3) +
+        '. Mean ranks (1 the best): ' + f.order.map(function (c) {
+          return graph.configs[c].name + ' ' + f.mean_ranks[c].toFixed(2);
+        }).join(', ') + '.');
+    }
     if (graph.tests.length > 0) {
       element('h3', section, 'Wilcoxon signed-rank tests of the final gaps, on the same seeds');
       const table = element('table', section);
       table.className = 'tests';
       const head = table.insertRow();
-      ['first', 'second', 'pairs', 'nonzero', 'W+', 'z', 'p'].forEach(function (h) {
+      ['first', 'second', 'pairs', 'nonzero', 'W+', 'z', 'p', 'p (Holm)'].forEach(function (h) {
         element('th', head, h);
       });
       graph.tests.forEach(function (t) {
         const row = table.insertRow();
-        [t.a, t.b, t.pairs, t.nonzero, t.w, t.z === null ? '-' : t.z.toFixed(3),
-          t.p === null ? '-' : t.p.toPrecision(3)].forEach(function (v) {
+        [t.a, t.b, t.pairs, t.nonzero, t.w, t.z === null ? (t.exact ? 'exact' : '-') : t.z.toFixed(3),
+          t.p === null ? '-' : t.p.toPrecision(3),
+          t.p_holm === null ? '-' : t.p_holm.toPrecision(3)].forEach(function (v) {
           row.insertCell().textContent = String(v);
         });
       });

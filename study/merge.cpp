@@ -19,6 +19,7 @@
 #include <tuple>
 #include <vector>
 
+#include "internal/merged_group.h"
 #include "internal/statistics.h"
 #include "internal/trial_line.h"
 #include "replay/replay.h"
@@ -28,28 +29,8 @@ namespace colony {
 
 namespace {
 
-// What the table needs of one configuration's trials on one graph.
-struct group {
-    std::string graph;
-    std::string config;
-    long long trials = 0;
-    long long found = 0;
-    long long optimal = 0;
-    bool measured = false;     // an optimum was known
-    std::vector<double> gaps;  // percent above the optimum, of the found paths
-    std::map<unsigned, double> gap_by_seed;
-    long long walks_asked = 0;
-    long long first_job = std::numeric_limits<long long>::max();  // the study's order
-    std::vector<double> walks_to_optimum;
-    std::vector<double> seconds_to_optimum;
-    std::vector<long long> epoch_trials;         // by epoch: the trials that had it
-    std::vector<std::vector<double>> recovered;  // by epoch: the walks to recover it
-    std::vector<double> agreement;               // the trails' at the end, along the best walks
-    std::vector<double> exact_agreement;         // along the exact paths
-};
-
 struct row {
-    const group* g;
+    const config_group* g;
     estimate mean_gap;
     estimate median_gap;
     double median_walks;
@@ -85,72 +66,6 @@ std::string csv_field(const std::string& text) {
     return quoted + "\"";
 }
 
-// The signed-rank test of two configurations' final gaps on the seeds both ran.
-nlohmann::json signed_rank_json(const group& a, const group& b) {
-    const signed_rank_test t = signed_rank(a.gap_by_seed, b.gap_by_seed);
-    nlohmann::json test = {
-        {"a", a.config}, {"b", b.config}, {"pairs", t.pairs}, {"nonzero", t.nonzero}, {"w", t.w}};
-    test["z"] = t.z ? nlohmann::json(*t.z) : nlohmann::json(nullptr);
-    test["p"] = t.p ? nlohmann::json(*t.p) : nlohmann::json(nullptr);
-    return test;
-}
-
-// The page: per graph, each configuration's sorted efforts to the optimum
-// and final gaps, and the signed-rank tests of every two configurations.
-bool study_page(const std::string& file, const std::vector<std::string>& inputs,
-                const std::vector<group>& groups,
-                const std::vector<std::vector<std::string>>& cells) {
-    nlohmann::json graphs = nlohmann::json::array();
-    std::vector<std::string> order;
-    for (const group& g : groups) {
-        if (std::find(order.begin(), order.end(), g.graph) == order.end()) {
-            order.push_back(g.graph);
-        }
-    }
-    for (const std::string& name : order) {
-        std::vector<const group*> of;
-        for (const group& g : groups) {
-            if (g.graph == name) {
-                of.push_back(&g);
-            }
-        }
-        nlohmann::json configs = nlohmann::json::array();
-        for (const group* g : of) {
-            std::vector<double> walks = g->walks_to_optimum;
-            std::vector<double> seconds = g->seconds_to_optimum;
-            std::vector<double> gaps = g->gaps;
-            std::sort(walks.begin(), walks.end());
-            std::sort(seconds.begin(), seconds.end());
-            std::sort(gaps.begin(), gaps.end());
-            configs.push_back({{"name", g->config},
-                               {"trials", g->trials},
-                               {"optimal", g->optimal},
-                               {"walks_asked", g->walks_asked},
-                               {"walks", walks},
-                               {"seconds", seconds},
-                               {"gaps", gaps}});
-        }
-        nlohmann::json tests = nlohmann::json::array();
-        for (std::size_t i = 0; i < of.size(); ++i) {
-            for (std::size_t j = i + 1; j < of.size(); ++j) {
-                tests.push_back(signed_rank_json(*of[i], *of[j]));
-            }
-        }
-        graphs.push_back({{"name", name}, {"configs", configs}, {"tests", tests}});
-    }
-    std::string title;
-    for (const std::string& input : inputs) {
-        title += (title.empty() ? "" : ", ") + input;
-    }
-    const nlohmann::json data = {{"graphs", graphs}, {"table", cells}};
-    return write_study_page(file.c_str(), "study " + title,
-                            data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-}
-
-}  // namespace
-
-namespace {
-
 // The percentage part / whole, NaN of nothing.
 double share(long long part, long long whole) {
     return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole)
@@ -158,7 +73,7 @@ double share(long long part, long long whole) {
 }
 
 // Counts one trial line into its group; `epochs`: the most any line met.
-void count_line(group& g, const merged_line& line, std::size_t& epochs) {
+void count_line(config_group& g, const merged_line& line, std::size_t& epochs) {
     ++g.trials;
     g.walks_asked = std::max(g.walks_asked, line.walks_asked);
     g.first_job = std::min(g.first_job, line.job);
@@ -205,7 +120,7 @@ void count_line(group& g, const merged_line& line, std::size_t& epochs) {
 void print_json(const std::vector<row>& rows, long long duplicates) {
     nlohmann::json list = nlohmann::json::array();
     for (const row& r : rows) {
-        const group& g = *r.g;
+        const config_group& g = *r.g;
         nlohmann::json j = {
             {"graph", g.graph},
             {"config", g.config},
@@ -250,7 +165,7 @@ void print_csv(const std::vector<row>& rows, std::size_t epochs) {
     std::putchar('\n');
     const auto csv_number = [](double v) { return std::isfinite(v) ? number_text(v) : ""; };
     for (const row& r : rows) {
-        const group& g = *r.g;
+        const config_group& g = *r.g;
         std::printf("%s,%s,%lld,%lld,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s",
                     csv_field(g.graph).c_str(), csv_field(g.config).c_str(), g.trials, g.found,
                     g.measured ? std::to_string(g.optimal).c_str() : "",
@@ -289,7 +204,7 @@ std::vector<std::vector<std::string>> table_cells(const std::vector<row>& rows,
                                       : std::string("-");
     };
     for (const row& r : rows) {
-        const group& g = *r.g;
+        const config_group& g = *r.g;
         std::vector<std::string> line = {
             g.graph,
             g.config,
@@ -333,7 +248,7 @@ void print_table(const std::vector<std::vector<std::string>>& cells) {
 }  // namespace
 
 int merge_studies(const run_options& options) {
-    std::vector<group> groups;
+    std::vector<config_group> groups;
     std::map<std::pair<std::string, std::string>, std::size_t> by_name;
     std::set<std::tuple<std::string, std::string, unsigned>> seen;
     long long duplicates = 0;
@@ -383,7 +298,7 @@ int merge_studies(const run_options& options) {
             const auto [it, added] =
                 by_name.emplace(std::pair{line->graph, line->config}, groups.size());
             if (added) {
-                group fresh;
+                config_group fresh;
                 fresh.graph = line->graph;
                 fresh.config = line->config;
                 groups.push_back(std::move(fresh));
@@ -398,10 +313,11 @@ int merge_studies(const run_options& options) {
                      duplicates);
     }
     // In the study's order, whatever order an engine wrote the lines in.
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const group& a, const group& b) { return a.first_job < b.first_job; });
+    std::stable_sort(
+        groups.begin(), groups.end(),
+        [](const config_group& a, const config_group& b) { return a.first_job < b.first_job; });
     std::vector<row> rows;
-    for (const group& g : groups) {
+    for (const config_group& g : groups) {
         const auto [mean_gap, median_gap] = bootstrap(g.gaps);
         rows.push_back({&g, mean_gap, median_gap, median_of(g.walks_to_optimum),
                         median_of(g.seconds_to_optimum)});

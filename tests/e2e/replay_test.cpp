@@ -409,8 +409,8 @@ TEST_F(ReplayPage, TheChangesOfTheNetworkAreSeenOnThePage) {
 
 // A study's page: for each graph three charts of one line per
 // configuration, the run-time distribution against the walks rising to the
-// configuration's optimal share in the merged table, the signed-rank tests,
-// and no word on the console.
+// configuration's optimal share in the merged table, the signed-rank tests
+// with Holm's adjustment, Friedman's test, and no word on the console.
 TEST_F(ReplayPage, AStudysPageDrawsItsDistributions) {
     write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
     write_file(work("roads.gr"), read_file(COLONY_EXAMPLES "/roads.gr"));
@@ -450,6 +450,10 @@ TEST_F(ReplayPage, AStudysPageDrawsItsDistributions) {
     EXPECT_NE(page.dom.find("Wilcoxon signed-rank tests"), std::string::npos);
     EXPECT_NE(page.dom.find("<td>as rate=0.1</td><td>as rate=0.9</td><td>30</td>"),
               std::string::npos);
+    EXPECT_NE(page.dom.find("<th>p (Holm)</th>"), std::string::npos);
+    EXPECT_NE(page.dom.find("Friedman's test of every configuration's final gaps"),
+              std::string::npos);
+    EXPECT_NE(page.dom.find("with 2 degrees of freedom over 30 seeds"), std::string::npos);
 }
 
 }  // namespace
