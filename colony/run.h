@@ -30,6 +30,7 @@ struct best_walk {
     std::vector<int> nodes;
     double length = 0.0;
     long long after = 0;
+    double seconds = 0.0;  // the colony's seconds from its start when the walk was found
 };
 
 // What a colony run found beyond its pheromone.

@@ -102,7 +102,9 @@ struct finished_trial {
     int index;                     // from 0, in the trials' order
     const run_parameters* params;  // the trials' parameters; the trial's seed is the run's
     const run_result* run;
-    const exact_path* exact;  // the exact path it is measured against, or null
+    const exact_path* exact;     // the exact path it is measured against, or null
+    const run_options* options;  // what the trials were asked with
+    const goal_bounds* bounds;   // the goal's bounds they ran on, or null
 };
 
 // Where --trials' trials go: the console report and its summary, the JSON

@@ -75,6 +75,9 @@ double share(long long part, long long whole) {
 // Counts one trial line into its group; `epochs`: the most any line met.
 void count_line(config_group& g, const merged_line& line, std::size_t& epochs) {
     ++g.trials;
+    if (g.settings.empty()) {
+        g.settings = line.settings;
+    }
     g.walks_asked = std::max(g.walks_asked, line.walks_asked);
     g.first_job = std::min(g.first_job, line.job);
     g.found += line.found ? 1 : 0;
@@ -147,6 +150,13 @@ void print_json(const std::vector<row>& rows, long long duplicates) {
             }
             j["changes"] = e;
         }
+        if (!g.settings.empty()) {
+            nlohmann::json settings = nlohmann::json::object();
+            for (const auto& [key, value] : g.settings) {
+                settings[key] = value;
+            }
+            j["settings"] = settings;
+        }
         list.push_back(j);
     }
     std::puts(nlohmann::json{{"rows", list}, {"duplicates", duplicates}}.dump().c_str());
@@ -161,6 +171,19 @@ void print_csv(const std::vector<row>& rows, std::size_t epochs) {
         stdout);
     for (std::size_t k = 1; k <= epochs; ++k) {
         std::printf(",epoch%zu_recovered,epoch%zu_median_walks", k, k);
+    }
+    // The settings any configuration carries, a column each.
+    std::vector<std::string> keys;
+    for (const std::string& key : line_setting_keys()) {
+        for (const row& r : rows) {
+            const auto& s = r.g->settings;
+            if (std::any_of(s.begin(), s.end(),
+                            [&key](const auto& kv) { return kv.first == key; })) {
+                keys.push_back(key);
+                std::printf(",%s", key.c_str());
+                break;
+            }
+        }
     }
     std::putchar('\n');
     const auto csv_number = [](double v) { return std::isfinite(v) ? number_text(v) : ""; };
@@ -183,6 +206,17 @@ void print_csv(const std::vector<row>& rows, std::size_t epochs) {
             } else {
                 std::fputs(",,", stdout);
             }
+        }
+        for (const std::string& key : keys) {
+            std::string text;
+            for (const auto& [k, value] : g.settings) {
+                if (k == key) {
+                    text = value.is_string() ? value.get<std::string>()
+                           : value.is_null() ? std::string()
+                                             : value.dump();
+                }
+            }
+            std::printf(",%s", csv_field(text).c_str());
         }
         std::putchar('\n');
     }

@@ -8,6 +8,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <utility>
+#include <variant>
 
 namespace colony {
 
@@ -33,7 +34,48 @@ std::optional<Int> whole_number(const nlohmann::json& j, long long low, Int high
     return std::nullopt;
 }
 
+// The settings a trial ran with, as the line's fields, by line_setting_keys.
+nlohmann::json line_settings(const finished_trial& trial) {
+    using nlohmann::json;
+    const run_parameters& params = *trial.params;
+    json settings = {{"method", method_name(params.how)}, {"rate", params.rate}};
+    for (const setting_row* setting : settings_of(params.how)) {
+        if (const std::optional<setting_value> value = setting->value(params)) {
+            settings[setting->key] = std::visit([](const auto& v) { return json(v); }, *value);
+        }
+    }
+    if (params.heuristic == heuristic_kind::goal && trial.bounds != nullptr) {
+        settings["landmarks"] = trial.bounds->landmarks.size();
+        settings["bound_quality"] = trial.options != nullptr && trial.options->bound_quality > 0.0
+                                        ? json(trial.options->bound_quality)
+                                        : json(nullptr);
+    }
+    settings["stop_at_optimum"] = params.stop_at_optimum;
+    settings["time_limit"] = params.time_limit ? json(*params.time_limit) : json(nullptr);
+    if (!params.changes.empty()) {
+        settings["restart_on_change"] = params.restart_on_change;
+    }
+    return settings;
+}
+
 }  // namespace
+
+const std::vector<std::string>& line_setting_keys() {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> k = {"method", "rate"};
+        for (const setting_row& row : setting_table()) {
+            if (std::find(k.begin(), k.end(), row.key) == k.end()) {
+                k.emplace_back(row.key);
+            }
+        }
+        for (const char* more :
+             {"landmarks", "bound_quality", "stop_at_optimum", "time_limit", "restart_on_change"}) {
+            k.emplace_back(more);
+        }
+        return k;
+    }();
+    return keys;
+}
 
 std::optional<merged_line> read_merged_line(const std::string& text, std::string& why) {
     nlohmann::json j;
@@ -147,6 +189,15 @@ std::optional<merged_line> read_merged_line(const std::string& text, std::string
                                                      : std::optional<double>(walks.get<double>()));
         }
     }
+    // The settings: lines written before they were carried lack them.
+    for (const std::string& key : line_setting_keys()) {
+        if (const nlohmann::json* value = field(key.c_str())) {
+            if (value->is_structured()) {
+                return fail(key.c_str(), "not a single value");
+            }
+            line.settings.emplace_back(key, *value);
+        }
+    }
     return line;
 }
 
@@ -189,6 +240,10 @@ std::string trial_line_text(const line_labels& labels, const finished_trial& tri
     }
     line["exact_agreement"] = r.exact_agreement ? json(*r.exact_agreement) : json(nullptr);
     line["seconds"] = r.seconds;
+    const best_walk& best = r.outcome.walk;
+    line["walks_to_best"] = best.found ? json(best.after) : json(nullptr);
+    line["seconds_to_best"] = best.found ? json(best.seconds) : json(nullptr);
+    line.update(line_settings(trial));
     return line.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 

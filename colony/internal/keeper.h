@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -75,6 +76,8 @@ class walk_keeper {
             best_.nodes = nodes;
             best_.length = length;
             best_.after = walks_;
+            best_.seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         }
         if (optimum_ && optimum_after_ < 0 && recovered_.empty() && length == *optimum_) {
             optimum_after_ = walks_;
@@ -128,6 +131,7 @@ class walk_keeper {
     }
 
     const network* net_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::optional<double> optimum_;  // the optimum before any change
     std::optional<double> current_;  // the optimum of the network as it is now
     std::vector<long long> recovered_;

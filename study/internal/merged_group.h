@@ -4,7 +4,9 @@
 
 #include <limits>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace colony {
@@ -27,6 +29,8 @@ struct config_group {
     std::vector<std::vector<double>> recovered;  // by epoch: the walks to recover it
     std::vector<double> agreement;               // the trails' at the end, along the best walks
     std::vector<double> exact_agreement;         // along the exact paths
+    // The settings its first line carries (by line_setting_keys).
+    std::vector<std::pair<std::string, nlohmann::json>> settings;
 };
 
 // Writes the study page to `file`: per graph, each configuration's sorted

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "driver/driver.h"
@@ -48,7 +50,14 @@ struct merged_line {
     std::optional<double> exact_agreement;  // along the exact path, when measured
     bool has_recovered = false;
     std::vector<std::optional<double>> recovered;  // by epoch
+    // The settings it ran with, by line_setting_keys.
+    std::vector<std::pair<std::string, nlohmann::json>> settings;
 };
+
+// The settings a line carries besides its configuration's name, as JSON
+// fields of the run's own names (method, rate, alpha, ..., landmarks, ...),
+// in the order --merge --csv gives them as columns.
+const std::vector<std::string>& line_setting_keys();
 
 // The line read, or nothing with what is wrong with it in `why` ("seconds:
 // missing, or not a number 0 or more").

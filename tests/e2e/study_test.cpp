@@ -12,10 +12,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -81,7 +81,7 @@ class Study : public Program {
         return out;
     }
 
-    // A file's lines without their seconds, sorted.
+    // A file's lines without their seconds (the run's and its best walk's), sorted.
     static std::vector<std::string> lines_of(const std::string& text) {
         std::vector<std::string> lines;
         std::istringstream in(text);
@@ -89,6 +89,7 @@ class Study : public Program {
             const nlohmann::json j = nlohmann::json::parse(line);
             nlohmann::json without = j;
             without.erase("seconds");
+            without.erase("seconds_to_best");
             lines.push_back(without.dump());
         }
         std::sort(lines.begin(), lines.end());
@@ -123,16 +124,46 @@ TEST_F(Study, ThreeEnginesGiveOneTable) {
     // The engines write the jobs as they end: the table keeps the study's order.
     ASSERT_EQ(shell("tac here.jsonl > reversed.jsonl").status, 0);
     EXPECT_EQ(table_of("reversed.jsonl"), table);
+    // The settings as the table's last columns, and in each JSON row.
+    EXPECT_NE(table.find("epoch2_median_walks,method,rate,alpha,beta,colony_size,q0,p_best,"
+                         "local_search,corridor_share,heuristic,deposit,landmarks,"
+                         "bound_quality,stop_at_optimum,time_limit,restart_on_change,\n"),
+              std::string::npos)
+        << table;
+    EXPECT_NE(table.find("closing,acs goal q0=0.5,12,"), std::string::npos) << table;
+    const nlohmann::json rows = nlohmann::json::parse(with("--merge --json here.jsonl").out);
+    EXPECT_EQ(rows["rows"][0]["settings"]["method"], "mmas");
+    EXPECT_EQ(rows["rows"][0]["settings"]["local_search"], false);
     // The grid's names, and the changes' epochs in the table.
     EXPECT_NE(table.find("closing,acs goal q0=0.9,12,"), std::string::npos) << table;
     EXPECT_NE(table.find("example,mmas local_search=true,12,"), std::string::npos) << table;
     EXPECT_NE(table.find("epoch2_recovered"), std::string::npos) << table;
     // The lines of the local search say what its corridors held and found;
-    // the others say nothing of corridors.
+    // the others say nothing of corridors. Every line carries its settings,
+    // as given or by default, and when its best walk came.
     std::istringstream in(lines);
     for (std::string text; std::getline(in, text);) {
         const nlohmann::json line = nlohmann::json::parse(text);
         const bool searched = line["config"] == "mmas local_search=true";
+        const bool acs = line["config"].get<std::string>().rfind("acs goal q0=", 0) == 0;
+        EXPECT_EQ(line["method"], acs ? "acs" : "mmas") << text;
+        EXPECT_EQ(line["rate"], acs ? 0.1 : 0.02) << text;
+        EXPECT_EQ(line["alpha"], 1.0) << text;
+        EXPECT_EQ(line["colony_size"], 10) << text;
+        EXPECT_EQ(line["local_search"], searched) << text;
+        EXPECT_EQ(line["heuristic"], acs ? "goal" : "length") << text;
+        EXPECT_EQ(line.contains("q0"), acs) << text;
+        EXPECT_EQ(line.contains("landmarks"), acs) << text;
+        if (acs) {
+            EXPECT_EQ(line["config"], "acs goal q0=" + line["q0"].dump()) << text;
+            EXPECT_EQ(line["landmarks"], line["graph"] == "example" ? 8 : 16)
+                << text;  // at most the nodes
+        }
+        EXPECT_EQ(line["stop_at_optimum"], false) << text;
+        EXPECT_EQ(line.contains("restart_on_change"), line["graph"] == "closing") << text;
+        EXPECT_GE(line["walks_to_best"].get<long long>(), 1) << text;
+        EXPECT_LE(line["walks_to_best"].get<long long>(), line["walks"].get<long long>()) << text;
+        EXPECT_LE(line["seconds_to_best"].get<double>(), line["seconds"].get<double>()) << text;
         ASSERT_EQ(line.contains("corridor_nodes"), searched) << text;
         ASSERT_EQ(line.contains("corridor_improved"), searched) << text;
         if (searched) {
@@ -556,7 +587,8 @@ TEST_F(Study, TheMergeSkipsWholeLines) {
                             with_field("recovered_after", "3") +
                             with_field("recovered_after", {-1}) + with_field("seed", 1e20) +
                             with_field("seed", -1) + with_field("job", 1e300) +
-                            with_field("walks_asked", 1e300) + with_field("seed", 4294967296.0);
+                            with_field("walks_asked", 1e300) + with_field("seed", 4294967296.0) +
+                            with_field("rate", {0.5});
     write_file(work("lines.jsonl"), bad + good.dump() + "\n");
     const program_run r = with("--merge --json lines.jsonl");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -580,7 +612,9 @@ TEST_F(Study, TheMergeSkipsWholeLines) {
               "lines.jsonl:9: warning: not a study's trial line (walks_asked: not a whole number 0 "
               "or more), skipped\n"
               "lines.jsonl:10: warning: not a study's trial line (seed: missing, or not a whole "
-              "number 0 .. 4294967295), skipped\n");
+              "number 0 .. 4294967295), skipped\n"
+              "lines.jsonl:11: warning: not a study's trial line (rate: not a single value), "
+              "skipped\n");
     const nlohmann::json row = nlohmann::json::parse(r.out)["rows"][0];
     EXPECT_EQ(row["trials"], 1);
     EXPECT_EQ(row["optimal"], 1);
