@@ -67,6 +67,14 @@ std::vector<option_row> study_rows() {
         {"--csv", 0, nullptr, "--csv", "with --merge: the table as CSV", "`--csv`",
          "with `--merge`: the table as CSV", no_range,
          [](const option_row&, const std::string&, run_options& o) { o.csv = true; }},
+        {"--wide", 0, nullptr, "--wide",
+         "with --merge: the console table with every figure\n"
+         "and its interval, in Markdown, one row per line",
+         "`--wide`",
+         "with `--merge`: the console table with every figure and its bootstrap interval, as a "
+         "Markdown table of one row per configuration (the default fits 100 columns: per graph, "
+         "the figures without their intervals)",
+         no_range, [](const option_row&, const std::string&, run_options& o) { o.wide = true; }},
     };
 }
 

@@ -171,6 +171,9 @@ void settle(const CLI::App& app, run_options& options, std::FILE* err) {
     if (options.csv && !options.merge) {
         std::fputs("colony: warning: --csv has no effect without --merge\n", err);
     }
+    if (options.wide && (!options.merge || options.csv || options.json || options.html_file)) {
+        std::fputs("colony: warning: --wide has no effect without --merge's console table\n", err);
+    }
     if (options.csv && options.json && options.merge) {
         throw usage_error{"--csv and --json: the table is given one way at a time"};
     }

@@ -29,30 +29,8 @@ namespace colony {
 
 namespace {
 
-struct row {
-    const config_group* g;
-    estimate mean_gap;
-    estimate median_gap;
-    double median_walks;
-    double median_seconds;
-};
-
 nlohmann::json number_or_null(double v) {
     return std::isfinite(v) ? nlohmann::json(v) : nlohmann::json(nullptr);
-}
-
-// A finite number as the program writes it, "-" for the others.
-std::string number_or_dash(double v) {
-    return std::isfinite(v) ? number_text(v) : "-";
-}
-
-std::string figure(const char* format, double v) {
-    if (!std::isfinite(v)) {
-        return "-";
-    }
-    char text[64];
-    std::snprintf(text, sizeof text, format, v);
-    return text;
 }
 
 std::string csv_field(const std::string& text) {
@@ -64,12 +42,6 @@ std::string csv_field(const std::string& text) {
         quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     }
     return quoted + "\"";
-}
-
-// The percentage part / whole, NaN of nothing.
-double share(long long part, long long whole) {
-    return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole)
-                     : std::nan("");
 }
 
 // Counts one trial line into its group; `epochs`: the most any line met.
@@ -120,9 +92,9 @@ void count_line(config_group& g, const merged_line& line, std::size_t& epochs) {
 }
 
 // The merge's rows as JSON, on standard output.
-void print_json(const std::vector<row>& rows, long long duplicates) {
+void print_json(const std::vector<merged_row>& rows, long long duplicates) {
     nlohmann::json list = nlohmann::json::array();
-    for (const row& r : rows) {
+    for (const merged_row& r : rows) {
         const config_group& g = *r.g;
         nlohmann::json j = {
             {"graph", g.graph},
@@ -163,7 +135,7 @@ void print_json(const std::vector<row>& rows, long long duplicates) {
 }
 
 // The merge's rows as CSV, on standard output.
-void print_csv(const std::vector<row>& rows, std::size_t epochs) {
+void print_csv(const std::vector<merged_row>& rows, std::size_t epochs) {
     std::fputs(
         "graph,config,trials,found,optimal,optimal_percent,mean_gap_percent,mean_gap_low,"
         "mean_gap_high,median_gap_percent,median_gap_low,median_gap_high,"
@@ -175,7 +147,7 @@ void print_csv(const std::vector<row>& rows, std::size_t epochs) {
     // The settings any configuration carries, a column each.
     std::vector<std::string> keys;
     for (const std::string& key : line_setting_keys()) {
-        for (const row& r : rows) {
+        for (const merged_row& r : rows) {
             const auto& s = r.g->settings;
             if (std::any_of(s.begin(), s.end(),
                             [&key](const auto& kv) { return kv.first == key; })) {
@@ -187,7 +159,7 @@ void print_csv(const std::vector<row>& rows, std::size_t epochs) {
     }
     std::putchar('\n');
     const auto csv_number = [](double v) { return std::isfinite(v) ? number_text(v) : ""; };
-    for (const row& r : rows) {
+    for (const merged_row& r : rows) {
         const config_group& g = *r.g;
         std::printf("%s,%s,%lld,%lld,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s",
                     csv_field(g.graph).c_str(), csv_field(g.config).c_str(), g.trials, g.found,
@@ -219,63 +191,6 @@ void print_csv(const std::vector<row>& rows, std::size_t epochs) {
             std::printf(",%s", csv_field(text).c_str());
         }
         std::putchar('\n');
-    }
-}
-
-// The table's cells, its header first: the console's and the page's.
-std::vector<std::vector<std::string>> table_cells(const std::vector<row>& rows,
-                                                  std::size_t epochs) {
-    std::vector<std::vector<std::string>> cells;
-    cells.push_back({"Graph", "Configuration", "Trials", "Optimal", "Mean gap (95 % CI)",
-                     "Median gap (95 % CI)", "Median walks to the optimum", "Median seconds"});
-    for (std::size_t k = 1; k <= epochs; ++k) {
-        cells.front().push_back("Epoch " + std::to_string(k) + " recovered");
-        cells.front().emplace_back("Median walks");
-    }
-    const auto with_interval = [](const estimate& e) {
-        return std::isfinite(e.value) ? figure("%.2f %%", e.value) + " [" + figure("%.2f", e.low) +
-                                            ", " + figure("%.2f", e.high) + "]"
-                                      : std::string("-");
-    };
-    for (const row& r : rows) {
-        const config_group& g = *r.g;
-        std::vector<std::string> line = {
-            g.graph,
-            g.config,
-            std::to_string(g.trials),
-            g.measured ? figure("%.1f %%", share(g.optimal, g.trials)) : "-",
-            with_interval(r.mean_gap),
-            with_interval(r.median_gap),
-            number_or_dash(r.median_walks),
-            figure("%.3g", r.median_seconds)};
-        for (std::size_t k = 0; k < epochs; ++k) {
-            const bool has = k < g.recovered.size();
-            line.push_back(
-                has ? figure("%.1f %%", share(static_cast<long long>(g.recovered[k].size()),
-                                              g.epoch_trials[k]))
-                    : "-");
-            line.push_back(has ? number_or_dash(median_of(g.recovered[k])) : "-");
-        }
-        cells.push_back(std::move(line));
-    }
-    return cells;
-}
-
-// The table in Markdown, on standard output.
-void print_table(const std::vector<std::vector<std::string>>& cells) {
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        std::string text = "|";
-        for (const std::string& c : cells[k]) {
-            text += " " + c + " |";
-        }
-        std::puts(text.c_str());
-        if (k == 0) {
-            std::string rule = "|";
-            for (std::size_t c = 0; c < cells[k].size(); ++c) {
-                rule += "---|";
-            }
-            std::puts(rule.c_str());
-        }
     }
 }
 
@@ -350,7 +265,7 @@ int merge_studies(const run_options& options) {
     std::stable_sort(
         groups.begin(), groups.end(),
         [](const config_group& a, const config_group& b) { return a.first_job < b.first_job; });
-    std::vector<row> rows;
+    std::vector<merged_row> rows;
     for (const config_group& g : groups) {
         const auto [mean_gap, median_gap] = bootstrap(g.gaps);
         rows.push_back({&g, mean_gap, median_gap, median_of(g.walks_to_optimum),
@@ -369,7 +284,11 @@ int merge_studies(const run_options& options) {
     if (options.html_file) {
         return study_page(*options.html_file, options.merge_files, groups, cells) ? 0 : 1;
     }
-    print_table(cells);
+    if (options.wide) {
+        print_markdown(cells);
+    } else {
+        print_console(rows, epochs);
+    }
     return 0;
 }
 

@@ -1,5 +1,5 @@
-// What --merge keeps of one configuration's trials on one graph, and the
-// study page made of them.
+// What --merge keeps of one configuration's trials on one graph, the rows
+// of its table, the tables for people and the study page made of them.
 #pragma once
 
 #include <limits>
@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "internal/statistics.h"
 
 namespace colony {
 
@@ -32,6 +34,35 @@ struct config_group {
     // The settings its first line carries (by line_setting_keys).
     std::vector<std::pair<std::string, nlohmann::json>> settings;
 };
+
+// A configuration's row of the merged table: its group and the figures
+// drawn from it.
+struct merged_row {
+    const config_group* g;
+    estimate mean_gap;
+    estimate median_gap;
+    double median_walks;
+    double median_seconds;
+};
+
+// A finite number as the program writes it, "-" for the others.
+std::string number_or_dash(double v);
+// The number by a printf format, "-" where it is not finite.
+std::string figure(const char* format, double v);
+// The percentage part / whole, NaN of nothing.
+double share(long long part, long long whole);
+
+// The table's cells, its header first: the Markdown table's and the page's,
+// every figure with its interval.
+std::vector<std::vector<std::string>> table_cells(const std::vector<merged_row>& rows,
+                                                  std::size_t epochs);
+// The cells as a Markdown table, on standard output (--wide).
+void print_markdown(const std::vector<std::vector<std::string>>& cells);
+// The table as a terminal shows it in 100 columns, on standard output: per
+// graph a heading and a line per configuration, the figures aligned
+// without their intervals; where the network changed, each epoch's
+// recovery in a block of its own.
+void print_console(const std::vector<merged_row>& rows, std::size_t epochs);
 
 // Writes the study page to `file`: per graph, each configuration's sorted
 // efforts to the optimum and final gaps, the signed-rank tests of every two

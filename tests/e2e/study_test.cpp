@@ -529,10 +529,27 @@ TEST_F(Study, TheMergeCountsEachTrialOnce) {
     const std::string csv = with("--merge --csv a.jsonl").out;
     EXPECT_EQ(csv.rfind("graph,config,trials,", 0), 0u) << csv;
     EXPECT_EQ(with("--merge a.jsonl --csv").out, csv);
-    // The console table gives the same.
-    const program_run table = with("--merge a.jsonl");
-    EXPECT_NE(table.out.find("| g | c | 4 | 50.0 % | 7.50 % ["), std::string::npos) << table.out;
-    EXPECT_NE(table.out.find("| 150 | 0.5 | 25.0 % | 7 |"), std::string::npos) << table.out;
+    // The Markdown table gives the same, with the intervals.
+    const program_run wide = with("--merge --wide a.jsonl");
+    EXPECT_NE(wide.out.find("| g | c | 4 | 50.0 % | 7.50 % ["), std::string::npos) << wide.out;
+    EXPECT_NE(wide.out.find("| 150 | 0.5 | 25.0 % | 7 |"), std::string::npos) << wide.out;
+    // The console's: per graph, aligned, within 100 columns for a name of 34
+    // characters, the recovery beneath.
+    std::string renamed = lines;
+    for (std::size_t at; (at = renamed.find("\"config\":\"c\"")) != std::string::npos;) {
+        renamed.replace(at, 12, "\"config\":\"as goal ls restart_on_change=false\"");
+    }
+    write_file(work("long.jsonl"), renamed);
+    EXPECT_EQ(with("--merge long.jsonl").out,
+              "g: 1 configuration, 4 trials each\n"
+              "  Configuration                       Optimal  Mean gap  Median gap  Walks to "
+              "optimum  Seconds\n"
+              "  as goal ls restart_on_change=false   50.0 %    7.50 %      5.00 %               "
+              "150      0.5\n"
+              "  after each change, the trials that found its optimum again and their median "
+              "walks:\n"
+              "  Configuration                       Epoch 1  walks\n"
+              "  as goal ls restart_on_change=false   25.0 %      7\n");
 }
 
 // A line counts whole or not at all: a bad copy of a seed is skipped with
