@@ -78,7 +78,8 @@ struct run_options {
     bool merge = false;
     std::vector<std::string> merge_files;
     bool csv = false;
-    bool wide = false;  // --wide: the merge's Markdown table of every figure
+    std::optional<method> irace_method;  // --irace-parameters: print them, run nothing
+    bool wide = false;                   // --wide: the merge's Markdown table of every figure
     // COLONY_RENDER_TIMEOUT, read once (and warned about once) for every
     // renderer of the run: the pictures and the page's layout.
     int render_seconds = default_render_seconds;

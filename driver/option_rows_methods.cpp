@@ -43,7 +43,8 @@ std::vector<option_row> choice_rows() {
          },
          uses_alpha,
          study_part::config,
-         value_kind::number},
+         value_kind::number,
+         "r (0, 5)"},
         {"--beta",
          18,
          "B",
@@ -57,7 +58,8 @@ std::vector<option_row> choice_rows() {
          },
          uses_beta,
          study_part::config,
-         value_kind::number},
+         value_kind::number,
+         "r (0, 10)"},
         {"--colony-size",
          19,
          "M",
@@ -72,7 +74,8 @@ std::vector<option_row> choice_rows() {
          },
          uses_colony_size,
          study_part::config,
-         value_kind::count},
+         value_kind::count,
+         "i (2, 100)"},
         {"--q0",
          20,
          "Q",
@@ -88,7 +91,8 @@ std::vector<option_row> choice_rows() {
          },
          uses_q0,
          study_part::config,
-         value_kind::number},
+         value_kind::number,
+         "r (0, 1)"},
         {"--elitist-weight",
          22,
          "E",
@@ -104,7 +108,8 @@ std::vector<option_row> choice_rows() {
          },
          uses_elitist_weight,
          study_part::config,
-         value_kind::number},
+         value_kind::number,
+         "r (0, 100)"},
     };
 }
 
@@ -126,7 +131,8 @@ std::vector<option_row> bound_rows() {
          },
          uses_ranks,
          study_part::config,
-         value_kind::count},
+         value_kind::count,
+         "i (2, 20)"},
         {"--p-best",
          24,
          "P",
@@ -164,7 +170,7 @@ std::vector<option_row> bound_rows() {
                  throw usage_error{"--heuristic: '" + t + "' is not a heuristic (length or goal)"};
              }
          },
-         uses_heuristic, study_part::config, value_kind::text},
+         uses_heuristic, study_part::config, value_kind::text, "c (length, goal)"},
         {"--landmarks",
          26,
          "K",
@@ -181,7 +187,9 @@ std::vector<option_row> bound_rows() {
          },
          uses_heuristic,
          study_part::config,
-         value_kind::count},
+         value_kind::count,
+         "i (1, 32)",
+         R"(heuristic == "goal")"},
         {"--bound-quality",
          26,
          "Q",
@@ -220,7 +228,8 @@ std::vector<option_row> bound_rows() {
          },
          uses_heuristic,
          study_part::config,
-         value_kind::count},
+         value_kind::count,
+         "i (0, 20)"},
         {"--deposit", 28, "D", "--deposit=D",
          "how the variants' walks share their deposit: walk\n"
          "(each edge 1 / the walk's length, the default) or\n"
@@ -240,7 +249,7 @@ std::vector<option_row> bound_rows() {
                  throw usage_error{"--deposit: '" + t + "' is not a deposit (walk or rest)"};
              }
          },
-         uses_deposit, study_part::config, value_kind::text},
+         uses_deposit, study_part::config, value_kind::text, "c (walk, rest)"},
     };
 }
 

@@ -64,6 +64,23 @@ std::vector<option_row> study_rows() {
          "the table of the JSON lines of studies (the files given, `-` for standard input): "
          "per graph and configuration; `--csv` or `--json` instead of the console table",
          no_range, [](const option_row&, const std::string&, run_options& o) { o.merge = true; }},
+        {"--irace-parameters", 0, "METHOD", "--irace-parameters=METHOD",
+         "print irace's parameter file for METHOD (the\n"
+         "settings it reads, their types and domains) and\n"
+         "run nothing",
+         "`--irace-parameters=METHOD`",
+         "print irace's parameter file for METHOD from the option table (each setting the "
+         "method reads that is worth tuning, its switch, type, domain and condition) and run "
+         "nothing (see Tuning with irace)",
+         no_range,
+         [](const option_row&, const std::string& t, run_options& o) {
+             method m = method::classic;
+             if (!method_from_name(t, m)) {
+                 throw usage_error{"--irace-parameters: '" + t + "' is not a method (" +
+                                   listed(method_names()) + ")"};
+             }
+             o.irace_method = m;
+         }},
         {"--csv", 0, nullptr, "--csv", "with --merge: the table as CSV", "`--csv`",
          "with `--merge`: the table as CSV", no_range,
          [](const option_row&, const std::string&, run_options& o) { o.csv = true; }},

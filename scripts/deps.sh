@@ -34,6 +34,8 @@ for group in "$@"; do
         # The writers whose files the readers are checked against, in Debian's Python.
         need_file /usr/lib/python3/dist-packages/networkx/__init__.py python3-networkx
         need_file /usr/lib/python3/dist-packages/pandas/__init__.py python3-pandas
+        # irace, for the tuning test.
+        need_file /usr/lib/R/site-library/irace/bin/irace r-cran-irace
         ;;
     run)
         need_cmd dot graphviz

@@ -52,6 +52,14 @@ struct option_row {
     // and the kind of value it takes there.
     study_part part = study_part::none;
     value_kind kind = value_kind::text;
+    // How irace tunes it (--irace-parameters): its type and the domain it
+    // searches, in irace's words ("r (0, 5)": a real, "i (2, 100)": an
+    // integer, "c (walk, rest)": a choice), narrower than the bounds where
+    // those are what the program takes rather than what is worth trying;
+    // null: not tuned. `irace_if`: the condition under which it counts, in
+    // irace's R syntax over the other settings' keys, or null.
+    const char* irace = nullptr;
+    const char* irace_if = nullptr;
 };
 
 // The values' rules (option_values.cpp), each for the row's option and
@@ -62,6 +70,11 @@ double decimal_value(const option_row& row, const std::string& text);  // a deci
 unsigned seed_value(const option_row& row, const std::string& text);   // 0 .. 2^32 - 1
 // A name that must not be empty: `what` is what it names ("file").
 std::string name_value(const option_row& row, const std::string& text, const char* what);
+
+// irace's parameter file for the method (irace.cpp): the method fixed, then
+// each setting it reads that the option table marks as tuned, with its
+// switch, type, domain and condition, in columns.
+std::string irace_parameters(method m);
 
 // No bounds: a flag's, or a text's.
 inline constexpr range no_range{};

@@ -27,8 +27,6 @@ namespace {
 class Study : public Program {
   protected:
     void SetUp() override {
-        // The plan's lines call `colony` by name: the program under test.
-        std::system(("ln -sf '" COLONY_EXE "' '" + io("bin/colony") + "'").c_str());
         write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
         write_file(work("roads.gr"), read_file(COLONY_EXAMPLES "/roads.gr"));
         write_file(work("roads.changes"), read_file(COLONY_EXAMPLES "/roads.changes"));
@@ -45,18 +43,6 @@ class Study : public Program {
   "trials": 12,
   "block": 5
 })");
-    }
-
-    // A shell command run in the work directory, with the program first on PATH.
-    program_run shell(const std::string& command) {
-        how h;
-        h.redirect = " ";
-        std::filesystem::create_directories(io("tmp"));
-        const std::string cmd = "cd '" + work_.path() + "' && PATH='" + io("bin") +
-                                "':$PATH; export TMPDIR='" + io("tmp") + "'; (" + command +
-                                ") > '" + io("out") + "' 2> '" + io("err") + "'";
-        const int raw = std::system(cmd.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(io("out")), read_file(io("err"))};
     }
 
     // The merged table as CSV, its seconds column taken out: the one figure

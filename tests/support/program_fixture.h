@@ -8,8 +8,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support.h"
@@ -97,6 +97,18 @@ class Program : public ::testing::Test {
         std::system(("chmod +x '" + file + "'").c_str());
     }
     std::string io(const std::string& name) const { return io_ / name; }
+
+    // A shell command run in the work directory, with the program first on
+    // PATH under its own name (as a study's plan and a tuner's runner call it).
+    program_run shell(const std::string& command) {
+        std::system(("ln -sf '" COLONY_EXE "' '" + io("bin/colony") + "'").c_str());
+        std::filesystem::create_directories(io("tmp"));
+        const std::string cmd = "cd '" + work_.path() + "' && PATH='" + io("bin") +
+                                "':$PATH; export TMPDIR='" + io("tmp") + "'; (" + command +
+                                ") > '" + io("out") + "' 2> '" + io("err") + "'";
+        const int raw = std::system(cmd.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(io("out")), read_file(io("err"))};
+    }
 
     std::string work(const std::string& name) const { return work_ / name; }
     void graph_file(const std::string& text) { write_file(work("graphe.csv"), text); }

@@ -1,0 +1,102 @@
+// Tuning with irace through the real tools: each method's parameter file as
+// irace's own reader takes it, and a tuning on a tiny budget against two
+// small graphs by the target runner the program ships.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "program_fixture.h"
+
+namespace colony {
+namespace {
+
+class Tuning : public Program {};
+
+// irace reads every method's file, and finds in it the settings the method
+// reads: q0 for acs alone, the elitist weight for eas, the ranks for ras,
+// and the conditions of the landmarks and the corridor's share.
+TEST_F(Tuning, IraceReadsEveryMethodsParameters) {
+    const struct {
+        const char* method;
+        const char* names;
+    } cases[] = {
+        {"classic", "method rate"},
+        {"as",
+         "method rate alpha beta colony_size heuristic landmarks candidates deposit "
+         "local_search corridor_share"},
+        {"eas",
+         "method rate alpha beta colony_size elitist_weight heuristic landmarks candidates "
+         "deposit local_search corridor_share"},
+        {"ras",
+         "method rate alpha beta colony_size ranks heuristic landmarks candidates deposit "
+         "local_search corridor_share"},
+        {"mmas",
+         "method rate alpha beta colony_size heuristic landmarks candidates deposit "
+         "local_search corridor_share"},
+        {"acs",
+         "method rate alpha beta colony_size q0 heuristic landmarks candidates deposit "
+         "local_search corridor_share"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = std::string(c.method) + ".txt";
+        ASSERT_EQ(shell(std::string("colony --irace-parameters ") + c.method + " > " + file).status,
+                  0);
+        const program_run read =
+            shell("Rscript -e 'suppressMessages(library(irace)); p <- readParameters(\"" + file +
+                  "\"); cat(p$names, \"\\n\"); cat(p$depends$landmarks, p$depends$corridor_share, "
+                  "\"\\n\")'");
+        ASSERT_EQ(read.status, 0) << read.err;
+        std::istringstream lines(read.out);
+        std::string names;
+        std::string depends;
+        std::getline(lines, names);
+        std::getline(lines, depends);
+        EXPECT_EQ(names, std::string(c.names) + " ") << c.method;
+        EXPECT_EQ(depends, std::string(c.method) == "classic" ? " " : "heuristic local_search ")
+            << c.method;
+    }
+    EXPECT_EQ(with("--irace-parameters ants").err,
+              "colony: --irace-parameters: 'ants' is not a method (classic, as, eas, ras, mmas or "
+              "acs)\nTry 'colony --help'.\n");
+}
+
+// irace tunes mmas on the example graph and the road grid, 300 runs of 200
+// walks, through the shipped runner and scenario; its best configurations
+// are command lines the program takes.
+TEST_F(Tuning, IraceTunesOnATinyBudget) {
+    for (const char* file : {"target-runner", "scenario.txt"}) {
+        write_file(work(file), read_file(std::string(COLONY_TUNING "/") + file));
+    }
+    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
+    write_file(work("roads.gr"), read_file(COLONY_EXAMPLES "/roads.gr"));
+    write_file(work("instances.txt"), "graphe.csv\nroads.gr --from 1 --to 16\n");
+    const program_run tuned = shell(
+        "chmod +x target-runner && colony --irace-parameters mmas > parameters.txt && WALKS=200 "
+        "\"$(Rscript -e 'cat(system.file(package = \"irace\"))')/bin/irace\" --scenario "
+        "scenario.txt --max-experiments 300 --parallel 4 --seed 1");
+    ASSERT_EQ(tuned.status, 0) << tuned.out << tuned.err;
+    const std::size_t at = tuned.out.find("# Best configurations as commandlines");
+    ASSERT_NE(at, std::string::npos) << tuned.out;
+    std::istringstream best(tuned.out.substr(at));
+    std::string line;
+    std::getline(best, line);
+    int checked = 0;
+    while (std::getline(best, line) && !line.empty() && line[0] != '#') {
+        std::istringstream words(line);
+        std::string id;
+        std::string settings;
+        words >> id;
+        std::getline(words, settings);
+        // The runner's own translation of a flag's value, then the program's checks.
+        const program_run run = shell("./target-runner " + id + " 1 5 graphe.csv" + settings);
+        EXPECT_EQ(run.status, 0) << line << run.err;
+        EXPECT_EQ(run.out, "0.0\n") << line;  // the example's optimum, whatever the settings
+        ++checked;
+    }
+    EXPECT_GE(checked, 1) << tuned.out;
+}
+
+}  // namespace
+}  // namespace colony
