@@ -192,7 +192,7 @@ int report_trials(const network& read, const run_options& options, const run_par
     trials_summary totals(exact_of);
     trial_plan plan = plan_of(options, params, first_exact, replay);
     progress_meter progress =
-        progress_meter::on_standard_error("trials", sink == nullptr || sink->metered());
+        progress_meter::on_standard_error("trials", sink == nullptr || sink->metered(), true);
     std::optional<console_trials> console;
     std::optional<json_trials> json;
     if (sink == nullptr && options.json) {

@@ -136,22 +136,29 @@ bool display_pheromone_vis(const drawing_options& options = {});
 
 // "WHAT: DONE of TOTAL (P%)", shown on `out` only when enabled (standard error
 // is a terminal), once a run has lasted a second, at most ten times a second,
-// and erased by finish().
+// and erased by finish(). A timed meter (the trials', a study's) also says
+// the time elapsed, an estimate of what remains from the pace so far, and
+// what runs now: "trials: 12 of 40 (30%), 0:42 elapsed, about 1:38 left;
+// roads / mmas goal".
 class progress_meter {
   public:
     using clock = std::chrono::steady_clock;
-    progress_meter(std::FILE* out, bool enabled, clock::time_point start,
-                   const char* what = "ants");
+    progress_meter(std::FILE* out, bool enabled, clock::time_point start, const char* what = "ants",
+                   bool timed = false);
     // The meter of `what` on standard error, started now: shown when it is
     // a terminal and `wanted`.
-    static progress_meter on_standard_error(const char* what, bool wanted = true);
-    void update(long long done, long long total, clock::time_point now);
+    static progress_meter on_standard_error(const char* what, bool wanted = true,
+                                            bool timed = false);
+    // `current`: what runs now, said by a timed meter (empty: nothing).
+    void update(long long done, long long total, clock::time_point now,
+                const std::string& current = "");
     void finish();
 
   private:
     std::FILE* out_;
     bool enabled_;
     const char* what_;
+    bool timed_;
     clock::time_point start_;
     clock::time_point last_;
     int shown_width_ = 0;

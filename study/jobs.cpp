@@ -192,7 +192,7 @@ int open_output(const std::string& name, const study& s, bool wait, appending_fi
 int run_jobs(const std::vector<study_job>& jobs, const std::set<trial_key>& done,
              const std::function<bool(const std::string&)>& write, const bool& write_failed,
              int threads, long long total) {
-    progress_meter progress = progress_meter::on_standard_error("trials");
+    progress_meter progress = progress_meter::on_standard_error("trials", true, true);
     long long finished = 0;
     int status = 0;
     std::set<std::string> graphs_read;
@@ -219,6 +219,8 @@ int run_jobs(const std::vector<study_job>& jobs, const std::set<trial_key>& done
         // words are said only when it fails.
         held_stderr held(!graphs_read.insert(jobs[k].graph).second);
         const study_job& job = jobs[k];
+        const std::string now_running = job.graph + " / " + job.config;
+        progress.update(finished, total, progress_meter::clock::now(), now_running);
         // A job cut short runs again; the lines it wrote are not written twice.
         status = run_job(
             job, write, false, threads,
@@ -231,7 +233,7 @@ int run_jobs(const std::vector<study_job>& jobs, const std::set<trial_key>& done
             break;  // said below
         }
         finished += trials;
-        progress.update(finished, total, progress_meter::clock::now());
+        progress.update(finished, total, progress_meter::clock::now(), now_running);
         k = end;
     }
     progress.finish();

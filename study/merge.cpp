@@ -131,7 +131,22 @@ void print_json(const std::vector<merged_row>& rows, long long duplicates) {
         }
         list.push_back(j);
     }
-    std::puts(nlohmann::json{{"rows", list}, {"duplicates", duplicates}}.dump().c_str());
+    // Per graph, the tests of its configurations, in the rows' order.
+    nlohmann::json graphs = nlohmann::json::array();
+    for (std::size_t first = 0; first < rows.size();) {
+        std::vector<const config_group*> of;
+        std::size_t end = first;
+        for (; end < rows.size() && rows[end].g->graph == rows[first].g->graph; ++end) {
+            of.push_back(rows[end].g);
+        }
+        graphs.push_back({{"name", rows[first].g->graph},
+                          {"tests", signed_rank_tests(of)},
+                          {"friedman", friedman_json(of)}});
+        first = end;
+    }
+    std::puts(nlohmann::json{{"rows", list}, {"graphs", graphs}, {"duplicates", duplicates}}
+                  .dump()
+                  .c_str());
 }
 
 // The merge's rows as CSV, on standard output.
@@ -261,10 +276,19 @@ int merge_studies(const run_options& options) {
                      "seed) counted once\n",
                      duplicates);
     }
-    // In the study's order, whatever order an engine wrote the lines in.
+    // In the study's order, whatever order an engine wrote the lines in, a
+    // graph's configurations together (where merged studies share a graph).
     std::stable_sort(
         groups.begin(), groups.end(),
         [](const config_group& a, const config_group& b) { return a.first_job < b.first_job; });
+    std::map<std::string, std::size_t> graph_rank;
+    for (const config_group& g : groups) {
+        graph_rank.emplace(g.graph, graph_rank.size());
+    }
+    std::stable_sort(groups.begin(), groups.end(),
+                     [&graph_rank](const config_group& a, const config_group& b) {
+                         return graph_rank.at(a.graph) < graph_rank.at(b.graph);
+                     });
     std::vector<merged_row> rows;
     for (const config_group& g : groups) {
         const auto [mean_gap, median_gap] = bootstrap(g.gaps);

@@ -157,16 +157,18 @@ int run_jobs_side_by_side(const std::string& executable, const std::string& stud
         }
     }
     const auto [at_once, threads] = side_by_side(pending.size(), jobs_option, s);
-    progress_meter progress = progress_meter::on_standard_error("trials");
+    progress_meter progress = progress_meter::on_standard_error("trials", true, true);
     const interruption guard({ctrl_c_signal, terminate_signal, hangup_signal}, false);
     job_children children(executable, study_file, done, write, threads);
     int status = 0;
     bool stopping = false;
     std::size_t next = 0;
+    const study_job* latest = nullptr;  // the last job started, which the meter names
     for (;;) {
         stopping = stopping || interruption::noted() != 0 || write_failed;
         while (!stopping && next < pending.size() &&
                children.running() < static_cast<std::size_t>(at_once)) {
+            latest = pending[next];
             if (!children.start(*pending[next++])) {
                 status = 1;
                 stopping = true;
@@ -183,7 +185,8 @@ int run_jobs_side_by_side(const std::string& executable, const std::string& stud
             status = *ended;
             stopping = true;
         }
-        progress.update(finished, total, progress_meter::clock::now());
+        progress.update(finished, total, progress_meter::clock::now(),
+                        latest != nullptr ? latest->graph + " / " + latest->config : "");
     }
     progress.finish();
     return interruption::noted() != 0 ? 130 : status;

@@ -14,8 +14,6 @@
 
 namespace colony {
 
-namespace {
-
 // The signed-rank tests of every two configurations' final gaps on the seeds
 // both ran, each p beside Holm's adjustment for the graph's comparisons.
 nlohmann::json signed_rank_tests(const std::vector<const config_group*>& of) {
@@ -99,8 +97,6 @@ nlohmann::json friedman_json(const std::vector<const config_group*>& of) {
     out["groups"] = groups;
     return out;
 }
-
-}  // namespace
 
 bool study_page(const std::string& file, const std::vector<std::string>& inputs,
                 const std::vector<config_group>& groups,

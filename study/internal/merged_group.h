@@ -64,6 +64,13 @@ void print_markdown(const std::vector<std::vector<std::string>>& cells);
 // recovery in a block of its own.
 void print_console(const std::vector<merged_row>& rows, std::size_t epochs);
 
+// The signed-rank tests of every two of a graph's configurations, each p
+// beside Holm's adjustment for the graph's comparisons; Friedman's test of
+// them all with their mean ranks, Nemenyi's critical difference and the
+// groups it does not tell apart (as the page and --merge --json give them).
+nlohmann::json signed_rank_tests(const std::vector<const config_group*>& of);
+nlohmann::json friedman_json(const std::vector<const config_group*>& of);
+
 // Writes the study page to `file`: per graph, each configuration's sorted
 // efforts to the optimum and final gaps, the signed-rank tests of every two
 // configurations and Friedman's test of them all; then the table's `cells`.

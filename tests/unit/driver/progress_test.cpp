@@ -1,5 +1,5 @@
 // The progress line: shown only on a terminal, after a second, at most ten
-// times a second, and wiped at the end.
+// times a second, and wiped at the end; a timed one with its times.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -32,6 +32,28 @@ TEST(Progress, ShownOnlyWhenEnabledAfterASecondAndAtMostTenTimesASecond) {
               "\rants: 5 of 10 (50%)"
               "\rants: 10 of 10 (100%)"
               "\r                      \r");
+    std::free(buf);
+}
+
+// A timed meter says the time elapsed, what remains at the pace so far, and
+// what runs now; nothing is left to estimate at the end.
+TEST(Progress, ATimedMeterSaysItsTimesAndWhatRuns) {
+    using namespace std::chrono_literals;
+    const auto t0 = progress_meter::clock::time_point{};
+    char* buf = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&buf, &size);
+    progress_meter meter(out, true, t0, "trials", true);
+    meter.update(12, 40, t0 + 42s, "roads / mmas goal");
+    meter.update(30, 40, t0 + 3723s);
+    meter.update(40, 40, t0 + 4000s, "roads / acs");
+    std::fclose(out);
+    EXPECT_EQ(std::string(buf, size),
+              "\rtrials: 12 of 40 (30%), 0:42 elapsed, about 1:38 left; roads / mmas goal"
+              "\rtrials: 30 of 40 (75%), 1:02:03 elapsed, about 20:41 left"
+              "               "  // over the rest of the longer line before
+              "\rtrials: 40 of 40 (100%), 1:06:40 elapsed; roads / acs"
+              "                   ");
     std::free(buf);
 }
 
