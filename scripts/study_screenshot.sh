@@ -12,6 +12,6 @@ cp -r "$root/examples" "$dir/examples"
 (cd "$dir" && "$colony" --study examples/study.json --output results.jsonl &&
     "$colony" --merge --html study.html results.jsonl)
 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --user-data-dir="$dir/chrome" \
-    --virtual-time-budget=10000 --window-size=1000,2400 --screenshot="$out" \
+    --virtual-time-budget=10000 --window-size=1400,2000 --screenshot="$out" \
     "file://$dir/study.html" 2> /dev/null
 echo "$out"

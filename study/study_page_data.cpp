@@ -123,7 +123,14 @@ bool study_page(const std::string& file, const std::vector<std::string>& inputs,
             std::sort(walks.begin(), walks.end());
             std::sort(seconds.begin(), seconds.end());
             std::sort(gaps.begin(), gaps.end());
+            nlohmann::json recovered = nlohmann::json::array();
+            for (std::vector<double> epoch : g->recovered) {
+                std::sort(epoch.begin(), epoch.end());
+                recovered.push_back(epoch);
+            }
             configs.push_back({{"name", g->config},
+                               {"recovered", recovered},
+                               {"epoch_trials", g->epoch_trials},
                                {"trials", g->trials},
                                {"optimal", g->optimal},
                                {"walks_asked", g->walks_asked},

@@ -203,7 +203,7 @@ class ReplayPage : public Program {
             "chromium --headless --no-sandbox --disable-gpu --allow-file-access-from-files "
             "--user-data-dir='" +
             io("chrome") +
-            "' --enable-logging=stderr --v=0 --virtual-time-budget=10000 "
+            "' --enable-logging=stderr --v=0 --virtual-time-budget=10000 --window-size=1400,1000 "
             "--dump-dom 'file://" +
             page + fragment + "' > '" + io("dom") + "' 2> '" + io("chrome.log") + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
@@ -451,9 +451,37 @@ TEST_F(ReplayPage, AStudysPageDrawsItsDistributions) {
     EXPECT_NE(page.dom.find("<td>as rate=0.1</td><td>as rate=0.9</td><td>30</td>"),
               std::string::npos);
     EXPECT_NE(page.dom.find("<th>p (Holm)</th>"), std::string::npos);
-    EXPECT_NE(page.dom.find("Friedman's test of every configuration's final gaps"),
-              std::string::npos);
+    EXPECT_NE(page.dom.find("Friedman's test and the critical difference"), std::string::npos);
     EXPECT_NE(page.dom.find("with 2 degrees of freedom over 30 seeds"), std::string::npos);
+    // One legend for every chart; a critical-difference picture and a
+    // matrix of the tests per graph, the matrix collapsed.
+    EXPECT_EQ(elements(page.dom, "button", "type=\"button\"").size(), 3u);
+    EXPECT_EQ(elements(page.dom, "svg", "class=\"cd\"").size(), 2u);
+    EXPECT_EQ(elements(page.dom, "table", "class=\"matrix\"").size(), 2u);
+    EXPECT_EQ(page.dom.find("<details open"), std::string::npos);
+}
+
+// Twenty configurations on two graphs: 24 styles tell them apart, and the
+// page before its collapsed parts is at most four screens of 1400 x 1000.
+TEST_F(ReplayPage, AStudyOfTwentyConfigurationsFitsFourScreens) {
+    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
+    write_file(work("roads.gr"), read_file(COLONY_EXAMPLES "/roads.gr"));
+    write_file(work("s.json"), R"({
+  "graphs": [{"name": "example", "file": "graphe.csv"},
+             {"name": "roads", "file": "roads.gr", "from": 1, "to": 16}],
+  "configs": [{"method": ["as", "eas", "ras", "mmas", "acs"], "rate": [0.1, 0.3, 0.5, 0.7]}],
+  "walks": 200, "trials": 10})");
+    ASSERT_EQ(with("--study s.json --output r.jsonl").status, 0);
+    ASSERT_EQ(with("--merge --html study.html r.jsonl").status, 0);
+    const browsed page = browse(work("study.html"));
+    EXPECT_EQ(page.console, "");
+    EXPECT_EQ(page.dom.find("data-errors"), std::string::npos);
+    ASSERT_NE(page.dom.find("data-ready=\"yes\""), std::string::npos);
+    EXPECT_EQ(elements(page.dom, "button", "type=\"button\"").size(), 20u);
+    const auto body = elements(page.dom, "body", "data-height");
+    ASSERT_EQ(body.size(), 1u);
+    EXPECT_LE(std::stoi(body[0].at("data-height")), 4000);
+    EXPECT_GT(std::stoi(body[0].at("data-height")), 1000);
 }
 
 }  // namespace
