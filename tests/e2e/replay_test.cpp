@@ -216,6 +216,26 @@ class ReplayPage : public Program {
         }
         return b;
     }
+
+    // The page of a study of the example graph and the road grid with these
+    // configurations, walks and trials, opened: it ran without a word on the
+    // console or an error. Its lines are left in r.jsonl.
+    browsed study_page(const std::string& configs) {
+        write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
+        write_file(work("roads.gr"), read_file(COLONY_EXAMPLES "/roads.gr"));
+        write_file(work("s.json"), R"({"graphs": [{"name": "example", "file": "graphe.csv"},
+            {"name": "roads", "file": "roads.gr", "from": 1, "to": 16}], )" +
+                                       configs + "}");
+        EXPECT_EQ(with("--study s.json --output r.jsonl").status, 0);
+        const program_run merged = with("--merge --html study.html r.jsonl");
+        EXPECT_EQ(merged.status, 0) << merged.err;
+        EXPECT_EQ(merged.out, "");
+        browsed page = browse(work("study.html"));
+        EXPECT_EQ(page.console, "");
+        EXPECT_EQ(page.dom.find("data-errors"), std::string::npos);
+        EXPECT_NE(page.dom.find("data-ready=\"yes\""), std::string::npos);
+        return page;
+    }
 };
 
 // The attribute `name` of every element of `tag` whose attributes match `has`.
@@ -412,22 +432,10 @@ TEST_F(ReplayPage, TheChangesOfTheNetworkAreSeenOnThePage) {
 // configuration's optimal share in the merged table, the signed-rank tests
 // with Holm's adjustment, Friedman's test, and no word on the console.
 TEST_F(ReplayPage, AStudysPageDrawsItsDistributions) {
-    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
-    write_file(work("roads.gr"), read_file(COLONY_EXAMPLES "/roads.gr"));
-    write_file(work("s.json"), R"({
-  "graphs": [{"name": "example", "file": "graphe.csv"},
-             {"name": "roads", "file": "roads.gr", "from": 1, "to": 16}],
-  "configs": [{"method": "as", "rate": [0.1, 0.9]}, {"method": "mmas"}],
-  "walks": 300, "trials": 30})");
-    ASSERT_EQ(with("--study s.json --output r.jsonl").status, 0);
-    const program_run merged = with("--merge --html study.html r.jsonl");
-    ASSERT_EQ(merged.status, 0) << merged.err;
-    EXPECT_EQ(merged.out, "");
+    const browsed page = study_page(R"("configs": [{"method": "as", "rate": [0.1, 0.9]},
+                                                  {"method": "mmas"}],
+                                     "walks": 300, "trials": 30)");
     const nlohmann::json table = nlohmann::json::parse(with("--merge --json r.jsonl").out);
-    const browsed page = browse(work("study.html"));
-    EXPECT_EQ(page.console, "");
-    EXPECT_EQ(page.dom.find("data-errors"), std::string::npos);
-    EXPECT_NE(page.dom.find("data-ready=\"yes\""), std::string::npos);
     EXPECT_NE(page.dom.find("data-charts=\"6\""), std::string::npos);
     const auto canvases = elements(page.dom, "canvas", "data-lines");
     ASSERT_EQ(canvases.size(), 6u);
@@ -464,19 +472,10 @@ TEST_F(ReplayPage, AStudysPageDrawsItsDistributions) {
 // Twenty configurations on two graphs: 24 styles tell them apart, and the
 // page before its collapsed parts is at most four screens of 1400 x 1000.
 TEST_F(ReplayPage, AStudyOfTwentyConfigurationsFitsFourScreens) {
-    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
-    write_file(work("roads.gr"), read_file(COLONY_EXAMPLES "/roads.gr"));
-    write_file(work("s.json"), R"({
-  "graphs": [{"name": "example", "file": "graphe.csv"},
-             {"name": "roads", "file": "roads.gr", "from": 1, "to": 16}],
-  "configs": [{"method": ["as", "eas", "ras", "mmas", "acs"], "rate": [0.1, 0.3, 0.5, 0.7]}],
-  "walks": 200, "trials": 10})");
-    ASSERT_EQ(with("--study s.json --output r.jsonl").status, 0);
-    ASSERT_EQ(with("--merge --html study.html r.jsonl").status, 0);
-    const browsed page = browse(work("study.html"));
-    EXPECT_EQ(page.console, "");
-    EXPECT_EQ(page.dom.find("data-errors"), std::string::npos);
-    ASSERT_NE(page.dom.find("data-ready=\"yes\""), std::string::npos);
+    const browsed page = study_page(
+        R"("configs": [{"method": ["as", "eas", "ras", "mmas", "acs"],
+                        "rate": [0.1, 0.3, 0.5, 0.7]}],
+           "walks": 200, "trials": 10)");
     EXPECT_EQ(elements(page.dom, "button", "type=\"button\"").size(), 20u);
     const auto body = elements(page.dom, "body", "data-height");
     ASSERT_EQ(body.size(), 1u);

@@ -12,12 +12,30 @@
 namespace colony {
 namespace {
 
+// A stream in memory and, once closed, what was written to it.
+class written {
+  public:
+    written() : out_(open_memstream(&buf_, &size_)) {}
+    ~written() { std::free(buf_); }
+    written(const written&) = delete;
+    written& operator=(const written&) = delete;
+    std::FILE* out() const { return out_; }
+    std::string text() {
+        std::fclose(out_);
+        return std::string(buf_, size_);
+    }
+
+  private:
+    char* buf_ = nullptr;
+    std::size_t size_ = 0;
+    std::FILE* out_;
+};
+
 TEST(Progress, ShownOnlyWhenEnabledAfterASecondAndAtMostTenTimesASecond) {
     using namespace std::chrono_literals;
     const auto t0 = progress_meter::clock::time_point{};
-    char* buf = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = open_memstream(&buf, &size);
+    written stream;
+    std::FILE* out = stream.out();
     progress_meter off(out, false, t0);
     off.update(5, 10, t0 + 5s);
     off.finish();
@@ -27,12 +45,10 @@ TEST(Progress, ShownOnlyWhenEnabledAfterASecondAndAtMostTenTimesASecond) {
     on.update(6, 10, t0 + 1550ms);   // too soon after the last one
     on.update(10, 10, t0 + 1700ms);  // shown
     on.finish();
-    std::fclose(out);
-    EXPECT_EQ(std::string(buf, size),
+    EXPECT_EQ(stream.text(),
               "\rants: 5 of 10 (50%)"
               "\rants: 10 of 10 (100%)"
               "\r                      \r");
-    std::free(buf);
 }
 
 // A timed meter says the time elapsed, what remains at the pace so far, and
@@ -40,21 +56,17 @@ TEST(Progress, ShownOnlyWhenEnabledAfterASecondAndAtMostTenTimesASecond) {
 TEST(Progress, ATimedMeterSaysItsTimesAndWhatRuns) {
     using namespace std::chrono_literals;
     const auto t0 = progress_meter::clock::time_point{};
-    char* buf = nullptr;
-    std::size_t size = 0;
-    std::FILE* out = open_memstream(&buf, &size);
-    progress_meter meter(out, true, t0, "trials", true);
+    written stream;
+    progress_meter meter(stream.out(), true, t0, "trials", true);
     meter.update(12, 40, t0 + 42s, "roads / mmas goal");
     meter.update(30, 40, t0 + 3723s);
     meter.update(40, 40, t0 + 4000s, "roads / acs");
-    std::fclose(out);
-    EXPECT_EQ(std::string(buf, size),
+    EXPECT_EQ(stream.text(),
               "\rtrials: 12 of 40 (30%), 0:42 elapsed, about 1:38 left; roads / mmas goal"
               "\rtrials: 30 of 40 (75%), 1:02:03 elapsed, about 20:41 left"
               "               "  // over the rest of the longer line before
               "\rtrials: 40 of 40 (100%), 1:06:40 elapsed; roads / acs"
               "                   ");
-    std::free(buf);
 }
 
 }  // namespace
