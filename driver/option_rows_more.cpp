@@ -101,18 +101,19 @@ std::vector<option_row> format_rows() {
         {"--input-format", 13, "FMT", "--input-format=FMT",
          "the graph file's format: classic, dimacs (.gr),\n"
          "edgelist (.txt, .edges, .edgelist, .tsv), dot (.gv,\n"
-         ".dot) or graphml (.graphml) (default: from the\n"
-         "extension, classic otherwise)",
+         ".dot), graphml (.graphml), gml (.gml), pajek (.net),\n"
+         "gexf (.gexf) or node-link (.json) (default: from\n"
+         "the extension, classic otherwise)",
          "`--input-format=FMT`",
-         "`classic`, `dimacs`, `edgelist`, `dot` or `graphml` (default: from the extension, see "
-         "Your own graph)",
+         "`classic`, `dimacs`, `edgelist`, `dot`, `graphml`, `gml`, `pajek`, `gexf` or "
+         "`node-link` (default: from the extension, see Your own graph)",
          no_range,
          [](const option_row&, const std::string& t, run_options& o) {
              input_format f = input_format::classic;
              if (!format_from_name(t, f)) {
                  throw usage_error{"--input-format: '" + t +
-                                   "' is not a format (classic, dimacs, edgelist, dot or "
-                                   "graphml)"};
+                                   "' is not a format (classic, dimacs, edgelist, dot, "
+                                   "graphml, gml, pajek, gexf or node-link)"};
              }
              o.graph_format = f;
          },
@@ -127,6 +128,19 @@ std::vector<option_row> format_rows() {
          no_range,
          [](const option_row& r, const std::string& t, run_options& o) {
              o.input.length_attribute = name_value(r, t, "attribute");
+         },
+         0, study_part::graph, value_kind::text},
+        {"--name-attribute", 2, "KEY", "--name-attribute=KEY",
+         "the node attribute that names the nodes, in a\n"
+         "GraphML, GEXF, GML or node-link file (igraph\n"
+         "writes name)",
+         "`--name-attribute=KEY`",
+         "the node attribute whose values name the nodes of a GraphML, GEXF, GML or node-link "
+         "file (igraph writes `name`; default: the ids, and GML's labels), for `--from`, `--to` "
+         "and the answers",
+         no_range,
+         [](const option_row& r, const std::string& t, run_options& o) {
+             o.input.name_attribute = name_value(r, t, "attribute");
          },
          0, study_part::graph, value_kind::text},
         {"--coordinates", 21, "FILE", "--coordinates=FILE",

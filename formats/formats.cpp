@@ -15,8 +15,9 @@
 namespace colony {
 
 bool format_from_name(const std::string& name, input_format& out) {
-    const char* const names[] = {"classic", "dimacs", "edgelist", "dot", "graphml"};
-    for (int k = 0; k < 5; ++k) {
+    const char* const names[] = {"classic", "dimacs", "edgelist", "dot",      "graphml",
+                                 "gml",     "pajek",  "gexf",     "node-link"};
+    for (int k = 0; k < 9; ++k) {
         if (name == names[k]) {
             out = static_cast<input_format>(k);
             return true;
@@ -36,6 +37,18 @@ input_format format_for_file(const std::string& file) {
     }
     if (extension == "graphml") {
         return input_format::graphml;
+    }
+    if (extension == "gml") {
+        return input_format::gml;
+    }
+    if (extension == "net") {
+        return input_format::pajek;
+    }
+    if (extension == "gexf") {
+        return input_format::gexf;
+    }
+    if (extension == "json") {
+        return input_format::node_link;
     }
     if (extension == "txt" || extension == "edges" || extension == "edgelist" ||
         extension == "tsv") {
@@ -145,9 +158,14 @@ std::optional<network> load_named(const char* filename, const char* shown,
         if (!formats::read_text(in, shown, diag, text)) {
             return std::nullopt;
         }
-        if (options.format != input_format::graphml && formats::refuse_nul(text, shown, diag)) {
+        const bool parsed_whole = options.format == input_format::graphml ||
+                                  options.format == input_format::gexf ||
+                                  options.format == input_format::node_link;
+        if (!parsed_whole && formats::refuse_nul(text, shown, diag)) {
             return std::nullopt;
         }
+        const std::string& length = options.length_attribute;
+        const std::string& name = options.name_attribute;
         switch (options.format) {
             case input_format::dimacs:
                 read = formats::read_dimacs(text, shown, diag, b) &&
@@ -155,7 +173,19 @@ std::optional<network> load_named(const char* filename, const char* shown,
                         formats::read_coordinates(options.coordinates->c_str(), diag, b));
                 break;
             case input_format::graphml:
-                read = formats::read_graphml(text, shown, diag, options.length_attribute, b, self);
+                read = formats::read_graphml(text, shown, diag, length, name, b, self);
+                break;
+            case input_format::gml:
+                read = formats::read_gml(text, shown, diag, length, name, b, self);
+                break;
+            case input_format::pajek:
+                read = formats::read_pajek(text, shown, diag, b, self);
+                break;
+            case input_format::gexf:
+                read = formats::read_gexf(text, shown, diag, length, name, b, self);
+                break;
+            case input_format::node_link:
+                read = formats::read_node_link(text, shown, diag, length, name, b, self);
                 break;
             default:
                 read = formats::read_edgelist(text, shown, diag, options.length_attribute, b);
@@ -212,8 +242,11 @@ std::optional<std::string> missing_ends(input_format format, bool from, bool to)
     if (from && to) {
         return std::nullopt;
     }
-    const char* const kinds[] = {"a classic", "a dimacs", "an edgelist", "a dot", "a graphml"};
-    const bool self_described = format == input_format::dot || format == input_format::graphml;
+    const char* const kinds[] = {"a classic", "a dimacs", "an edgelist", "a dot",      "a graphml",
+                                 "a gml",     "a pajek",  "a gexf",      "a node-link"};
+    const bool self_described = format == input_format::dot || format == input_format::graphml ||
+                                format == input_format::gml || format == input_format::gexf ||
+                                format == input_format::node_link;
     const std::string graph = std::string(kinds[static_cast<int>(format)]) + " graph" +
                               (self_described ? " that does not name its own" : "");
     if (!from && !to) {

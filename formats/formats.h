@@ -41,8 +41,9 @@ void report_record_too_large(std::FILE* diag, const char* name, int num);
 
 // The formats a graph file can be in: the program's own (classic), DIMACS
 // shortest-path files (.gr), edge lists (.txt, .edges, .edgelist, .tsv),
-// Graphviz DOT (.gv, .dot) and GraphML (.graphml).
-enum class input_format { classic, dimacs, edgelist, dot, graphml };
+// Graphviz DOT (.gv, .dot), GraphML (.graphml), GML (.gml), Pajek (.net),
+// GEXF (.gexf) and NetworkX's node-link JSON (.json).
+enum class input_format { classic, dimacs, edgelist, dot, graphml, gml, pajek, gexf, node_link };
 bool format_from_name(const std::string& name, input_format& out);
 input_format format_for_file(const std::string& file);
 
@@ -68,6 +69,9 @@ struct input_options {
     std::string length_attribute =
         "weight";  // the edge list's column, DOT's and GraphML's attribute
     std::optional<std::string> coordinates;  // DIMACS: the coordinate file of the nodes' positions
+    // The node attribute that names the nodes (GraphML, GEXF, GML, node-link);
+    // empty: the format's own names (ids, GML's labels).
+    std::string name_attribute;
 };
 
 // Reads a file of a format other than classic ("-": standard input). Every edge

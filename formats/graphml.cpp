@@ -4,6 +4,7 @@
 // an edge's own directed attribute) gives the direction.
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -157,9 +158,13 @@ std::optional<std::string> data_of(const pugi::xml_node& element,
 // The graph's nodes, each with its position when its keys x and y give one
 // (as yEd, Gephi and NetworkX write them); false, said, when one is refused.
 bool read_nodes(const pugi::xml_node graph, const pugi::xml_node root, line_counter& lines,
-                const char* file, std::FILE* diag, builder& b) {
+                const char* file, std::FILE* diag, const std::string& name_attribute,
+                std::map<std::string, int>& ids, builder& b) {
     const std::vector<std::string> x_keys = key_ids(root, "x", "node", nullptr);
     const std::vector<std::string> y_keys = key_ids(root, "y", "node", nullptr);
+    const std::vector<std::string> name_keys = name_attribute.empty()
+                                                   ? std::vector<std::string>()
+                                                   : key_ids(root, name_attribute, "node", nullptr);
     for (const pugi::xml_node node : children(graph, "node")) {
         const pugi::xml_attribute id = node.attribute("id");
         if (!id) {
@@ -167,7 +172,21 @@ bool read_nodes(const pugi::xml_node graph, const pugi::xml_node root, line_coun
                          lines.line_at(node.offset_debug()));
             return false;
         }
-        const int v = b.node(id.as_string());
+        std::string name = id.as_string();
+        if (!name_attribute.empty()) {
+            const std::optional<std::string> given = data_of(node, name_keys);
+            if (!given) {
+                std::fprintf(diag, "%s:%d: node %s has no %s\n", file,
+                             lines.line_at(node.offset_debug()), id.as_string(),
+                             name_attribute.c_str());
+                return false;
+            }
+            name = trimmed(*given);
+        }
+        const int v = b.node(name);
+        if (!name_attribute.empty()) {
+            ids[id.as_string()] = v;  // the edges name nodes by their ids
+        }
         bool twice = false;
         const std::optional<std::string> x_text = data_of(node, x_keys, &twice);
         const std::optional<std::string> y_text = data_of(node, y_keys, &twice);
@@ -207,7 +226,13 @@ struct given_edge {
 // edgedefault; false, said, when one is refused.
 bool read_edges(const pugi::xml_node graph, line_counter& lines, const char* file, std::FILE* diag,
                 const std::string& attribute, const std::vector<std::string>& length_keys,
-                double default_length, builder& b, std::vector<given_edge>& edges) {
+                double default_length, const std::map<std::string, int>& ids, builder& b,
+                std::vector<given_edge>& edges) {
+    // A node by its id: by the name it was given, or the id itself.
+    const auto node_of = [&ids, &b](const char* id) {
+        const auto it = ids.find(id);
+        return it != ids.end() ? it->second : b.node(id);
+    };
     const pugi::xml_attribute edgedefault = graph.attribute("edgedefault");
     const bool directed_default = std::strcmp(edgedefault.as_string("directed"), "undirected") != 0;
     for (const pugi::xml_node edge : children(graph, "edge")) {
@@ -235,7 +260,7 @@ bool read_edges(const pugi::xml_node graph, line_counter& lines, const char* fil
         const pugi::xml_attribute own = edge.attribute("directed");
         const bool directed = own ? own.as_bool() : directed_default;
         edges.push_back(
-            {b.node(source.as_string()), b.node(target.as_string()), length, line, directed});
+            {node_of(source.as_string()), node_of(target.as_string()), length, line, directed});
     }
     return true;
 }
@@ -243,7 +268,8 @@ bool read_edges(const pugi::xml_node graph, line_counter& lines, const char* fil
 }  // namespace
 
 bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
-                  const std::string& attribute, builder& b, self_description& self) {
+                  const std::string& attribute, const std::string& name_attribute, builder& b,
+                  self_description& self) {
     line_counter lines(text);
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
@@ -278,12 +304,14 @@ bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
             (std::strcmp(end, "anthill") == 0 ? self.from : self.to) = trimmed(*value);
         }
     }
-    if (!read_nodes(graph, root, lines, file, diag, b)) {
+    std::map<std::string, int> ids;
+    if (!read_nodes(graph, root, lines, file, diag, name_attribute, ids, b)) {
         return false;
     }
     const pugi::xml_attribute edgedefault = graph.attribute("edgedefault");
     std::vector<given_edge> edges;
-    if (!read_edges(graph, lines, file, diag, attribute, length_keys, default_length, b, edges)) {
+    if (!read_edges(graph, lines, file, diag, attribute, length_keys, default_length, ids, b,
+                    edges)) {
         return false;
     }
     // A graph whose edges all go both ways is undirected, and in a mixed one

@@ -1,9 +1,9 @@
 // Fuzz target: any bytes as a graph file of a named format, read by that
 // format's reader. The first byte picks the format (its value modulo 4: edge
-// list, DIMACS, DOT, GraphML), --undirected (bit 7) and the local search
-// (bit 6). A graph it accepts is finished with its first node as the anthill
-// and its last as the food, then given its exact path and a short colony of
-// every method.
+// list, DIMACS, DOT, GraphML; with bit 5 set: GML, Pajek, GEXF, node-link
+// JSON), --undirected (bit 7) and the local search (bit 6). A graph it accepts is finished with its
+// first node as the anthill and its last as the food, then given its exact path and a short colony
+// of every method.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +22,12 @@ bool too_many_nodes(const std::string& text) {
     return p != std::string::npos && std::strtoll(text.c_str() + p + 4, nullptr, 10) > 100000;
 }
 
+// A Pajek *vertices line of more vertices than the fuzzer's memory holds names for.
+bool too_many_vertices(const std::string& text) {
+    const std::size_t v = text.find("ertices");
+    return v != std::string::npos && std::strtoll(text.c_str() + v + 7, nullptr, 10) > 100000;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -30,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0 || !io.ok()) {
         return 0;
     }
-    const int format = data[0] % 4;
+    const int format = data[0] % 4 + ((data[0] & 32) != 0 ? 4 : 0);
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     formats::builder b("fuzz", io.sink);
     formats::self_description self;
@@ -52,8 +58,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             break;
         }
+        case 3:
+            read = formats::read_graphml(text, "fuzz", io.sink, "weight", "", b, self);
+            break;
+        case 4:
+            read = formats::read_gml(text, "fuzz", io.sink, "weight", "", b, self);
+            break;
+        case 5:
+            read = !too_many_vertices(text) && formats::read_pajek(text, "fuzz", io.sink, b, self);
+            break;
+        case 6:
+            read = formats::read_gexf(text, "fuzz", io.sink, "weight", "", b, self);
+            break;
         default:
-            read = formats::read_graphml(text, "fuzz", io.sink, "weight", b, self);
+            read = formats::read_node_link(text, "fuzz", io.sink, "weight", "", b, self);
             break;
     }
     if (!read || b.nodes() == 0) {

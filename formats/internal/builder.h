@@ -122,7 +122,20 @@ bool read_dimacs(const std::string& text, const char* file, std::FILE* diag, bui
 bool read_coordinates(const char* filename, std::FILE* diag, builder& b);
 bool read_dot(std::FILE* in, const char* file, std::FILE* diag, const std::string& attribute,
               builder& b, self_description& self);
+// `name_attribute`: the node attribute that names the nodes (empty: their ids).
 bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
-                  const std::string& attribute, builder& b, self_description& self);
+                  const std::string& attribute, const std::string& name_attribute, builder& b,
+                  self_description& self);
+bool read_gml(const std::string& text, const char* file, std::FILE* diag,
+              const std::string& attribute, const std::string& name_attribute, builder& b,
+              self_description& self);
+bool read_pajek(const std::string& text, const char* file, std::FILE* diag, builder& b,
+                self_description& self);
+bool read_gexf(const std::string& text, const char* file, std::FILE* diag,
+               const std::string& attribute, const std::string& name_attribute, builder& b,
+               self_description& self);
+bool read_node_link(const std::string& text, const char* file, std::FILE* diag,
+                    const std::string& attribute, const std::string& name_attribute, builder& b,
+                    self_description& self);
 
 }  // namespace colony::formats

@@ -336,7 +336,7 @@ TEST_F(Formats, GraphmlAsXmlReadersReadIt) {
 // A file of an extension the program does not know is read as a classic
 // file only when it starts as one; the default graphe.csv is always classic.
 TEST_F(Formats, UnknownExtensionsAreSaid) {
-    for (const char* file : {"g.gml", "g.gexf", "g.net", "g.json"}) {
+    for (const char* file : {"g.mtx", "g.lgl", "g.ncol", "g.xyz"}) {
         write_file(work(file), "graph [\n  node [ id 0 ]\n]\n");
         const program_run r = with(std::string("-n 1 -r 0.5 --no-draw ") + file);
         EXPECT_EQ(r.status, 2) << file;
@@ -591,8 +591,8 @@ TEST_F(Formats, PositionsAreReadAndDrawnWhereTheFileSays) {
     for (const char* file : {"g.gr --coordinates g.co", "g.graphml", "g.gv"}) {
         SCOPED_TRACE(file);
         how h;
-        h.args = std::string("--from 1 --to 3 --method as -n 20 -s 1 --no-draw --html p.html ") +
-                 file;
+        h.args =
+            std::string("--from 1 --to 3 --method as -n 20 -s 1 --no-draw --html p.html ") + file;
         h.path = "/nonexistent";
         const program_run r = run_with(h);
         ASSERT_EQ(r.status, 0) << r.err;

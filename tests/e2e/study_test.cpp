@@ -399,7 +399,7 @@ TEST_F(Study, BadStudyFilesGiveTheJsonPathOfTheFault) {
              "trials": 2, "time_limit": -5, "configs": [{"method": "as", "rate": 1}]})",
          "s.json: time_limit: --time-limit: '-5' is not strictly between 0 and 1000000\n"
          "s.json: graphs[0]: --input-format: 'bogus' is not a format (classic, dimacs, edgelist, "
-         "dot or graphml)\n"
+         "dot, graphml, gml, pajek, gexf or node-link)\n"
          "s.json: configs[0]: --rate: '1' is not strictly between 0 and 1 (in 'as')\n"},
         {"a classic configuration without a rate, which a study never asks",
          R"({"graphs": [{"file": "graphe.csv"}], "walks": 10, "trials": 2,

@@ -1,7 +1,8 @@
 // Files as other tools write them, read through the real executable as
 // their writers' own libraries read them: NetworkX's and pandas' files made
-// by Debian's Python packages when they are installed, small fixtures of the
-// other writers' forms (SNAP, KONECT, igraph, Graphviz) otherwise.
+// by Debian's Python packages when they are installed (GraphML, edge lists,
+// GML, Pajek, GEXF, node-link JSON, CSV), small fixtures of the other
+// writers' forms (SNAP, KONECT, igraph, Graphviz) otherwise.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -89,6 +90,97 @@ TEST_F(Writers, NetworkxEdgeLists) {
     EXPECT_EQ(bad.err,
               "bad.edgelist:1: expected SOURCE TARGET [LENGTH] with a finite length: \"a b "
               "{'weight': 'heavy'}\"\n");
+}
+
+// GML, Pajek, GEXF and node-link JSON as NetworkX writes them, Les Miserables
+// (undirected, weighted, named) and a small digraph: each read by its
+// extension gives NetworkX's own shortest length, and the names as NetworkX
+// has them.
+TEST_F(Writers, NetworkxGmlPajekGexfAndNodeLink) {
+    if (!python("networkx",
+                "import json, networkx as nx\n"
+                "M = nx.les_miserables_graph()\n"
+                "D = nx.DiGraph()\n"
+                "D.add_edge('a', 'b', weight=3.5)\n"
+                "D.add_edge('b', 'c', weight=1)\n"
+                "D.add_edge('a', 'c', weight=7)\n"
+                "D.add_edge('c', 'a', weight=0.25)\n"
+                "answers = {}\n"
+                "for name, G, ends in (('m', M, ('Myriel', 'Napoleon')), ('m2', M, ('Cravatte', "
+                "'Brujon')), ('d', D, ('a', 'c'))):\n"
+                "    H = M if name == 'm2' else G\n"
+                "    nx.write_gml(H, name + '.gml')\n"
+                "    nx.write_pajek(H, name + '.net')\n"
+                "    nx.write_gexf(H, name + '.gexf')\n"
+                "    json.dump(nx.node_link_data(H), open(name + '.json', 'w'))\n"
+                "    answers[name] = nx.shortest_path_length(H, *ends, weight='weight')\n"
+                "json.dump(answers, open('answers.json', 'w'))\n")) {
+        GTEST_SKIP() << "python3-networkx is not installed (apt-get install python3-networkx)";
+    }
+    const nlohmann::json answers = nlohmann::json::parse(read_file(work("answers.json")));
+    const struct {
+        const char* graph;
+        const char* ends;
+    } cases[] = {{"m", "--from Myriel --to Napoleon"},
+                 {"m2", "--from Cravatte --to Brujon"},
+                 {"d", "--from a --to c"}};
+    for (const char* extension : {".gml", ".net", ".gexf", ".json"}) {
+        for (const auto& c : cases) {
+            const std::string file = std::string(c.graph) + extension;
+            const nlohmann::json path = exact(c.ends, file);
+            EXPECT_EQ(path["cost"], answers[c.graph]) << file;
+        }
+    }
+    // The digraph's arcs keep their direction: c -> a is no way from a.
+    EXPECT_EQ(exact("--from a --to c", "d.net")["names"],
+              (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(exact("--from c --to b", "d.gexf")["cost"], 3.75);
+}
+
+// igraph keeps a GraphML node's name in a data key of its own ("v_name",
+// attr.name "name") and a GML node's in "name": --name-attribute takes the
+// names from it; a node without one is refused.
+TEST_F(Writers, IgraphsNamesByTheNameAttribute) {
+    write_file(work("i.graphml"),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n"
+               "  <key id=\"v_name\" for=\"node\" attr.name=\"name\" attr.type=\"string\"/>\n"
+               "  <key id=\"e_weight\" for=\"edge\" attr.name=\"weight\" "
+               "attr.type=\"double\"/>\n"
+               "  <graph id=\"G\" edgedefault=\"undirected\">\n"
+               "    <node id=\"n0\"><data key=\"v_name\">Myriel</data></node>\n"
+               "    <node id=\"n1\"><data key=\"v_name\">Napoleon</data></node>\n"
+               "    <node id=\"n2\"><data key=\"v_name\">Cravatte</data></node>\n"
+               "    <edge source=\"n0\" target=\"n2\"><data key=\"e_weight\">1</data></edge>\n"
+               "    <edge source=\"n2\" target=\"n1\"><data key=\"e_weight\">2</data></edge>\n"
+               "    <edge source=\"n0\" target=\"n1\"><data key=\"e_weight\">5</data></edge>\n"
+               "  </graph>\n</graphml>\n");
+    write_file(work("i.gml"),
+               "Creator \"igraph version 0.10\"\nVersion 1\ngraph\n[\n  directed 0\n"
+               "  node\n  [\n    id 0\n    name \"Myriel\"\n  ]\n"
+               "  node\n  [\n    id 1\n    name \"Napoleon\"\n  ]\n"
+               "  node\n  [\n    id 2\n    name \"Cravatte\"\n  ]\n"
+               "  edge\n  [\n    source 0\n    target 2\n    weight 1\n  ]\n"
+               "  edge\n  [\n    source 2\n    target 1\n    weight 2\n  ]\n"
+               "  edge\n  [\n    source 0\n    target 1\n    weight 5\n  ]\n]\n");
+    for (const char* file : {"i.graphml", "i.gml"}) {
+        const nlohmann::json path =
+            exact("--name-attribute name --from Myriel --to Napoleon", file);
+        EXPECT_EQ(path["cost"], 3.0) << file;
+        EXPECT_EQ(path["names"], (std::vector<std::string>{"Myriel", "Cravatte", "Napoleon"}))
+            << file;
+    }
+    // Without it the GraphML's nodes are its ids; GML's fall back to their names.
+    const program_run by_id = with(
+        "--from Myriel --to Napoleon -n 1 --method as --no-draw "
+        "i.graphml");
+    EXPECT_EQ(by_id.status, 2);
+    EXPECT_EQ(by_id.err, "colony: --from: no node 'Myriel' in i.graphml\n");
+    EXPECT_EQ(exact("--from Myriel --to Napoleon", "i.gml")["cost"], 3.0);
+    const program_run missing =
+        with("--name-attribute label --from Myriel --to Napoleon -n 1 --no-draw i.gml");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "i.gml:6: node 0 has no label\n");
 }
 
 // pandas' CSV: an index column, quoted names holding commas, the columns
