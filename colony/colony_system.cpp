@@ -20,8 +20,12 @@ constexpr double xi = 0.1;
 }  // namespace
 
 colony_outcome run_colony_system(const run_context& run) {
-    const auto& [state, params, progress, optimum, watch] = run;
-    auto [net, eta, levels] = ground_of(run);
+    run_state& state = run.state;
+    const run_parameters& params = run.params;
+    variant_ground ground = ground_of(run);
+    const network& net = ground.net;
+    std::vector<double>& eta = ground.eta;
+    double* const levels = ground.levels;
     double tau0 = 0.0;
     const auto start_trails = [&] {
         const greedy_result greedy = greedy_walk(net, params, eta);

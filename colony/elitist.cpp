@@ -8,8 +8,12 @@
 namespace colony {
 
 colony_outcome run_elitist(const run_context& run) {
-    const auto& [state, params, progress, optimum, watch] = run;
-    auto [net, eta, levels] = ground_of(run);
+    run_state& state = run.state;
+    const run_parameters& params = run.params;
+    variant_ground ground = ground_of(run);
+    const network& net = ground.net;
+    std::vector<double>& eta = ground.eta;
+    double* const levels = ground.levels;
     lazy_levels trails(levels, net.edge_count(), params.rate, params.alpha);
     const int m = std::max(1, params.colony_size);
     const double e = params.elitist_weight.value_or(static_cast<double>(m));

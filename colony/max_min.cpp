@@ -123,8 +123,12 @@ class max_min_update {
 }  // namespace
 
 colony_outcome run_max_min(const run_context& run) {
-    const auto& [state, params, progress, optimum, watch] = run;
-    auto [net, eta, levels] = ground_of(run);
+    run_state& state = run.state;
+    const run_parameters& params = run.params;
+    variant_ground ground = ground_of(run);
+    const network& net = ground.net;
+    std::vector<double>& eta = ground.eta;
+    double* const levels = ground.levels;
     const std::size_t edges = net.edge_count();
     const double mean_degree =
         std::max(2.0, static_cast<double>(edges) / static_cast<double>(std::max(1, net.num())));

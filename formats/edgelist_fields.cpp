@@ -101,8 +101,10 @@ std::string plain_field(std::string_view line, std::size_t& k, char separator) {
 
 bool split_edge_line(std::string_view line, std::vector<std::string>& fields, std::string& why) {
     fields.clear();
-    const auto [content, separator] = content_and_separator(line);
-    line = line.substr(0, content);
+    // Named apart (not bound): the lambdas below take the separator.
+    const std::pair<std::size_t, char> split = content_and_separator(line);
+    const char separator = split.second;
+    line = line.substr(0, split.first);
     std::size_t k = 0;
     const auto skip_blanks = [&] {
         while (k < line.size() && edge_blank(line[k]) && line[k] != separator) {

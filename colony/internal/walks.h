@@ -86,6 +86,18 @@ struct iteration_context {
     // before a moment, a change and the run's end.
     lazy_levels* lazy = nullptr;
 };
+// Its rules' types from the rules given (compilers without the deduction of
+// an aggregate's arguments need these).
+template <class Choose, class Step, class Passed, class EndIteration, class Changed>
+iteration_context(run_context, choice_weights&, Choose, Step, Passed, EndIteration, Changed)
+    -> iteration_context<Choose, Step, Passed, EndIteration, Changed>;
+template <class Choose, class Step, class Passed, class EndIteration, class Changed>
+iteration_context(run_context, choice_weights&, Choose, Step, Passed, EndIteration, Changed,
+                  walk_credit*) -> iteration_context<Choose, Step, Passed, EndIteration, Changed>;
+template <class Choose, class Step, class Passed, class EndIteration, class Changed>
+iteration_context(run_context, choice_weights&, Choose, Step, Passed, EndIteration, Changed,
+                  walk_credit*, lazy_levels*)
+    -> iteration_context<Choose, Step, Passed, EndIteration, Changed>;
 
 // The iteration's best walk also takes the shortest way of its corridor
 // joined with the best walk so far's: where the two went different ways,
