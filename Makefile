@@ -5,7 +5,7 @@ PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: all run test bench fuzz install format clean
+.PHONY: all run test bench fuzz install uninstall format clean
 
 all: $(BUILD)/release/colony
 
@@ -56,6 +56,10 @@ fuzz:
 
 install: $(BUILD)/release/colony
 	cmake --install $(BUILD)/release --prefix $(PREFIX)
+
+# Removes what the last `make install` wrote, by its manifest.
+uninstall:
+	cmake --build $(BUILD)/release --target uninstall
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

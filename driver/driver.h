@@ -79,6 +79,7 @@ struct run_options {
     std::vector<std::string> merge_files;
     bool csv = false;
     std::optional<method> irace_method;  // --irace-parameters: print them, run nothing
+    std::string completion_shell;        // --completion: print its script, run nothing
     bool wide = false;                   // --wide: the merge's Markdown table of every figure
     // COLONY_RENDER_TIMEOUT, read once (and warned about once) for every
     // renderer of the run: the pictures and the page's layout.

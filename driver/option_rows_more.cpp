@@ -81,6 +81,20 @@ std::vector<option_row> study_rows() {
              }
              o.irace_method = m;
          }},
+        {"--completion", 0, "SHELL", "--completion=SHELL",
+         "print the bash or zsh completion script and run\n"
+         "nothing",
+         "`--completion=SHELL`",
+         "print the completion script of `bash` or `zsh`, written from the option table (the "
+         "options, the words of those that take one of a list, file names where a file is "
+         "asked for), and run nothing; `make install` installs both",
+         no_range,
+         [](const option_row&, const std::string& t, run_options& o) {
+             if (t != "bash" && t != "zsh") {
+                 throw usage_error{"--completion: '" + t + "' is not a shell (bash or zsh)"};
+             }
+             o.completion_shell = t;
+         }},
         {"--csv", 0, nullptr, "--csv", "with --merge: the table as CSV", "`--csv`",
          "with `--merge`: the table as CSV", no_range,
          [](const option_row&, const std::string&, run_options& o) { o.csv = true; }},

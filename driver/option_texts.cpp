@@ -60,10 +60,59 @@ std::string default_walks() {
     return "";
 }
 
+// --help's first lines and its last.
+constexpr char usage_head[] =
+    "Usage: colony [OPTION]... [GRAPH]\n"
+    "Look for a short path from node 0 to the food node of a weighted directed graph\n"
+    "with an ant colony. Reads GRAPH (graphe.csv when not given; - for standard\n"
+    "input), asks for the number of ants and the evaporation rate unless they are\n"
+    "given, prints the length and pheromone matrices and the best path, writes\n"
+    "le_plus_court_chemin.txt and draws the graph as test2.dot and test2.dot.png.\n"
+    "\n";
+constexpr char usage_tail[] =
+    "\n"
+    "With no option the program runs its interactive dialogue on graphe.csv.\n"
+    "When an option is given twice, the last one counts.\n"
+    "\n"
+    "Exit status:\n"
+    "  0 when the run went through; 1 when the graph was refused, the answers ended,\n"
+    "  memory ran out or a file (standard output included) could not be written; 2\n"
+    "  for a usage error; 130 when trials or a study were interrupted.\n"
+    "\n"
+    "Environment:\n"
+    "  COLONY_RENDER_TIMEOUT\n"
+    "                        the seconds Graphviz may take to draw a picture\n"
+    "                        (default: {render_seconds}; 0: no limit)\n"
+    "  DISPLAY, WAYLAND_DISPLAY\n"
+    "                        where the pictures are opened; without either they\n"
+    "                        are made but not opened\n"
+    "\n"
+    "Examples:\n"
+    "  colony                                  the interactive program on graphe.csv\n"
+    "  colony -n 300 -r 0.2 -s 42 --exact g.csv  one seeded run, with the optimum\n"
+    "  colony --trials 50 -n 1000 -r 0.1 --json g.csv > trials.json\n"
+    "  colony --method mmas --exact --changes c.txt --html run.html g.csv\n"
+    "  colony --study s.json --output lines.jsonl    a study on every core\n"
+    "  colony --study s.json --plan | parallel       its jobs through GNU parallel\n"
+    "  colony --merge --html study.html lines.jsonl  the study's table and page\n"
+    "\n"
+    "Report bugs to the project's issue tracker, with the command line, the graph\n"
+    "and what the program printed.\n";
+
+// The manual's row of the operand.
+constexpr char graph_row[] =
+    "| `GRAPH` | read this file instead of `graphe.csv` (`-`: standard input); messages name "
+    "it as given; the output files still land in the working directory |\n";
+
+// The column the help's texts start at.
+constexpr std::size_t help_column = 24;
+
+}  // namespace
+
 // The text with its placeholders filled: the row's bounds, the defaults of
 // the run's parameters and options, the method table's rates and walks, the
 // pictures' formats.
-std::string expand(const std::string& text, const range& bounds) {
+std::string filled_text(const std::string& text, const range& bounds) {
     const run_parameters params;
     const run_options options;
     const std::pair<const char*, std::string> values[] = {
@@ -122,55 +171,6 @@ std::string expand(const std::string& text, const range& bounds) {
     return out;
 }
 
-// --help's first lines and its last.
-constexpr char usage_head[] =
-    "Usage: colony [OPTION]... [GRAPH]\n"
-    "Look for a short path from node 0 to the food node of a weighted directed graph\n"
-    "with an ant colony. Reads GRAPH (graphe.csv when not given; - for standard\n"
-    "input), asks for the number of ants and the evaporation rate unless they are\n"
-    "given, prints the length and pheromone matrices and the best path, writes\n"
-    "le_plus_court_chemin.txt and draws the graph as test2.dot and test2.dot.png.\n"
-    "\n";
-constexpr char usage_tail[] =
-    "\n"
-    "With no option the program runs its interactive dialogue on graphe.csv.\n"
-    "When an option is given twice, the last one counts.\n"
-    "\n"
-    "Exit status:\n"
-    "  0 when the run went through; 1 when the graph was refused, the answers ended,\n"
-    "  memory ran out or a file (standard output included) could not be written; 2\n"
-    "  for a usage error; 130 when trials or a study were interrupted.\n"
-    "\n"
-    "Environment:\n"
-    "  COLONY_RENDER_TIMEOUT\n"
-    "                        the seconds Graphviz may take to draw a picture\n"
-    "                        (default: {render_seconds}; 0: no limit)\n"
-    "  DISPLAY, WAYLAND_DISPLAY\n"
-    "                        where the pictures are opened; without either they\n"
-    "                        are made but not opened\n"
-    "\n"
-    "Examples:\n"
-    "  colony                                  the interactive program on graphe.csv\n"
-    "  colony -n 300 -r 0.2 -s 42 --exact g.csv  one seeded run, with the optimum\n"
-    "  colony --trials 50 -n 1000 -r 0.1 --json g.csv > trials.json\n"
-    "  colony --method mmas --exact --changes c.txt --html run.html g.csv\n"
-    "  colony --study s.json --output lines.jsonl    a study on every core\n"
-    "  colony --study s.json --plan | parallel       its jobs through GNU parallel\n"
-    "  colony --merge --html study.html lines.jsonl  the study's table and page\n"
-    "\n"
-    "Report bugs to the project's issue tracker, with the command line, the graph\n"
-    "and what the program printed.\n";
-
-// The manual's row of the operand.
-constexpr char graph_row[] =
-    "| `GRAPH` | read this file instead of `graphe.csv` (`-`: standard input); messages name "
-    "it as given; the output files still land in the working directory |\n";
-
-// The column the help's texts start at.
-constexpr std::size_t help_column = 24;
-
-}  // namespace
-
 const char* usage_text() {
     static const std::string text = [] {
         std::string out = usage_head;
@@ -181,14 +181,14 @@ const char* usage_text() {
             const bool has_short = row.shown[0] == '-' && row.shown[1] != '-';
             std::string left = std::string(has_short ? "  " : "      ") + row.shown;
             left += std::string(left.size() + 2 > help_column ? 2 : help_column - left.size(), ' ');
-            std::string help = expand(row.help, row.bounds);
+            std::string help = filled_text(row.help, row.bounds);
             for (std::size_t at = help.find('\n'); at != std::string::npos;
                  at = help.find('\n', at + 1)) {
                 help.insert(at + 1, help_column, ' ');
             }
             out += left + help + "\n";
         }
-        return out + expand(usage_tail, range{});
+        return out + filled_text(usage_tail, range{});
     }();
     return text.c_str();
 }
@@ -198,7 +198,8 @@ std::string option_table_markdown() {
     out += graph_row;
     for (const option_row& row : option_table()) {
         if (row.manual != nullptr) {
-            out += std::string("| ") + row.manual + " | " + expand(row.effect, row.bounds) + " |\n";
+            out += std::string("| ") + row.manual + " | " + filled_text(row.effect, row.bounds) +
+                   " |\n";
         }
     }
     return out;

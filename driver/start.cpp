@@ -32,6 +32,10 @@ std::optional<int> start_program(int argc, const char* const* argv, run_options&
     if (!parsed.run) {
         return parsed.status == 0 ? checked_output(0) : parsed.status;  // --help, --version
     }
+    if (!options.completion_shell.empty()) {
+        std::fputs(completion_script(options.completion_shell).c_str(), stdout);
+        return checked_output(0);
+    }
     if (options.irace_method) {
         std::fputs(irace_parameters(*options.irace_method).c_str(), stdout);
         return checked_output(0);

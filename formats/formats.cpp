@@ -14,10 +14,15 @@
 
 namespace colony {
 
+const std::vector<const char*>& input_format_names() {
+    static const std::vector<const char*> names = {
+        "classic", "dimacs", "edgelist", "dot", "graphml", "gml", "pajek", "gexf", "node-link"};
+    return names;
+}
+
 bool format_from_name(const std::string& name, input_format& out) {
-    const char* const names[] = {"classic", "dimacs", "edgelist", "dot",      "graphml",
-                                 "gml",     "pajek",  "gexf",     "node-link"};
-    for (int k = 0; k < 9; ++k) {
+    const std::vector<const char*>& names = input_format_names();
+    for (std::size_t k = 0; k < names.size(); ++k) {
         if (name == names[k]) {
             out = static_cast<input_format>(k);
             return true;

@@ -45,6 +45,8 @@ void report_record_too_large(std::FILE* diag, const char* name, int num);
 // GEXF (.gexf) and NetworkX's node-link JSON (.json).
 enum class input_format { classic, dimacs, edgelist, dot, graphml, gml, pajek, gexf, node_link };
 bool format_from_name(const std::string& name, input_format& out);
+// The formats' names, as --input-format takes them, in the enum's order.
+const std::vector<const char*>& input_format_names();
 input_format format_for_file(const std::string& file);
 
 // The format of a graph file named on the command line when no

@@ -76,6 +76,14 @@ std::string name_value(const option_row& row, const std::string& text, const cha
 // switch, type, domain and condition, in columns.
 std::string irace_parameters(method m);
 
+// The text with its placeholders filled ({range} by the bounds, the
+// defaults, the rates and the formats), as the help and the manual show it.
+std::string filled_text(const std::string& text, const range& bounds);
+
+// The completion script of `shell` ("bash" or "zsh") for the option table
+// (completion.cpp).
+std::string completion_script(const std::string& shell);
+
 // No bounds: a flag's, or a text's.
 inline constexpr range no_range{};
 

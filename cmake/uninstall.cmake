@@ -1,0 +1,35 @@
+# Removes every file an install wrote, as its manifest (MANIFEST) lists them,
+# under $DESTDIR when it is set, then the documentation's own folders
+# (share/doc/colony and below, where the manifest's README.md lies) that are
+# left empty. Nothing else is touched.
+#   cmake -DMANIFEST=install_manifest.txt -P uninstall.cmake
+if(NOT EXISTS "${MANIFEST}")
+    message(FATAL_ERROR "No manifest at ${MANIFEST}: nothing was installed from this build")
+endif()
+file(STRINGS "${MANIFEST}" installed)
+set(docdir "")
+foreach(file IN LISTS installed)
+    if(file MATCHES "^(.*/doc/colony)/README\\.md$")
+        set(docdir "${CMAKE_MATCH_1}")
+    endif()
+    set(path "$ENV{DESTDIR}${file}")
+    if(EXISTS "${path}" OR IS_SYMLINK "${path}")
+        message(STATUS "Removing ${path}")
+        file(REMOVE "${path}")
+    endif()
+endforeach()
+# The documentation's own folders, deepest first, where they are empty now.
+set(root "$ENV{DESTDIR}${docdir}")
+if(docdir AND IS_DIRECTORY "${root}")
+    file(GLOB_RECURSE folders LIST_DIRECTORIES true "${root}/*")
+    list(APPEND folders "${root}")
+    list(SORT folders ORDER DESCENDING)
+    foreach(folder IN LISTS folders)
+        if(IS_DIRECTORY "${folder}")
+            file(GLOB inside "${folder}/*")
+            if(NOT inside)
+                file(REMOVE_RECURSE "${folder}")
+            endif()
+        endif()
+    endforeach()
+endif()

@@ -1,0 +1,119 @@
+// The install through the build's own install script, into a scratch root:
+// the files a user expects where Debian's tools look for them, the README's
+// links whole in the installed tree, the completion answering in bash, and
+// an uninstall that leaves none of them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "program_fixture.h"
+
+namespace colony {
+namespace {
+
+class Install : public Program {
+  protected:
+    // The build's install script, its manifest written here instead of
+    // into the build tree, run with DESTDIR the scratch root and the prefix /usr.
+    void install() {
+        std::string script = read_file(COLONY_BUILD_DIR "/cmake_install.cmake");
+        const std::string manifest =
+            "file(WRITE \"" COLONY_BUILD_DIR "/${CMAKE_INSTALL_MANIFEST}\"";
+        const std::size_t at = script.find(manifest);
+        ASSERT_NE(at, std::string::npos);
+        script.replace(at, manifest.size(), "file(WRITE \"" + work("manifest.txt") + "\"");
+        write_file(work("install.cmake"), script);
+        const program_run run = shell("DESTDIR='" + work("root") +
+                                      "' cmake -DCMAKE_INSTALL_PREFIX=/usr -P install.cmake");
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+    }
+
+    // The files under the scratch root, sorted, as paths from it.
+    std::vector<std::string> installed() const {
+        std::vector<std::string> files;
+        const std::filesystem::path root = work("root");
+        if (!std::filesystem::exists(root)) {
+            return files;
+        }
+        for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+            if (e.is_regular_file()) {
+                files.push_back("/" + std::filesystem::relative(e.path(), root).string());
+            }
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+};
+
+TEST_F(Install, TheTreeHoldsWhatTheReadmeNamesAndTheUninstallTakesItAway) {
+    install();
+    const std::string doc = "/usr/share/doc/colony/";
+    std::vector<std::string> expected = {
+        "/usr/bin/colony",
+        "/usr/share/bash-completion/completions/colony",
+        doc + "LICENSE",
+        doc + "README.md",
+        doc + "docs/design.md",
+        doc + "docs/manual.md",
+        doc + "docs/pheromone.png",
+        doc + "docs/report.png",
+        doc + "docs/study.png",
+        doc + "examples/graphe.csv",
+        doc + "examples/miserables.edgelist",
+        doc + "examples/miserables.graphml",
+        doc + "examples/miserables.gv",
+        doc + "examples/roads.changes",
+        doc + "examples/roads.gr",
+        doc + "examples/study.json",
+        doc + "scripts/graph.sh",
+        doc + "scripts/study_graphs.sh",
+        doc + "studies/changes.json",
+        doc + "studies/learning-large.json",
+        doc + "studies/learning.json",
+        doc + "studies/methods.json",
+        doc + "tuning/scenario.txt",
+        doc + "tuning/target-runner",
+        "/usr/share/man/man1/colony.1",
+        "/usr/share/zsh/vendor-completions/_colony",
+    };
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(installed(), expected);
+    // Every file the installed README links is in the installed tree.
+    const std::string readme = read_file(work("root") + doc + "README.md");
+    const std::regex link(R"(\]\(((docs|examples)/[^)#]+)\))");
+    int links = 0;
+    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), link);
+         it != std::sregex_iterator(); ++it, ++links) {
+        EXPECT_TRUE(file_exists(work("root") + doc + (*it)[1].str())) << (*it)[1];
+    }
+    EXPECT_GE(links, 3);
+    // The installed program runs, and bash completes its options and their words.
+    EXPECT_EQ(shell("root/usr/bin/colony --version | head -1").out.rfind("colony ", 0), 0u);
+    const std::string complete = "source root/usr/share/bash-completion/completions/colony; ";
+    const auto words = [&](const std::string& line, int cword) {
+        return shell("bash -c '" + complete + "COMP_WORDS=(" + line +
+                     "); COMP_CWORD=" + std::to_string(cword) + "; _colony; echo ${COMPREPLY[*]}'")
+            .out;
+    };
+    EXPECT_EQ(words("colony --meth", 1), "--method=\n");
+    EXPECT_EQ(words("colony --method m", 2), "mmas\n");
+    EXPECT_EQ(words("colony --heuristic = g", 3), "goal\n");
+    EXPECT_EQ(words("colony --input-format = g", 3), "graphml gml gexf\n");
+    EXPECT_EQ(words("colony --study inst", 2), "install.cmake\n");  // a file where one is asked
+    // The uninstall removes every file it installed, by the manifest.
+    ASSERT_EQ(shell("DESTDIR='" + work("root") + "' cmake -DMANIFEST=manifest.txt -P '" +
+                    COLONY_SOURCE_DIR "/cmake/uninstall.cmake'")
+                  .status,
+              0);
+    EXPECT_EQ(installed(), std::vector<std::string>{});
+    EXPECT_FALSE(std::filesystem::exists(work("root") + "/usr/share/doc/colony"));
+    EXPECT_TRUE(std::filesystem::exists(work("root") + "/usr/share/man/man1"));  // not ours alone
+}
+
+}  // namespace
+}  // namespace colony
