@@ -5,7 +5,7 @@ PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: all run test bench fuzz install uninstall format clean
+.PHONY: all run test bench fuzz install uninstall deb format clean
 
 all: $(BUILD)/release/colony
 
@@ -56,6 +56,14 @@ fuzz:
 
 install: $(BUILD)/release/colony
 	cmake --install $(BUILD)/release --prefix $(PREFIX)
+
+# The Debian package, build/colony_VERSION_ARCH.deb, of the release build.
+deb: $(BUILD)/release/colony
+	@scripts/deps.sh deb
+	rm -rf $(BUILD)/deb
+	DESTDIR=$(abspath $(BUILD))/deb/root cmake --install $(BUILD)/release --prefix /usr --strip
+	scripts/make_deb.sh $(BUILD)/deb/root $(BUILD) \
+	    $$($(BUILD)/release/colony --version | sed -n '1s/^colony //p')
 
 # Removes what the last `make install` wrote, by its manifest.
 uninstall:

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the system packages a target needs, or names them when not root.
-# Usage: scripts/deps.sh GROUP...   (groups: build page test run bench fuzz)
+# Usage: scripts/deps.sh GROUP...   (groups: build page test run bench fuzz deb)
 set -euo pipefail
 
 missing=()
@@ -36,6 +36,13 @@ for group in "$@"; do
         need_file /usr/lib/python3/dist-packages/pandas/__init__.py python3-pandas
         # irace, for the tuning test.
         need_file /usr/lib/R/site-library/irace/bin/irace r-cran-irace
+        # The package's making and its check.
+        need_cmd dpkg-shlibdeps dpkg-dev
+        need_cmd lintian lintian
+        ;;
+    deb)
+        need_cmd dpkg-shlibdeps dpkg-dev
+        need_cmd lintian lintian
         ;;
     run)
         need_cmd dot graphviz

@@ -20,7 +20,7 @@ class Install : public Program {
   protected:
     // The build's install script, its manifest written here instead of
     // into the build tree, run with DESTDIR the scratch root and the prefix /usr.
-    void install() {
+    void install(bool strip = false) {
         std::string script = read_file(COLONY_BUILD_DIR "/cmake_install.cmake");
         const std::string manifest =
             "file(WRITE \"" COLONY_BUILD_DIR "/${CMAKE_INSTALL_MANIFEST}\"";
@@ -28,9 +28,42 @@ class Install : public Program {
         ASSERT_NE(at, std::string::npos);
         script.replace(at, manifest.size(), "file(WRITE \"" + work("manifest.txt") + "\"");
         write_file(work("install.cmake"), script);
-        const program_run run = shell("DESTDIR='" + work("root") +
-                                      "' cmake -DCMAKE_INSTALL_PREFIX=/usr -P install.cmake");
+        const program_run run =
+            shell("DESTDIR='" + work("root") + "' cmake -DCMAKE_INSTALL_PREFIX=/usr " +
+                  (strip ? "-DCMAKE_INSTALL_DO_STRIP=1 " : "") + "-P install.cmake");
         ASSERT_EQ(run.status, 0) << run.out << run.err;
+    }
+
+    // The files a package of the install holds, as the install tree gives them.
+    static std::vector<std::string> tree() {
+        const std::string doc = "/usr/share/doc/colony/";
+        std::vector<std::string> files = {
+            "/usr/bin/colony",
+            "/usr/share/bash-completion/completions/colony",
+            doc + "README.md",
+            doc + "docs/design.md",
+            doc + "docs/manual.md",
+            doc + "docs/pheromone.png",
+            doc + "docs/report.png",
+            doc + "docs/study.png",
+            doc + "examples/graphe.csv",
+            doc + "examples/miserables.edgelist",
+            doc + "examples/miserables.graphml",
+            doc + "examples/miserables.gv",
+            doc + "examples/roads.changes",
+            doc + "examples/roads.gr",
+            doc + "examples/study.json",
+            doc + "scripts/graph.sh",
+            doc + "scripts/study_graphs.sh",
+            doc + "studies/changes.json",
+            doc + "studies/learning-large.json",
+            doc + "studies/learning.json",
+            doc + "studies/methods.json",
+            doc + "tuning/scenario.txt",
+            doc + "tuning/target-runner",
+            "/usr/share/zsh/vendor-completions/_colony",
+        };
+        return files;
     }
 
     // The files under the scratch root, sorted, as paths from it.
@@ -53,34 +86,9 @@ class Install : public Program {
 TEST_F(Install, TheTreeHoldsWhatTheReadmeNamesAndTheUninstallTakesItAway) {
     install();
     const std::string doc = "/usr/share/doc/colony/";
-    std::vector<std::string> expected = {
-        "/usr/bin/colony",
-        "/usr/share/bash-completion/completions/colony",
-        doc + "LICENSE",
-        doc + "README.md",
-        doc + "docs/design.md",
-        doc + "docs/manual.md",
-        doc + "docs/pheromone.png",
-        doc + "docs/report.png",
-        doc + "docs/study.png",
-        doc + "examples/graphe.csv",
-        doc + "examples/miserables.edgelist",
-        doc + "examples/miserables.graphml",
-        doc + "examples/miserables.gv",
-        doc + "examples/roads.changes",
-        doc + "examples/roads.gr",
-        doc + "examples/study.json",
-        doc + "scripts/graph.sh",
-        doc + "scripts/study_graphs.sh",
-        doc + "studies/changes.json",
-        doc + "studies/learning-large.json",
-        doc + "studies/learning.json",
-        doc + "studies/methods.json",
-        doc + "tuning/scenario.txt",
-        doc + "tuning/target-runner",
-        "/usr/share/man/man1/colony.1",
-        "/usr/share/zsh/vendor-completions/_colony",
-    };
+    std::vector<std::string> expected = tree();
+    expected.push_back(doc + "LICENSE");
+    expected.emplace_back("/usr/share/man/man1/colony.1");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(installed(), expected);
     // Every file the installed README links is in the installed tree.
@@ -113,6 +121,38 @@ TEST_F(Install, TheTreeHoldsWhatTheReadmeNamesAndTheUninstallTakesItAway) {
     EXPECT_EQ(installed(), std::vector<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(work("root") + "/usr/share/doc/colony"));
     EXPECT_TRUE(std::filesystem::exists(work("root") + "/usr/share/man/man1"));  // not ours alone
+}
+
+// The Debian package of the install: the tree with Debian's own files (the
+// copyright, the changelog, the man page compressed), its dependencies from
+// dpkg-shlibdeps with Graphviz, and no error or warning from lintian.
+TEST_F(Install, TheDebianPackageHoldsTheTreeAndLintianFindsNoFault) {
+    install(true);
+    const program_run made = shell("'" COLONY_SOURCE_DIR "/scripts/make_deb.sh' root . 1.2.0");
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string deb = made.out.substr(0, made.out.find('\n'));
+    const program_run list =
+        shell("dpkg-deb -c '" + deb + "' | awk '$1 !~ /^d/ { print substr($6, 2) }' | sort");
+    ASSERT_EQ(list.status, 0) << list.err;
+    std::vector<std::string> expected = tree();
+    for (const char* debian :
+         {"/usr/share/doc/colony/changelog.gz", "/usr/share/doc/colony/copyright",
+          "/usr/share/man/man1/colony.1.gz"}) {
+        expected.emplace_back(debian);
+    }
+    std::sort(expected.begin(), expected.end());
+    std::string wanted;
+    for (const std::string& f : expected) {
+        wanted += f + "\n";
+    }
+    EXPECT_EQ(list.out, wanted);
+    const program_run control = shell("dpkg-deb -f '" + deb + "' Depends Suggests");
+    EXPECT_NE(control.out.find("libcgraph6"), std::string::npos) << control.out;
+    EXPECT_NE(control.out.find(", graphviz\n"), std::string::npos) << control.out;
+    EXPECT_NE(control.out.find("Suggests: xdg-utils, chromium"), std::string::npos) << control.out;
+    const program_run checked = shell("lintian --fail-on error,warning '" + deb + "'");
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+    EXPECT_EQ(checked.out, "") << checked.out;
 }
 
 }  // namespace
