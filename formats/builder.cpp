@@ -161,6 +161,34 @@ void builder::two_way_edge(int a, int b, double length, int line) {
     }
 }
 
+void append_utf8(std::string& out, unsigned long code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+void builder::edges(const std::vector<given_edge>& given, bool undirected) {
+    for (const given_edge& e : given) {
+        if (!e.directed && !undirected) {
+            two_way_edge(e.from, e.to, e.length, e.line);
+        } else {
+            edge(e.from, e.to, e.length, e.line);
+        }
+    }
+}
+
 network builder::finish(int start, int food, bool undirected) {
     if (self_loops_ > 3) {
         std::fprintf(diag_, "%s: warning: %d self-loops dropped in all, the first 3 shown\n", file_,

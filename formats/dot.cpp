@@ -71,13 +71,7 @@ bool latin1(Agraph_t* g) {
 std::string utf8_of_latin1(const char* text) {
     std::string out;
     for (const char* p = text; *p != '\0'; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        append_utf8(out, static_cast<unsigned char>(*p));
     }
     return out;
 }

@@ -117,12 +117,7 @@ bool read_gexf(const std::string& text, const char* file, std::FILE* diag,
         }
     }
     const std::vector<std::string> length_ids = attribute_ids(graph, "edge", attribute);
-    struct given {
-        int from, to;
-        double length;
-        bool directed;
-    };
-    std::vector<given> edges;
+    std::vector<given_edge> edges;
     for (const pugi::xml_node edge : named_children(named_child(graph, "edges"), "edge")) {
         const std::string source = edge.attribute("source").as_string();
         const std::string target = edge.attribute("target").as_string();
@@ -148,17 +143,12 @@ bool read_gexf(const std::string& text, const char* file, std::FILE* diag,
         const pugi::xml_attribute type = edge.attribute("type");
         const bool directed =
             type ? std::strcmp(type.as_string(), "directed") == 0 : directed_default;
-        edges.push_back({from->second, to->second, length, directed});
+        edges.push_back({from->second, to->second, length, 0, directed});
     }
-    self.undirected = !directed_default && std::none_of(edges.begin(), edges.end(),
-                                                        [](const given& e) { return e.directed; });
-    for (const given& e : edges) {
-        if (!e.directed && !self.undirected) {
-            b.two_way_edge(e.from, e.to, e.length, 0);
-        } else {
-            b.edge(e.from, e.to, e.length, 0);
-        }
-    }
+    self.undirected =
+        !directed_default &&
+        std::none_of(edges.begin(), edges.end(), [](const given_edge& e) { return e.directed; });
+    b.edges(edges, self.undirected);
     return true;
 }
 

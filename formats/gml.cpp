@@ -56,22 +56,7 @@ std::string unescaped(const std::string& raw) {
             out += raw[k];
             continue;
         }
-        const auto c = static_cast<unsigned long>(code);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        append_utf8(out, static_cast<unsigned long>(code));
         k = end;
     }
     return out;
@@ -218,10 +203,10 @@ bool read_gml(const std::string& text, const char* file, std::FILE* diag,
             std::fprintf(diag, "%s:%d: a node needs an id\n", file, node.line);
             return false;
         }
+        const gml_item* label = find_key(node.items, "label");
         const gml_item* name = !name_attribute.empty() ? find_key(node.items, name_attribute)
-                               : find_key(node.items, "label") != nullptr
-                                   ? find_key(node.items, "label")
-                                   : find_key(node.items, "name");
+                               : label != nullptr      ? label
+                                                       : find_key(node.items, "name");
         if (!name_attribute.empty() && name == nullptr) {
             std::fprintf(diag, "%s:%d: node %s has no %s\n", file, node.line, id->text.c_str(),
                          name_attribute.c_str());

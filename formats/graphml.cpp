@@ -213,14 +213,6 @@ bool read_nodes(const pugi::xml_node graph, const pugi::xml_node root, line_coun
     return true;
 }
 
-// An edge as the file gives it.
-struct given_edge {
-    int from, to;
-    double length;
-    int line;
-    bool directed;
-};
-
 // The graph's edges, each of the attribute's length (keys `length_keys`, or
 // the default), directed by its own "directed" or else the graph's
 // edgedefault; false, said, when one is refused.
@@ -320,13 +312,7 @@ bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
     self.undirected =
         std::none_of(edges.begin(), edges.end(), [](const given_edge& e) { return e.directed; }) &&
         (!edges.empty() || !directed_default);
-    for (const given_edge& e : edges) {
-        if (!e.directed && !self.undirected) {
-            b.two_way_edge(e.from, e.to, e.length, e.line);
-        } else {
-            b.edge(e.from, e.to, e.length, e.line);
-        }
-    }
+    b.edges(edges, self.undirected);
     if (!edgedefault && !edges.empty()) {
         std::fprintf(diag,
                      "%s: warning: the graph has no edgedefault: its edges are read as directed, "

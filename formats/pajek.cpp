@@ -60,13 +60,7 @@ bool read_pajek(const std::string& text, const char* file, std::FILE* diag, buil
     std::vector<std::string> label;
     bool arcs = false;
     bool edges = false;
-    struct given {
-        int from, to;
-        double length;
-        int line;
-        bool directed;
-    };
-    std::vector<given> given_edges;
+    std::vector<given_edge> given_edges;  // by vertex number - 1 until the nodes are made
     while (std::getline(lines, line)) {
         ++number;
         const std::vector<std::string> w = words_of(line);
@@ -138,16 +132,12 @@ bool read_pajek(const std::string& text, const char* file, std::FILE* diag, buil
         std::fprintf(diag, "%s: two vertices have one label: the labels must name them\n", file);
         return false;
     }
-    self.undirected = edges && !arcs;
-    for (const given& e : given_edges) {
-        const int from = node_of[static_cast<std::size_t>(e.from)];
-        const int to = node_of[static_cast<std::size_t>(e.to)];
-        if (!e.directed && !self.undirected) {
-            b.two_way_edge(from, to, e.length, e.line);
-        } else {
-            b.edge(from, to, e.length, e.line);
-        }
+    for (given_edge& e : given_edges) {
+        e.from = node_of[static_cast<std::size_t>(e.from)];
+        e.to = node_of[static_cast<std::size_t>(e.to)];
     }
+    self.undirected = edges && !arcs;
+    b.edges(given_edges, self.undirected);
     return true;
 }
 

@@ -15,6 +15,15 @@
 
 namespace colony::formats {
 
+// An edge as a file that may mix directed and undirected edges gives it;
+// `line` locates it (0: the file has no lines).
+struct given_edge {
+    int from, to;
+    double length;
+    int line;
+    bool directed;
+};
+
 // Nodes by name in order of first appearance, edges with the shortest of
 // parallel lengths, self-loops dropped and counted (but for negative ones,
 // which the exact path must see).
@@ -31,6 +40,11 @@ class builder {
     // An undirected edge of a graph whose other edges are directed: both
     // ways, marked as one edge (network::two_way).
     void two_way_edge(int a, int b, double length, int line);
+
+    // A file's edges: each as it is given where the graph is `undirected`
+    // (the network takes every edge both ways) or the edge is directed;
+    // an undirected edge of a graph with directed ones, both ways.
+    void edges(const std::vector<given_edge>& given, bool undirected);
 
     // Nodes named 1 .. n, found by their numbers without a table of names.
     void number_nodes(int n);
@@ -91,6 +105,9 @@ struct self_description {
 // A length as the named formats take it: a finite decimal number, the whole
 // word (no hexadecimal form, no "inf" or "nan").
 bool finite_length(const std::string& word, double& out);
+
+// Appends a code point (below 0x110000) to `out` in UTF-8.
+void append_utf8(std::string& out, unsigned long code);
 
 // A file opened for reading, or null, with the reason in `error`, when it
 // cannot be opened or is a directory.
