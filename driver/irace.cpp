@@ -24,9 +24,7 @@ std::string irace_parameters(method m) {
         if (row.irace == nullptr || !read || (m == method::classic && row.setting != 0)) {
             continue;
         }
-        std::string key = long_name(row).substr(2);
-        std::replace(key.begin(), key.end(), '-', '_');
-        lines.push_back({key, "\"" + long_name(row) + "=\"", row.irace,
+        lines.push_back({setting_key(row), "\"" + long_name(row) + "=\"", row.irace,
                          row.irace_if != nullptr ? std::string("| ") + row.irace_if : ""});
     }
     std::size_t name_width = 0;

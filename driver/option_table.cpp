@@ -2,7 +2,6 @@
 // rule and bounds, its help and its row in the manual's table. The parser,
 // --help (and so the man page, made from it) and the manual read this table
 // (option_texts.cpp writes them from it).
-#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -317,9 +316,7 @@ const std::vector<study_key>& study_keys(study_part part) {
         std::vector<study_key> all;
         for (const option_row& row : option_table()) {
             if (row.part == wanted) {
-                std::string key = long_name(row).substr(2);
-                std::replace(key.begin(), key.end(), '-', '_');
-                all.push_back({key, long_name(row), row.kind});
+                all.push_back({setting_key(row), long_name(row), row.kind});
             }
         }
         return all;

@@ -1,5 +1,6 @@
 // The values of the options: the one rule for whole and decimal numbers,
 // the bounds of each, and the usage errors that name the option.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -18,6 +19,12 @@ std::string range_text(const range& bounds) {
 std::string long_name(const option_row& row) {
     const std::string names = row.names;
     return names.substr(names.find("--"));
+}
+
+std::string setting_key(const option_row& row) {
+    std::string key = long_name(row).substr(2);
+    std::replace(key.begin(), key.end(), '-', '_');
+    return key;
 }
 
 namespace {

@@ -106,6 +106,9 @@ const std::vector<option_row>& study_and_format_rows();
 
 // The row's long name: "--ants".
 std::string long_name(const option_row& row);
+// The setting's key, as a study and irace name it: the long name without
+// its dashes, '_' for '-' ("colony_size").
+std::string setting_key(const option_row& row);
 
 // The manual's table of the options, in Markdown, the operand GRAPH first.
 std::string option_table_markdown();
