@@ -133,16 +133,11 @@ void print_json(const std::vector<merged_row>& rows, long long duplicates) {
     }
     // Per graph, the tests of its configurations, in the rows' order.
     nlohmann::json graphs = nlohmann::json::array();
-    for (std::size_t first = 0; first < rows.size();) {
-        std::vector<const config_group*> of;
-        std::size_t end = first;
-        for (; end < rows.size() && rows[end].g->graph == rows[first].g->graph; ++end) {
-            of.push_back(rows[end].g);
-        }
-        graphs.push_back({{"name", rows[first].g->graph},
+    for (const std::vector<const merged_row*>& graph : rows_by_graph(rows)) {
+        const std::vector<const config_group*> of = groups_of(graph);
+        graphs.push_back({{"name", of.front()->graph},
                           {"tests", signed_rank_tests(of)},
                           {"friedman", friedman_json(of)}});
-        first = end;
     }
     std::puts(nlohmann::json{{"rows", list}, {"graphs", graphs}, {"duplicates", duplicates}}
                   .dump()
@@ -306,7 +301,7 @@ int merge_studies(const run_options& options) {
     // The console's table, and the page's.
     const std::vector<std::vector<std::string>> cells = table_cells(rows, epochs);
     if (options.html_file) {
-        return study_page(*options.html_file, options.merge_files, groups, cells) ? 0 : 1;
+        return study_page(*options.html_file, options.merge_files, rows, cells) ? 0 : 1;
     }
     if (options.wide) {
         print_markdown(cells);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,20 +129,40 @@ void print_aligned(const std::vector<std::vector<std::string>>& lines, const std
 
 }  // namespace
 
-void print_console(const std::vector<merged_row>& rows, std::size_t epochs) {
-    for (std::size_t first = 0; first < rows.size();) {
-        const std::string& graph = rows[first].g->graph;
-        std::size_t end = first;
-        bool same_trials = true;
-        bool changed = false;
-        while (end < rows.size() && rows[end].g->graph == graph) {
-            same_trials = same_trials && rows[end].g->trials == rows[first].g->trials;
-            changed = changed || !rows[end].g->recovered.empty();
-            ++end;
+std::vector<std::vector<const merged_row*>> rows_by_graph(const std::vector<merged_row>& rows) {
+    std::vector<std::vector<const merged_row*>> graphs;
+    std::map<std::string, std::size_t> place;
+    for (const merged_row& r : rows) {
+        const auto [at, added] = place.emplace(r.g->graph, graphs.size());
+        if (added) {
+            graphs.emplace_back();
         }
-        const long long trials = rows[first].g->trials;
-        std::printf("%s%s: %zu configuration%s", first > 0 ? "\n" : "", graph.c_str(), end - first,
-                    end - first == 1 ? "" : "s");
+        graphs[at->second].push_back(&r);
+    }
+    return graphs;
+}
+
+std::vector<const config_group*> groups_of(const std::vector<const merged_row*>& rows) {
+    std::vector<const config_group*> groups;
+    for (const merged_row* r : rows) {
+        groups.push_back(r->g);
+    }
+    return groups;
+}
+
+void print_console(const std::vector<merged_row>& all, std::size_t epochs) {
+    bool first_graph = true;
+    for (const std::vector<const merged_row*>& rows : rows_by_graph(all)) {
+        const std::string& graph = rows.front()->g->graph;
+        const long long trials = rows.front()->g->trials;
+        const bool same_trials =
+            std::all_of(rows.begin(), rows.end(),
+                        [trials](const merged_row* r) { return r->g->trials == trials; });
+        const bool changed = std::any_of(
+            rows.begin(), rows.end(), [](const merged_row* r) { return !r->g->recovered.empty(); });
+        std::printf("%s%s: %zu configuration%s", first_graph ? "" : "\n", graph.c_str(),
+                    rows.size(), rows.size() == 1 ? "" : "s");
+        first_graph = false;
         if (same_trials) {
             std::printf(", %lld trial%s each", trials, trials == 1 ? "" : "s");
         }
@@ -155,8 +176,8 @@ void print_console(const std::vector<merged_row>& rows, std::size_t epochs) {
              {"Optimal", "Mean gap", "Median gap", "Walks to optimum", "Seconds"}) {
             lines.back().emplace_back(head);
         }
-        for (std::size_t k = first; k < end; ++k) {
-            const merged_row& r = rows[k];
+        for (const merged_row* row : rows) {
+            const merged_row& r = *row;
             const config_group& g = *r.g;
             lines.push_back({g.config});
             if (!same_trials) {
@@ -180,8 +201,8 @@ void print_console(const std::vector<merged_row>& rows, std::size_t epochs) {
                 lines_of_changes.back().push_back("Epoch " + std::to_string(k));
                 lines_of_changes.back().emplace_back("walks");
             }
-            for (std::size_t k = first; k < end; ++k) {
-                const config_group& g = *rows[k].g;
+            for (const merged_row* r : rows) {
+                const config_group& g = *r->g;
                 lines_of_changes.push_back({g.config});
                 for (std::size_t e = 0; e < epochs; ++e) {
                     const auto [recovered, walks] = recovery(g, e);
@@ -191,7 +212,6 @@ void print_console(const std::vector<merged_row>& rows, std::size_t epochs) {
             }
             print_aligned(lines_of_changes, "  ");
         }
-        first = end;
     }
 }
 

@@ -99,22 +99,11 @@ nlohmann::json friedman_json(const std::vector<const config_group*>& of) {
 }
 
 bool study_page(const std::string& file, const std::vector<std::string>& inputs,
-                const std::vector<config_group>& groups,
+                const std::vector<merged_row>& rows,
                 const std::vector<std::vector<std::string>>& cells) {
     nlohmann::json graphs = nlohmann::json::array();
-    std::vector<std::string> order;
-    for (const config_group& g : groups) {
-        if (std::find(order.begin(), order.end(), g.graph) == order.end()) {
-            order.push_back(g.graph);
-        }
-    }
-    for (const std::string& name : order) {
-        std::vector<const config_group*> of;
-        for (const config_group& g : groups) {
-            if (g.graph == name) {
-                of.push_back(&g);
-            }
-        }
+    for (const std::vector<const merged_row*>& graph : rows_by_graph(rows)) {
+        const std::vector<const config_group*> of = groups_of(graph);
         nlohmann::json configs = nlohmann::json::array();
         for (const config_group* g : of) {
             std::vector<double> walks = g->walks_to_optimum;
@@ -138,7 +127,7 @@ bool study_page(const std::string& file, const std::vector<std::string>& inputs,
                                {"seconds", seconds},
                                {"gaps", gaps}});
         }
-        graphs.push_back({{"name", name},
+        graphs.push_back({{"name", of.front()->graph},
                           {"configs", configs},
                           {"tests", signed_rank_tests(of)},
                           {"friedman", friedman_json(of)}});

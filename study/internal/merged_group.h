@@ -45,6 +45,11 @@ struct merged_row {
     double median_seconds;
 };
 
+// The rows of each graph, graphs in the order they first come, each graph's
+// rows in theirs; and the groups of some rows.
+std::vector<std::vector<const merged_row*>> rows_by_graph(const std::vector<merged_row>& rows);
+std::vector<const config_group*> groups_of(const std::vector<const merged_row*>& rows);
+
 // A finite number as the program writes it, "-" for the others.
 std::string number_or_dash(double v);
 // The number by a printf format, "-" where it is not finite.
@@ -75,7 +80,7 @@ nlohmann::json friedman_json(const std::vector<const config_group*>& of);
 // efforts to the optimum and final gaps, the signed-rank tests of every two
 // configurations and Friedman's test of them all; then the table's `cells`.
 bool study_page(const std::string& file, const std::vector<std::string>& inputs,
-                const std::vector<config_group>& groups,
+                const std::vector<merged_row>& rows,
                 const std::vector<std::vector<std::string>>& cells);
 
 }  // namespace colony
