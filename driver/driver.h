@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <thread>
@@ -101,6 +102,10 @@ bool ask_answers(std::FILE* in, std::FILE* out, int* nb_fourmi, double* rate, bo
                  bool ask_rate = true, int input_error = 0);
 
 // One trial as the trials hand it on once it is done.
+// The method and the settings it reads, into `doc` under the names the
+// run's JSON and a study's lines give them ("method", "alpha", ...).
+void add_method_settings(nlohmann::json& doc, const run_parameters& params);
+
 struct finished_trial {
     int index;                     // from 0, in the trials' order
     const run_parameters* params;  // the trials' parameters; the trial's seed is the run's

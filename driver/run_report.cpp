@@ -24,6 +24,15 @@ void add_names(nlohmann::json& part, const network& net, const std::vector<int>&
 
 }  // namespace
 
+void add_method_settings(nlohmann::json& doc, const run_parameters& params) {
+    doc["method"] = method_name(params.how);
+    for (const setting_row* setting : settings_of(params.how)) {
+        if (const std::optional<setting_value> value = setting->value(params)) {
+            doc[setting->key] = std::visit([](const auto& v) { return nlohmann::json(v); }, *value);
+        }
+    }
+}
+
 nlohmann::json run_json(const run_record& run, bool with_files) {
     using nlohmann::json;
     json doc;
@@ -61,12 +70,7 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
         add_names(exact, *run.net, run.exact->nodes);
         doc["exact"] = exact;
     }
-    doc["method"] = method_name(params.how);
-    for (const setting_row* setting : settings_of(params.how)) {
-        if (const std::optional<setting_value> value = setting->value(params)) {
-            doc[setting->key] = std::visit([](const auto& v) { return json(v); }, *value);
-        }
-    }
+    add_method_settings(doc, params);
     if (run.bounds != nullptr) {
         // The bounds' cost, apart from the colony's seconds.
         json bounds = {

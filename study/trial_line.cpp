@@ -8,7 +8,6 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <utility>
-#include <variant>
 
 namespace colony {
 
@@ -38,12 +37,8 @@ std::optional<Int> whole_number(const nlohmann::json& j, long long low, Int high
 nlohmann::json line_settings(const finished_trial& trial) {
     using nlohmann::json;
     const run_parameters& params = *trial.params;
-    json settings = {{"method", method_name(params.how)}, {"rate", params.rate}};
-    for (const setting_row* setting : settings_of(params.how)) {
-        if (const std::optional<setting_value> value = setting->value(params)) {
-            settings[setting->key] = std::visit([](const auto& v) { return json(v); }, *value);
-        }
-    }
+    json settings = {{"rate", params.rate}};
+    add_method_settings(settings, params);
     if (params.heuristic == heuristic_kind::goal && trial.bounds != nullptr) {
         settings["landmarks"] = trial.bounds->landmarks.size();
         settings["bound_quality"] = trial.options != nullptr && trial.options->bound_quality > 0.0
