@@ -138,6 +138,27 @@ class trial_sink {
 int run_program(const run_options& options = {}, bool input_closed = false,
                 trial_sink* trials = nullptr);
 
+// What a caller that holds its graph (the Python module) gets from a run:
+// the run's JSON document, or the trials', kept here instead of printed.
+// With `ctrl_c`, Ctrl-C is noted while the run lasts and stops it (or the
+// trials) at the next iteration.
+struct held_run {
+    bool ctrl_c = false;
+    std::string document;
+};
+
+// One run (or the trials) as `options` say, on `net` in place of the graph
+// file, which the options then only name: their ants and rate given, --json
+// and no drawing, no result file written, standard input never read. The
+// exit status (130 once Ctrl-C stopped it), every fault said on standard error.
+int run_held_graph(const network& net, const run_options& options, held_run& held);
+
+// The graph file read as run_program reads it, in the format asked or its
+// name's, without a run: nothing, with the exit status in `status`, when it
+// is refused, its faults said on `diag` (the classic reader's on standard
+// error).
+std::optional<network> read_run_graph(const run_options& options, std::FILE* diag, int& status);
+
 // Reads the graph, its coordinates and its changes as run_program would, and
 // runs nothing: 0, or the exit status with every fault said on standard error.
 int check_run_inputs(const run_options& options);

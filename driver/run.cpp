@@ -24,16 +24,17 @@ namespace colony {
 
 namespace {
 
-// The colony run and its answers, with the progress line on a terminal.
+// The colony run and its answers, with the progress line on a terminal; a
+// noted interruption stops it at the next iteration when `stoppable`.
 run_result run_with_progress(run_state& state, const run_parameters& params,
                              const std::optional<double>& optimum, bool keep_walk,
-                             const colony_watch* watch) {
+                             const colony_watch* watch, bool stoppable) {
     progress_meter progress = progress_meter::on_standard_error("ants");
     run_result result = run_once(
         state, params,
         [&](long long done, long long total) {
             progress.update(done, total, progress_meter::clock::now());
-            return true;
+            return !stoppable || interruption::noted() == 0;
         },
         optimum, keep_walk, watch);
     progress.finish();
@@ -88,11 +89,12 @@ void warn_about_method(const network& net, const run_parameters& params) {
     }
 }
 
-// The graph file as the options read it, in `format`.
-std::optional<network> read_graph_of(const run_options& options, input_format format, int& status) {
+// The graph file as the options read it, in `format`, its faults said on `diag`.
+std::optional<network> read_graph_of(const run_options& options, input_format format, int& status,
+                                     std::FILE* diag = stderr) {
     input_options reading = options.input;
     reading.format = format;
-    return load_graph(options.graph_file.c_str(), reading, options.json ? nullptr : stdout, stderr,
+    return load_graph(options.graph_file.c_str(), reading, options.json ? nullptr : stdout, diag,
                       status);
 }
 
@@ -164,7 +166,7 @@ bool draw_run(const run_options& options, const run_state& state, const run_para
 // The format the graph is read in: as asked, or as the file's name says
 // (and, for a file named on the command line, its first line). Nothing,
 // said, when a file of an unknown extension is no classic file.
-std::optional<input_format> format_of(const run_options& options) {
+std::optional<input_format> format_of(const run_options& options, std::FILE* diag = stderr) {
     if (options.graph_format) {
         return options.graph_format;
     }
@@ -173,12 +175,12 @@ std::optional<input_format> format_of(const run_options& options) {
     }
     const format_choice choice = format_for_named_file(options.graph_file);
     if (!choice.refusal.empty()) {
-        std::fprintf(stderr, "colony: %s: %s\nTry 'colony --help'.\n", options.graph_file.c_str(),
+        std::fprintf(diag, "colony: %s: %s\nTry 'colony --help'.\n", options.graph_file.c_str(),
                      choice.refusal.c_str());
         return std::nullopt;
     }
     if (!choice.note.empty()) {
-        std::fprintf(stderr, "%s\n", choice.note.c_str());
+        std::fprintf(diag, "%s\n", choice.note.c_str());
     }
     return choice.format;
 }
@@ -220,18 +222,20 @@ bool find_bounds(const network& net, const run_changes* changes, const run_optio
 
 // One colony run and its report: the console's lines, the result file, the
 // pictures, the trace and page, and the JSON; the exit status before
-// standard output is checked.
+// standard output is checked. For a `held` run, its JSON and no result file.
 // `first_exact`: the exact path before any change, with --exact.
 int single_run(const network& net, const run_options& options, input_format format,
                const run_parameters& params, const run_changes* changes,
-               const goal_bounds* asked_bounds, const exact_path& first_exact, run_replay& replay) {
+               const goal_bounds* asked_bounds, const exact_path& first_exact, run_replay& replay,
+               held_run* held) {
     std::optional<run_state> state;
     run_result result;
     try {
         state.emplace(net, params.seed);
         // The best walk is reported in JSON and under --exact alone.
-        result = run_with_progress(*state, params, first_exact.optimum(),
-                                   options.json || options.exact, replay.watch());
+        result =
+            run_with_progress(*state, params, first_exact.optimum(), options.json || options.exact,
+                              replay.watch(), held != nullptr && held->ctrl_c);
     } catch (const std::bad_alloc&) {
         std::fputs("colony: not enough memory to send the ants\n", stderr);
         return 1;
@@ -247,8 +251,8 @@ int single_run(const network& net, const run_options& options, input_format form
         print_run(options, format, *state, result);
     }
     std::vector<std::string> files;
-    bool written = write_colony_path(result.path, result_file_name, &now);
-    if (written) {
+    bool written = held != nullptr || write_colony_path(result.path, result_file_name, &now);
+    if (written && held == nullptr) {
         files.emplace_back(result_file_name);
     }
     if (options.exact && !options.json) {
@@ -277,7 +281,11 @@ int single_run(const network& net, const run_options& options, input_format form
     }
     if (options.json) {
         const run_record record{&options, &now, &params, &result, asked_exact, files, asked_bounds};
-        std::puts(json_text(run_json(record)).c_str());
+        if (held != nullptr) {
+            held->document = json_text(run_json(record));
+        } else {
+            std::puts(json_text(run_json(record)).c_str());
+        }
     }
     return written ? 0 : 1;
 }
@@ -305,34 +313,32 @@ int check_run_inputs(const run_options& options) {
     return 0;
 }
 
-int run_program(const run_options& options, bool input_closed, trial_sink* trials) {
-    // The clock is read when the run starts, before the dialogue waits.
-    const unsigned seed = options.seed.value_or(static_cast<unsigned int>(std::time(nullptr)));
-    const std::optional<input_format> asked_format = format_of(options);
-    if (!asked_format) {
-        return 2;
-    }
-    const input_format format = *asked_format;
+namespace {
+
+// The run on the network read (or held), from the dialogue on: the exit
+// status. `seed`: the clock's when the options give none, read before the graph.
+int run_network(const network& net, input_format format, const run_options& options, unsigned seed,
+                bool input_closed, trial_sink* trials, held_run* held) {
     int status = 1;
-    const std::optional<network> net = read_graph_of(options, format, status);
-    if (!net) {
-        return status;
-    }
     // With --json, standard output holds the document alone: questions go to standard error.
     std::FILE* questions = options.json ? stderr : stdout;
     double rate = options.rate.value_or(0.0);
     int ants = options.ants.value_or(0);
+    if (held != nullptr && (!options.ants || !options.rate)) {
+        std::fputs("colony: a held graph's run is given its ants and its rate\n", stderr);
+        return 2;
+    }
     if ((!options.ants || !options.rate) &&
         !ask_answers(stdin, questions, &ants, &rate, !options.ants, !options.rate,
                      input_closed ? EBADF : 0)) {
         return 1;
     }
     run_parameters params = parameters_of(options, ants, rate, seed);
-    params.threads = ant_threads_for(options, *net);
-    warn_about_method(*net, params);
+    params.threads = ant_threads_for(options, net);
+    warn_about_method(net, params);
     std::optional<run_changes> changes;
     if (options.changes_file) {
-        changes = prepare_changes(*options.changes_file, options.exact, *net, params, status);
+        changes = prepare_changes(*options.changes_file, options.exact, net, params, status);
         if (!changes) {
             return status;
         }
@@ -341,28 +347,65 @@ int run_program(const run_options& options, bool input_closed, trial_sink* trial
         params.epoch_networks = changes->networks;
     }
     std::optional<goal_bounds> bounds;
-    if (!find_bounds(*net, changes ? &*changes : nullptr, options, params, bounds)) {
+    if (!find_bounds(net, changes ? &*changes : nullptr, options, params, bounds)) {
         return 1;
     }
     const goal_bounds* asked_bounds = bounds ? &*bounds : nullptr;
-    run_replay replay(replay_request_of(options), *net, params);
+    run_replay replay(replay_request_of(options), net, params);
     if (!replay.ok()) {
         return 1;
     }
     // The exact path comes first: the colony's best walk is measured against
     // it, and what the trails learned along it (and along each epoch's).
     const run_changes* met = changes ? &*changes : nullptr;
-    const exact_path first_exact = options.exact ? find_exact_path(*net) : exact_path{};
+    const exact_path first_exact = options.exact ? find_exact_path(net) : exact_path{};
     const std::vector<std::vector<int>> exact_nodes =
         options.exact ? exact_nodes_of(first_exact, met) : std::vector<std::vector<int>>{};
     params.exact_nodes = exact_nodes;
     replay.measure_along(exact_nodes);
     if (options.trials) {
-        return checked_output(
-            report_trials(*net, options, params, asked_bounds, met, first_exact, replay, trials));
+        std::string* document = held != nullptr ? &held->document : nullptr;
+        const int ended = report_trials(net, options, params, asked_bounds, met, first_exact,
+                                        replay, trials, document);
+        return held != nullptr ? ended : checked_output(ended);
     }
-    return checked_output(
-        single_run(*net, options, format, params, met, asked_bounds, first_exact, replay));
+    const int ended =
+        single_run(net, options, format, params, met, asked_bounds, first_exact, replay, held);
+    return held != nullptr ? ended : checked_output(ended);
+}
+
+}  // namespace
+
+int run_program(const run_options& options, bool input_closed, trial_sink* trials) {
+    // The clock is read when the run starts, before the dialogue waits.
+    const unsigned seed = options.seed.value_or(static_cast<unsigned int>(std::time(nullptr)));
+    const std::optional<input_format> asked_format = format_of(options);
+    if (!asked_format) {
+        return 2;
+    }
+    int status = 1;
+    const std::optional<network> net = read_graph_of(options, *asked_format, status);
+    if (!net) {
+        return status;
+    }
+    return run_network(*net, *asked_format, options, seed, input_closed, trials, nullptr);
+}
+
+std::optional<network> read_run_graph(const run_options& options, std::FILE* diag, int& status) {
+    status = 2;
+    const std::optional<input_format> format = format_of(options, diag);
+    return format ? read_graph_of(options, *format, status, diag) : std::nullopt;
+}
+
+int run_held_graph(const network& net, const run_options& options, held_run& held) {
+    const unsigned seed = options.seed.value_or(static_cast<unsigned int>(std::time(nullptr)));
+    std::optional<interruption> ctrl_c;
+    if (held.ctrl_c) {
+        ctrl_c.emplace(std::initializer_list<int>{ctrl_c_signal}, false);
+    }
+    const int status =
+        run_network(net, input_format::edgelist, options, seed, true, nullptr, &held);
+    return held.ctrl_c && interruption::noted() != 0 ? 130 : status;
 }
 
 }  // namespace colony

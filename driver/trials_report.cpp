@@ -8,6 +8,7 @@
 #include <new>
 #include <numeric>
 #include <string>
+#include <string_view>
 
 #include "driver/driver.h"
 #include "internal/changes.h"
@@ -142,18 +143,23 @@ class console_trials final : public trial_sink {
 };
 
 // The trials as one JSON document on standard output, streamed: each trial
-// as it completes, then the summary.
+// as it completes, then the summary; or kept whole in `document`.
 class json_trials final : public trial_sink {
   public:
     json_trials(const run_options& options, const network& net, const run_parameters& params,
-                const goal_bounds* bounds, const run_changes* changes)
-        : options_(options), net_(net), params_(params), bounds_(bounds), changes_(changes) {
-        std::fputs("{\"trials\":[", stdout);
+                const goal_bounds* bounds, const run_changes* changes, std::string* document)
+        : options_(options),
+          net_(net),
+          params_(params),
+          bounds_(bounds),
+          changes_(changes),
+          document_(document) {
+        write("{\"trials\":[");
     }
     void take(const finished_trial& t) override {
         const run_record record{&options_, &net_, &params_, t.run, t.exact, {}, bounds_};
-        std::fputs(first_ ? "" : ",", stdout);
-        std::fputs(json_text(run_json(record, false)).c_str(), stdout);
+        write(first_ ? "" : ",");
+        write(json_text(run_json(record, false)));
         first_ = false;
     }
     void close(const trials_summary& totals, bool complete) override {
@@ -162,8 +168,10 @@ class json_trials final : public trial_sink {
         if (!complete) {
             rest["complete"] = false;
         }
-        const std::string text = json_text(rest);
-        std::printf("],%s\n", text.c_str() + 1);  // the object's members after the list
+        // The object's members after the list.
+        write("],");
+        write(std::string_view(json_text(rest)).substr(1));
+        write("\n");
     }
     void interrupted(long long done, int planned) override {
         console_trials::say_interrupted(done, planned);
@@ -175,14 +183,24 @@ class json_trials final : public trial_sink {
     const run_parameters& params_;
     const goal_bounds* bounds_;
     const run_changes* changes_;
+    std::string* document_;
     bool first_ = true;
+
+    void write(std::string_view text) {
+        if (document_ != nullptr) {
+            document_->append(text);
+        } else {
+            std::fwrite(text.data(), 1, text.size(), stdout);
+        }
+    }
 };
 
 }  // namespace
 
 int report_trials(const network& read, const run_options& options, const run_parameters& params,
                   const goal_bounds* bounds, const run_changes* changes,
-                  const exact_path& first_exact, run_replay& replay, trial_sink* sink) {
+                  const exact_path& first_exact, run_replay& replay, trial_sink* sink,
+                  std::string* document) {
     // Under changes, each trial is measured against the last epoch it met;
     // the closed edges are drawn as the last epoch leaves them.
     const network& net = changes ? changes->last(read) : read;
@@ -196,7 +214,7 @@ int report_trials(const network& read, const run_options& options, const run_par
     std::optional<console_trials> console;
     std::optional<json_trials> json;
     if (sink == nullptr && options.json) {
-        sink = &json.emplace(options, net, params, bounds, changes);
+        sink = &json.emplace(options, net, params, bounds, changes, document);
     } else if (sink == nullptr) {
         sink = &console.emplace(net, params, options.exact, changes, progress);
     }

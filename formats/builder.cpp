@@ -82,10 +82,11 @@ void builder::edge(int from, int to, double length, int line) {
     edges_.push_back({from, to, length});
 }
 
-void builder::number_nodes(int n) {
+void builder::number_nodes(int n, int first) {
     numbered_ = n;
+    first_number_ = first;
     names_.reserve(static_cast<std::size_t>(n));
-    for (int v = 1; v <= n; ++v) {
+    for (int v = first; v < first + n; ++v) {
         names_.push_back(std::to_string(v));
     }
 }
@@ -94,8 +95,9 @@ int builder::find(const std::string& name) const {
     if (numbered_ > 0) {
         int v = 0;
         const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), v);
-        return error == std::errc{} && end == name.data() + name.size() && v >= 1 && v <= numbered_
-                   ? v - 1
+        return error == std::errc{} && end == name.data() + name.size() && v >= first_number_ &&
+                       v - first_number_ < numbered_
+                   ? v - first_number_
                    : -1;
     }
     if (slots_.empty()) {

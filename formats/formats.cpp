@@ -207,16 +207,19 @@ std::optional<network> load_named(const char* filename, const char* shown,
     // The options name the ends before the file does.
     const std::optional<std::string> from = options.from ? options.from : self.from;
     const std::optional<std::string> to = options.to ? options.to : self.to;
-    if (const std::optional<std::string> missing =
-            missing_ends(options.format, from.has_value(), to.has_value())) {
+    const std::optional<std::string> missing =
+        missing_ends(options.format, from.has_value(), to.has_value());
+    if (missing && !options.ends_optional) {
         std::fprintf(diag, "colony: %s\nTry 'colony --help'.\n", missing->c_str());
         status = 2;
         return std::nullopt;
     }
-    const int start = b.find(*from);
-    const int food = b.find(*to);
-    for (const auto& [option, node, name] :
-         {std::tuple{"--from", start, *from}, std::tuple{"--to", food, *to}}) {
+    // Ends that are optional and not named: the first node is the one not named.
+    const std::string first = b.nodes() > 0 ? b.name(0) : std::string();
+    const int start = b.find(from.value_or(first));
+    const int food = b.find(to.value_or(first));
+    for (const auto& [option, node, name] : {std::tuple{"--from", start, from.value_or(first)},
+                                             std::tuple{"--to", food, to.value_or(first)}}) {
         if (node < 0) {
             std::fprintf(diag, "colony: %s: no node '%s' in %s\n", option, name.c_str(), shown);
             status = 2;
@@ -236,7 +239,7 @@ std::optional<network> load_named(const char* filename, const char* shown,
         std::fprintf(diag,
                      "%s: warning: %s cannot be reached from %s along edges of positive length: "
                      "every ant will be lost\n",
-                     shown, to->c_str(), from->c_str());
+                     shown, to.value_or(first).c_str(), from.value_or(first).c_str());
     }
     return net;
 }

@@ -1,6 +1,7 @@
 // The graph files people have, read into the network: the classic format,
-// which keeps every rule it has, and DIMACS, edge lists, DOT and GraphML over
-// a private builder (internal/builder.h), one file per format. This layer
+// which keeps every rule it has, and DIMACS, edge lists, DOT, GraphML, GML,
+// Pajek, GEXF and node-link JSON over a private builder (internal/builder.h),
+// one file per format, as is a graph a program holds in memory. This layer
 // owns what a file means (its nodes, its ends, its lengths) and every message
 // about a file; it shares only the network it reads and the options that say
 // how to read it.
@@ -74,6 +75,10 @@ struct input_options {
     // The node attribute that names the nodes (GraphML, GEXF, GML, node-link);
     // empty: the format's own names (ids, GML's labels).
     std::string name_attribute;
+    // A graph read for itself, not for a run: an end that neither the options
+    // nor the file name is the first node, where a run's reading refuses
+    // the file.
+    bool ends_optional = false;
 };
 
 // Reads a file of a format other than classic ("-": standard input). Every edge
@@ -103,6 +108,26 @@ std::optional<std::string> missing_ends(input_format format, bool from, bool to)
 // The network with `start` as node 0 (trading places with the node that was
 // 0, all nodes then named by their numbers) and the food at `food`.
 network with_ends(const network& net, int start, int food);
+
+// ---- a graph held in memory: held.cpp --------------------------------------
+
+// An edge of a graph a program holds: its nodes by number, and its length.
+struct held_edge {
+    int from;
+    int to;
+    double length;
+};
+
+// The network of a graph held in memory: nodes 0 .. nodes - 1, named by
+// their numbers, its edges by the named formats' rules (the ants take those
+// of positive length; parallel edges keep the shortest; a self-loop is
+// dropped, said on `diag`, but for a negative one), `start` made node 0 as
+// load_named_graph makes it, and with `undirected` every edge both ways.
+// Nothing, said on `diag` as "SHOWN: ...", when a node is not one of the
+// nodes or a length is not finite.
+std::optional<network> network_of_edges(int nodes, const std::vector<held_edge>& edges, int start,
+                                        int food, bool undirected, const char* shown,
+                                        std::FILE* diag);
 
 // ---- the network's changes while a colony runs: changes.cpp ---------------
 

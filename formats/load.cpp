@@ -15,7 +15,8 @@ std::optional<network> load_graph(const char* filename, const input_options& opt
     const input_format format = options.format;
     if (format != input_format::classic) {
         // A format that cannot name its ends needs both before the file is read.
-        if (format == input_format::edgelist || format == input_format::dimacs) {
+        if ((format == input_format::edgelist || format == input_format::dimacs) &&
+            !options.ends_optional) {
             if (const std::optional<std::string> missing =
                     missing_ends(format, options.from.has_value(), options.to.has_value())) {
                 std::fprintf(diag, "colony: %s\nTry 'colony --help'.\n", missing->c_str());

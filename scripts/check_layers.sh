@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 declare -A rank=([matrix]=0 [stack]=0 [fourmi]=1 [sys]=2 [network]=3 [formats]=4 [colony]=4
-    [answers]=5 [output]=6 [replay]=7 [graphe]=8 [driver]=9 [study]=10 [.]=11)
+    [answers]=5 [output]=6 [replay]=7 [graphe]=8 [driver]=9 [study]=10 [python]=11 [.]=11)
 status=0
 for folder in "${!rank[@]}"; do
     if [[ $folder == . ]]; then

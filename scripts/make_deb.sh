@@ -42,8 +42,17 @@ find "$stage" -type f -exec chmod go-w {} +
 # The libraries' packages, as dpkg-shlibdeps finds them for the program.
 mkdir -p "$work/src/debian"
 printf 'Source: colony\n\nPackage: colony\nArchitecture: any\n' >"$work/src/debian/control"
-depends=$(cd "$work/src" && dpkg-shlibdeps -O "$stage/usr/bin/colony" 2>/dev/null |
+# The Python module, when the build made one: its libraries join the
+# program's, and it needs the python3 it was built for (cpython-3XY).
+module=$(find "$stage/usr/lib/python3/dist-packages/colony" -name '_colony.*.so' 2>/dev/null || true)
+depends=$(cd "$work/src" && dpkg-shlibdeps -O "$stage/usr/bin/colony" $module 2>/dev/null |
     sed -n 's/^shlibs:Depends=//p')
+suggests="xdg-utils, chromium"
+if [[ -n $module ]]; then
+    minor=$(basename "$module" | sed -n 's/^_colony\.cpython-3\([0-9]*\)-.*/\1/p')
+    depends="$depends, python3 (>= 3.$minor~), python3 (<< 3.$((minor + 1)))"
+    suggests="$suggests, python3-networkx, python3-pandas"
+fi
 size=$(du -sk --exclude=DEBIAN "$stage" | cut -f1)
 mkdir -p "$stage/DEBIAN"
 cat >"$stage/DEBIAN/control" <<EOF
@@ -53,7 +62,7 @@ Architecture: $arch
 Maintainer: the colony developers <colony@example.org>
 Installed-Size: $size
 Depends: ${depends:+$depends, }graphviz
-Suggests: xdg-utils, chromium
+Suggests: $suggests
 Section: science
 Priority: optional
 Description: short paths in weighted directed graphs with an ant colony
@@ -62,7 +71,8 @@ Description: short paths in weighted directed graphs with an ant colony
  beside the exact shortest path. It reads the graphs people already have
  (edge lists, DIMACS, DOT, GraphML, GML, Pajek, GEXF, node-link JSON), runs
  many colonies on every core, studies methods with the statistics a reviewer
- asks for, tunes them with irace, and plays a run back on a web page.
+ asks for, tunes them with irace, and plays a run back on a web page. Its
+ Python module (import colony) runs it on NetworkX graphs and edge lists.
 EOF
 (cd "$stage" && find usr -type f -exec md5sum {} + | sort -k2 >DEBIAN/md5sums)
 dpkg-deb --root-owner-group -Zxz --build "$stage" "$out/colony_${version}_$arch.deb" >/dev/null

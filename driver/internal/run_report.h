@@ -33,7 +33,8 @@ std::string json_text(const nlohmann::json& doc);
 
 // The trials of --trials on the graph and answers of a run, handed to
 // `sink`, or reported on standard output (the console's lines, or JSON)
-// when it is null; returns the exit status (130 when interrupted).
+// when it is null (the JSON kept in `document` instead, when that is not
+// null); returns the exit status (130 when interrupted).
 // `first_exact`: the exact path before any change, with --exact (the trails'
 // agreement is measured along params.exact_nodes).
 // `changes`: those of --changes, whose last epoch's network the trials' paths
@@ -41,6 +42,7 @@ std::string json_text(const nlohmann::json& doc);
 struct run_changes;
 int report_trials(const network& net, const run_options& options, const run_parameters& params,
                   const goal_bounds* bounds, const run_changes* changes,
-                  const exact_path& first_exact, run_replay& replay, trial_sink* sink);
+                  const exact_path& first_exact, run_replay& replay, trial_sink* sink,
+                  std::string* document = nullptr);
 
 }  // namespace colony

@@ -46,8 +46,9 @@ class builder {
     // an undirected edge of a graph with directed ones, both ways.
     void edges(const std::vector<given_edge>& given, bool undirected);
 
-    // Nodes named 1 .. n, found by their numbers without a table of names.
-    void number_nodes(int n);
+    // Nodes named first .. first + n - 1, found by their numbers without a
+    // table of names.
+    void number_nodes(int n, int first = 1);
 
     // Room for this many edges, as a file that declares them asks.
     void expect_edges(std::size_t count) { edges_.reserve(count); }
@@ -56,6 +57,7 @@ class builder {
     int find(const std::string& name) const;
 
     std::size_t nodes() const { return names_.size(); }
+    const std::string& name(int v) const { return names_[static_cast<std::size_t>(v)]; }
 
     // A node's position, as the file gives it; `line` locates it (0: none)
     // in `file` (null: the graph's). False, said, when the node has one already.
@@ -92,6 +94,7 @@ class builder {
     std::vector<std::pair<int, int>> two_way_;        // two_way_edge's, by node
     int self_loops_ = 0;
     int numbered_ = 0;
+    int first_number_ = 1;
 };
 
 // What a file may say of itself beyond its edges: whether it is undirected,

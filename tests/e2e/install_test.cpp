@@ -63,6 +63,11 @@ class Install : public Program {
             doc + "tuning/target-runner",
             "/usr/share/zsh/vendor-completions/_colony",
         };
+#ifdef COLONY_PYTHON_MODULE
+        files.emplace_back("/usr/lib/python3/dist-packages/colony/" COLONY_PYTHON_MODULE);
+        files.emplace_back("/usr/lib/python3/dist-packages/colony/__init__.py");
+        std::sort(files.begin(), files.end());
+#endif
         return files;
     }
 
@@ -113,6 +118,16 @@ TEST_F(Install, TheTreeHoldsWhatTheReadmeNamesAndTheUninstallTakesItAway) {
     EXPECT_EQ(words("colony --heuristic = g", 3), "goal\n");
     EXPECT_EQ(words("colony --input-format = g", 3), "graphml gml gexf\n");
     EXPECT_EQ(words("colony --study inst", 2), "install.cmake\n");  // a file where one is asked
+#ifdef COLONY_PYTHON_MODULE
+    // Debian's python3 imports the installed module, whose answer is NetworkX's.
+    const program_run python = shell(
+        "PYTHONPATH=root/usr/lib/python3/dist-packages PYTHONDONTWRITEBYTECODE=1 " COLONY_PYTHON_EXE
+        " -c \"import colony, networkx as nx; g = nx.les_miserables_graph(); "
+        "a = colony.run(g, 'Myriel', 'Napoleon', method='mmas', exact=True)['exact']; "
+        "print(a['nodes'] == nx.dijkstra_path(g, 'Myriel', 'Napoleon'), a['cost'], "
+        "colony.__file__.endswith('/root/usr/lib/python3/dist-packages/colony/__init__.py'))\"");
+    EXPECT_EQ(python.out, "True 1.0 True\n") << python.err;
+#endif
     // The uninstall removes every file it installed, by the manifest.
     ASSERT_EQ(shell("DESTDIR='" + work("root") + "' cmake -DMANIFEST=manifest.txt -P '" +
                     COLONY_SOURCE_DIR "/cmake/uninstall.cmake'")
@@ -150,6 +165,9 @@ TEST_F(Install, TheDebianPackageHoldsTheTreeAndLintianFindsNoFault) {
     EXPECT_NE(control.out.find("libcgraph6"), std::string::npos) << control.out;
     EXPECT_NE(control.out.find(", graphviz\n"), std::string::npos) << control.out;
     EXPECT_NE(control.out.find("Suggests: xdg-utils, chromium"), std::string::npos) << control.out;
+#ifdef COLONY_PYTHON_MODULE
+    EXPECT_NE(control.out.find(", python3 (>= 3."), std::string::npos) << control.out;
+#endif
     const program_run checked = shell("lintian --fail-on error,warning '" + deb + "'");
     EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
     EXPECT_EQ(checked.out, "") << checked.out;
