@@ -6,6 +6,9 @@
 # that holds examples/graphe.csv as graphe.csv, and the folder examples/,
 # with COLONY as `colony` first on PATH and a stand-in viewer. Trailing blanks
 # and trailing empty lines are not compared; "seconds":N becomes "seconds":S.
+# With COLONY_PYTHON (an interpreter) and PYTHONPATH where the built module
+# is, that interpreter is `python3` on PATH; without, the examples that run
+# python3 are skipped, and said to be.
 # Usage: scripts/check_examples.sh COLONY FILE...
 set -euo pipefail
 colony="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
@@ -17,12 +20,20 @@ mkdir -p "$work/bin"
 ln -s "$colony" "$work/bin/colony"
 printf '#!/bin/sh\nexit 0\n' > "$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
+if [ -n "${COLONY_PYTHON:-}" ]; then
+    ln -s "$COLONY_PYTHON" "$work/bin/python3"
+fi
+skipped=0
 normalise() {
     sed -E 's/"seconds":[-+0-9.eE]+/"seconds":S/g; s/[ \t]+$//' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'
 }
 checked=0
 failed=0
 run_example() {  # FILE LINE COMMAND EXPECTED_FILE
+    if [[ -z ${COLONY_PYTHON:-} && "$3" == python3* ]]; then
+        skipped=$((skipped + 1))
+        return
+    fi
     local dir="$work/run"
     rm -rf "$dir"
     mkdir -p "$dir"
@@ -67,5 +78,9 @@ for file in "$@"; do
         run_example "$file" "$start" "$command" "$work/block"
     fi
 done
-echo "$checked examples checked, $failed differ"
+note=""
+if ((skipped > 0)); then
+    note=" ($skipped skipped: no COLONY_PYTHON)"
+fi
+echo "$checked examples checked, $failed differ$note"
 [ "$failed" -eq 0 ] && [ "$checked" -gt 0 ]

@@ -34,6 +34,11 @@ for group in "$@"; do
         # The writers whose files the readers are checked against, in Debian's Python.
         need_file /usr/lib/python3/dist-packages/networkx/__init__.py python3-networkx
         need_file /usr/lib/python3/dist-packages/pandas/__init__.py python3-pandas
+        # The Python module, built with pybind11 for Debian's python3 and tested by pytest.
+        need_file /usr/include/pybind11/pybind11.h pybind11-dev
+        need_file /usr/lib/python3/dist-packages/pybind11/__init__.py python3-pybind11
+        need_file /usr/bin/python3-config python3-dev
+        need_file /usr/lib/python3/dist-packages/pytest/__init__.py python3-pytest
         # irace, for the tuning test.
         need_file /usr/lib/R/site-library/irace/bin/irace r-cran-irace
         # The package's making and its check.

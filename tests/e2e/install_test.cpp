@@ -50,6 +50,7 @@ class Install : public Program {
             doc + "examples/miserables.edgelist",
             doc + "examples/miserables.graphml",
             doc + "examples/miserables.gv",
+            doc + "examples/miserables.py",
             doc + "examples/roads.changes",
             doc + "examples/roads.gr",
             doc + "examples/study.json",
