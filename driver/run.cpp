@@ -91,7 +91,7 @@ void warn_about_method(const network& net, const run_parameters& params) {
 
 // The graph file as the options read it, in `format`, its faults said on `diag`.
 std::optional<network> read_graph_of(const run_options& options, input_format format, int& status,
-                                     std::FILE* diag = stderr) {
+                                     std::FILE* diag) {
     input_options reading = options.input;
     reading.format = format;
     return load_graph(options.graph_file.c_str(), reading, options.json ? nullptr : stdout, diag,
@@ -166,7 +166,7 @@ bool draw_run(const run_options& options, const run_state& state, const run_para
 // The format the graph is read in: as asked, or as the file's name says
 // (and, for a file named on the command line, its first line). Nothing,
 // said, when a file of an unknown extension is no classic file.
-std::optional<input_format> format_of(const run_options& options, std::FILE* diag = stderr) {
+std::optional<input_format> format_of(const run_options& options, std::FILE* diag) {
     if (options.graph_format) {
         return options.graph_format;
     }
@@ -183,6 +183,19 @@ std::optional<input_format> format_of(const run_options& options, std::FILE* dia
         std::fprintf(diag, "%s\n", choice.note.c_str());
     }
     return choice.format;
+}
+
+// The graph file in the format asked or its name's (said in `format`):
+// nothing, with the exit status in `status`, each fault said on `diag`.
+std::optional<network> graph_of(const run_options& options, std::FILE* diag, int& status,
+                                input_format& format) {
+    const std::optional<input_format> asked = format_of(options, diag);
+    if (!asked) {
+        status = 2;
+        return std::nullopt;
+    }
+    format = *asked;
+    return read_graph_of(options, format, status, diag);
 }
 
 // The goal's bounds, when the method weighs its moves by them, into `bounds`
@@ -293,12 +306,9 @@ int single_run(const network& net, const run_options& options, input_format form
 }  // namespace
 
 int check_run_inputs(const run_options& options) {
-    const std::optional<input_format> format = format_of(options);
-    if (!format) {
-        return 2;
-    }
     int status = 1;
-    const std::optional<network> net = read_graph_of(options, *format, status);
+    input_format format = input_format::classic;
+    const std::optional<network> net = graph_of(options, stderr, status, format);
     if (!net) {
         return status;
     }
@@ -379,22 +389,18 @@ int run_network(const network& net, input_format format, const run_options& opti
 int run_program(const run_options& options, bool input_closed, trial_sink* trials) {
     // The clock is read when the run starts, before the dialogue waits.
     const unsigned seed = options.seed.value_or(static_cast<unsigned int>(std::time(nullptr)));
-    const std::optional<input_format> asked_format = format_of(options);
-    if (!asked_format) {
-        return 2;
-    }
     int status = 1;
-    const std::optional<network> net = read_graph_of(options, *asked_format, status);
+    input_format format = input_format::classic;
+    const std::optional<network> net = graph_of(options, stderr, status, format);
     if (!net) {
         return status;
     }
-    return run_network(*net, *asked_format, options, seed, input_closed, trials, nullptr);
+    return run_network(*net, format, options, seed, input_closed, trials, nullptr);
 }
 
 std::optional<network> read_run_graph(const run_options& options, std::FILE* diag, int& status) {
-    status = 2;
-    const std::optional<input_format> format = format_of(options, diag);
-    return format ? read_graph_of(options, *format, status, diag) : std::nullopt;
+    input_format format = input_format::classic;
+    return graph_of(options, diag, status, format);
 }
 
 int run_held_graph(const network& net, const run_options& options, held_run& held) {
