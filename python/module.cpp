@@ -143,7 +143,35 @@ held_graph make_graph(py::handle graph, const std::string& weight, bool undirect
     return g;
 }
 
-// What parsing the arguments said: the first fault, or the warnings.
+// What the program wrote on a stream, as Python says it: the faults as one
+// message and each warning apart, without the program's name before a line,
+// "warning: " or the hint after a usage error.
+struct said_text {
+    std::string faults;
+    std::vector<std::string> warnings;
+};
+
+said_text split_said(const std::string& text) {
+    said_text said;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.rfind("colony: ", 0) == 0) {
+            line.erase(0, 8);
+        }
+        if (line.rfind("warning: ", 0) == 0) {
+            said.warnings.push_back(line.substr(9));
+        } else if (line.find(": warning: ") != std::string::npos) {
+            said.warnings.push_back(line);  // a file's, by its name and line
+        } else if (!line.empty() && line != "Try 'colony --help'.") {
+            said.faults += (said.faults.empty() ? "" : "\n") + line;
+        }
+    }
+    return said;
+}
+
+// What parsing the arguments gave: the options, and the warnings.
 struct parse_outcome {
     run_options options;
     std::vector<std::string> warnings;
@@ -157,36 +185,15 @@ parse_outcome parse(const std::vector<std::string>& arguments) {
         argv.push_back(a.c_str());
     }
     parse_outcome out;
-    memory_stream said;
+    memory_stream stream;
     const parsed_command_line parsed = parse_command_line(
-        static_cast<int>(argv.size()), argv.data(), out.options, said.file(), said.file());
-    std::string text = said.text();
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        std::string line = text.substr(at, end - at);
-        at = end + 1;
-        if (line.rfind("colony: ", 0) == 0) {
-            line.erase(0, 8);
-        }
-        if (line.rfind("warning: ", 0) == 0) {
-            out.warnings.push_back(line.substr(9));
-        } else if (!line.empty() && line != "Try 'colony --help'.") {
-            lines.push_back(line);
-        }
-    }
+        static_cast<int>(argv.size()), argv.data(), out.options, stream.file(), stream.file());
+    said_text said = split_said(stream.text());
     if (!parsed.run) {
-        throw py::value_error(lines.empty() ? "the settings were refused" : lines.front());
+        throw py::value_error(said.faults.empty() ? "the settings were refused" : said.faults);
     }
+    out.warnings = std::move(said.warnings);
     return out;
-}
-
-// What a fault written on a stream says, as one message.
-std::string message_of(std::string text) {
-    while (!text.empty() && text.back() == '\n') {
-        text.pop_back();
-    }
-    return text;
 }
 
 // One run (or the trials) on the graph: the JSON document and the warnings.
@@ -201,7 +208,7 @@ std::pair<std::string, std::vector<std::string>> run(const held_graph& g, int so
         net = network_of_edges(static_cast<int>(py::len(g.nodes)), g.edges, source, target,
                                g.undirected, label.c_str(), said.file());
         if (!net) {
-            throw py::value_error(message_of(said.text()));
+            throw py::value_error(split_said(said.text()).faults);
         }
     }
     held_run held;
@@ -233,7 +240,7 @@ py::tuple read_file(const std::vector<std::string>& arguments) {
     int status = 1;
     const std::optional<network> net = read_run_graph(parsed.options, said.file(), status);
     if (!net) {
-        const std::string text = message_of(said.text());
+        const std::string text = split_said(said.text()).faults;
         throw py::value_error(text.empty() ? "'" + parsed.options.graph_file +
                                                  "' was refused: see standard error"
                                            : text);
@@ -262,8 +269,12 @@ py::tuple read_file(const std::vector<std::string>& arguments) {
         }
         positions = list;
     }
+    std::vector<std::string> warnings = std::move(parsed.warnings);
+    for (std::string& w : split_said(said.text()).warnings) {
+        warnings.push_back(std::move(w));
+    }
     return py::make_tuple(names, edges, net->num(), 0, net->food(), net->undirected(), positions,
-                          py::cast(parsed.warnings));
+                          py::cast(warnings));
 }
 
 // The settings a configuration may give: the option table's, and the run's

@@ -167,6 +167,19 @@ def test_read_gives_the_graph_networkx_wrote(tmp_path, name, writer):
             pytest.approx(nx.dijkstra_path_length(graph, "Myriel", "Brujon")))
 
 
+def test_read_says_what_the_program_says(tmp_path):
+    (tmp_path / "loop.edgelist").write_text("a b 1\nb b 2\nb c x\n")
+    with pytest.raises(ValueError, match=r'loop.edgelist:3: expected SOURCE TARGET \[LENGTH\] '
+                                         r'with a finite length: "b c x"'):
+        colony.read(tmp_path / "loop.edgelist")
+    (tmp_path / "loop.edgelist").write_text("a b 1\nb b 2\nb c 1\n")
+    with pytest.warns(UserWarning, match="loop.edgelist:2: warning: a self-loop on b is dropped"):
+        graph = colony.read(tmp_path / "loop.edgelist")
+    assert sorted(graph.edges(data="weight")) == [("a", "b", 1.0), ("b", "c", 1.0)]
+    with pytest.raises(ValueError, match="--from: no node 'z' in"):
+        colony.read(tmp_path / "loop.edgelist", source="z")
+
+
 def test_ctrl_c_stops_the_colony_at_its_next_iteration(tmp_path):
     graph = nx.grid_2d_graph(30, 30)
     os.mkfifo(tmp_path / "started")
