@@ -201,6 +201,15 @@ std::pair<std::string, std::vector<std::string>> run(const held_graph& g, int so
                                                      const std::vector<std::string>& arguments,
                                                      const std::string& label, bool ctrl_c) {
     parse_outcome parsed = parse(arguments);
+    // What the program would ask for (the classic method's ants and rate).
+    for (const auto& [given, keyword] : {std::pair{parsed.options.ants.has_value(), "walks"},
+                                         std::pair{parsed.options.rate.has_value(), "rate"}}) {
+        if (!given) {
+            throw py::value_error(std::string(keyword) + ": the " +
+                                  method_name(parsed.options.params.how) +
+                                  " method needs it, which the program would ask for");
+        }
+    }
     parsed.options.graph_file = label;
     std::optional<network> net;
     {
@@ -230,8 +239,8 @@ std::pair<std::string, std::vector<std::string>> run(const held_graph& g, int so
 }
 
 // A graph file read by the command line's reading options: (names or None,
-// [(u, v, length)] of the pairs a path may take, anthill, food, undirected,
-// positions or None).
+// [(u, v, length)] of the pairs a path may take, the node count, the anthill,
+// the food, whether it is undirected, positions or None, the warnings).
 py::tuple read_file(const std::vector<std::string>& arguments) {
     parse_outcome parsed = parse(arguments);
     parsed.options.input.ends_optional = true;

@@ -118,6 +118,8 @@ def test_a_bad_setting_says_what_the_command_line_says(tmp_path):
         colony.run(graph, 0, 3, local_search="yes")
     with pytest.raises(TypeError, match="'alhpa' is not a setting"):
         colony.run(graph, 0, 3, alhpa=1)
+    with pytest.raises(ValueError, match="rate: the classic method needs it"):
+        colony.run(graph, 0, 3, method="classic", walks=10)
     with pytest.raises(ValueError, match="target: no node 9"):
         colony.run(graph, 0, 9)
     with pytest.raises(ValueError, match="is not a finite number"):
