@@ -1,16 +1,27 @@
 # Removes every file an install wrote, as its manifest (MANIFEST) lists them,
-# under $DESTDIR when it is set, then the documentation's own folders
-# (share/doc/colony and below, where the manifest's README.md lies) that are
-# left empty. Nothing else is touched.
+# under $DESTDIR when it is set, with the bytecode python3 wrote of the
+# Python module's __init__.py, then the folders of the program's own that are
+# left empty: the documentation's (share/doc/colony and below, where the
+# manifest's README.md lies) and the module's (where its __init__.py lies).
+# Nothing else is touched.
 #   cmake -DMANIFEST=install_manifest.txt -P uninstall.cmake
 if(NOT EXISTS "${MANIFEST}")
     message(FATAL_ERROR "No manifest at ${MANIFEST}: nothing was installed from this build")
 endif()
 file(STRINGS "${MANIFEST}" installed)
 set(docdir "")
+set(moduledir "")
 foreach(file IN LISTS installed)
     if(file MATCHES "^(.*/doc/colony)/README\\.md$")
         set(docdir "${CMAKE_MATCH_1}")
+    endif()
+    if(file MATCHES "^(.*/dist-packages/colony)/__init__\\.py$")
+        set(moduledir "${CMAKE_MATCH_1}")
+        file(GLOB bytecode "$ENV{DESTDIR}${moduledir}/__pycache__/__init__.*.pyc")
+        foreach(compiled IN LISTS bytecode)
+            message(STATUS "Removing ${compiled}")
+            file(REMOVE "${compiled}")
+        endforeach()
     endif()
     set(path "$ENV{DESTDIR}${file}")
     if(EXISTS "${path}" OR IS_SYMLINK "${path}")
@@ -18,18 +29,20 @@ foreach(file IN LISTS installed)
         file(REMOVE "${path}")
     endif()
 endforeach()
-# The documentation's own folders, deepest first, where they are empty now.
-set(root "$ENV{DESTDIR}${docdir}")
-if(docdir AND IS_DIRECTORY "${root}")
-    file(GLOB_RECURSE folders LIST_DIRECTORIES true "${root}/*")
-    list(APPEND folders "${root}")
-    list(SORT folders ORDER DESCENDING)
-    foreach(folder IN LISTS folders)
-        if(IS_DIRECTORY "${folder}")
-            file(GLOB inside "${folder}/*")
-            if(NOT inside)
-                file(REMOVE_RECURSE "${folder}")
+# The program's own folders, deepest first, where they are empty now.
+foreach(own IN ITEMS "${docdir}" "${moduledir}")
+    set(root "$ENV{DESTDIR}${own}")
+    if(own AND IS_DIRECTORY "${root}")
+        file(GLOB_RECURSE folders LIST_DIRECTORIES true "${root}/*")
+        list(APPEND folders "${root}")
+        list(SORT folders ORDER DESCENDING)
+        foreach(folder IN LISTS folders)
+            if(IS_DIRECTORY "${folder}")
+                file(GLOB inside "${folder}/*")
+                if(NOT inside)
+                    file(REMOVE_RECURSE "${folder}")
+                endif()
             endif()
-        endif()
-    endforeach()
-endif()
+        endforeach()
+    endif()
+endforeach()

@@ -74,6 +74,17 @@ Description: short paths in weighted directed graphs with an ant colony
  asks for, tunes them with irace, and plays a run back on a web page. Its
  Python module (import colony) runs it on NetworkX graphs and edge lists.
 EOF
+# The module's bytecode, as Debian's own Python packages have it: compiled
+# once installed, cleaned away before the files go.
+if [[ -n $module ]]; then
+    printf '%s\n' '#!/bin/sh' 'set -e' \
+        'if [ "$1" = configure ] && command -v py3compile >/dev/null 2>&1; then' \
+        '    py3compile -p colony' 'fi' >"$stage/DEBIAN/postinst"
+    printf '%s\n' '#!/bin/sh' 'set -e' \
+        'if command -v py3clean >/dev/null 2>&1; then' '    py3clean -p colony' 'else' \
+        '    rm -rf /usr/lib/python3/dist-packages/colony/__pycache__' 'fi' >"$stage/DEBIAN/prerm"
+    chmod 0755 "$stage/DEBIAN/postinst" "$stage/DEBIAN/prerm"
+fi
 (cd "$stage" && find usr -type f -exec md5sum {} + | sort -k2 >DEBIAN/md5sums)
 dpkg-deb --root-owner-group -Zxz --build "$stage" "$out/colony_${version}_$arch.deb" >/dev/null
 echo "$out/colony_${version}_$arch.deb"

@@ -122,12 +122,16 @@ TEST_F(Install, TheTreeHoldsWhatTheReadmeNamesAndTheUninstallTakesItAway) {
 #ifdef COLONY_PYTHON_MODULE
     // Debian's python3 imports the installed module, whose answer is NetworkX's.
     const program_run python = shell(
-        "PYTHONPATH=root/usr/lib/python3/dist-packages PYTHONDONTWRITEBYTECODE=1 " COLONY_PYTHON_EXE
+        "env -u PYTHONDONTWRITEBYTECODE "
+        "PYTHONPATH=root/usr/lib/python3/dist-packages " COLONY_PYTHON_EXE
         " -c \"import colony, networkx as nx; g = nx.les_miserables_graph(); "
         "a = colony.run(g, 'Myriel', 'Napoleon', method='mmas', exact=True)['exact']; "
         "print(a['nodes'] == nx.dijkstra_path(g, 'Myriel', 'Napoleon'), a['cost'], "
         "colony.__file__.endswith('/root/usr/lib/python3/dist-packages/colony/__init__.py'))\"");
     EXPECT_EQ(python.out, "True 1.0 True\n") << python.err;
+    // The bytecode python3 wrote there as root goes with the uninstall.
+    EXPECT_TRUE(std::filesystem::exists(work("root") +
+                                        "/usr/lib/python3/dist-packages/colony/__pycache__"));
 #endif
     // The uninstall removes every file it installed, by the manifest.
     ASSERT_EQ(shell("DESTDIR='" + work("root") + "' cmake -DMANIFEST=manifest.txt -P '" +
@@ -136,6 +140,7 @@ TEST_F(Install, TheTreeHoldsWhatTheReadmeNamesAndTheUninstallTakesItAway) {
               0);
     EXPECT_EQ(installed(), std::vector<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(work("root") + "/usr/share/doc/colony"));
+    EXPECT_FALSE(std::filesystem::exists(work("root") + "/usr/lib/python3/dist-packages/colony"));
     EXPECT_TRUE(std::filesystem::exists(work("root") + "/usr/share/man/man1"));  // not ours alone
 }
 
@@ -168,6 +173,10 @@ TEST_F(Install, TheDebianPackageHoldsTheTreeAndLintianFindsNoFault) {
     EXPECT_NE(control.out.find("Suggests: xdg-utils, chromium"), std::string::npos) << control.out;
 #ifdef COLONY_PYTHON_MODULE
     EXPECT_NE(control.out.find(", python3 (>= 3."), std::string::npos) << control.out;
+    // The module's bytecode is compiled on install and cleaned away on removal.
+    const program_run scripts = shell("dpkg-deb -I '" + deb + "' postinst prerm");
+    EXPECT_NE(scripts.out.find("py3compile -p colony"), std::string::npos) << scripts.out;
+    EXPECT_NE(scripts.out.find("py3clean -p colony"), std::string::npos) << scripts.out;
 #endif
     const program_run checked = shell("lintian --fail-on error,warning '" + deb + "'");
     EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
