@@ -384,11 +384,16 @@ int run_network(const network& net, input_format format, const run_options& opti
     return held != nullptr ? ended : checked_output(ended);
 }
 
+// The run's seed: the options', or the clock's seconds now.
+unsigned seed_of(const run_options& options) {
+    return options.seed.value_or(static_cast<unsigned int>(std::time(nullptr)));
+}
+
 }  // namespace
 
 int run_program(const run_options& options, bool input_closed, trial_sink* trials) {
     // The clock is read when the run starts, before the dialogue waits.
-    const unsigned seed = options.seed.value_or(static_cast<unsigned int>(std::time(nullptr)));
+    const unsigned seed = seed_of(options);
     int status = 1;
     input_format format = input_format::classic;
     const std::optional<network> net = graph_of(options, stderr, status, format);
@@ -404,7 +409,7 @@ std::optional<network> read_run_graph(const run_options& options, std::FILE* dia
 }
 
 int run_held_graph(const network& net, const run_options& options, held_run& held) {
-    const unsigned seed = options.seed.value_or(static_cast<unsigned int>(std::time(nullptr)));
+    const unsigned seed = seed_of(options);
     std::optional<interruption> ctrl_c;
     if (held.ctrl_c) {
         ctrl_c.emplace(std::initializer_list<int>{ctrl_c_signal}, false);

@@ -215,11 +215,12 @@ std::optional<network> load_named(const char* filename, const char* shown,
         return std::nullopt;
     }
     // Ends that are optional and not named: the first node is the one not named.
-    const std::string first = b.nodes() > 0 ? b.name(0) : std::string();
-    const int start = b.find(from.value_or(first));
-    const int food = b.find(to.value_or(first));
-    for (const auto& [option, node, name] : {std::tuple{"--from", start, from.value_or(first)},
-                                             std::tuple{"--to", food, to.value_or(first)}}) {
+    const std::string from_name = from.value_or(b.name(0));
+    const std::string to_name = to.value_or(b.name(0));
+    const int start = b.find(from_name);
+    const int food = b.find(to_name);
+    for (const auto& [option, node, name] :
+         {std::tuple{"--from", start, from_name}, std::tuple{"--to", food, to_name}}) {
         if (node < 0) {
             std::fprintf(diag, "colony: %s: no node '%s' in %s\n", option, name.c_str(), shown);
             status = 2;
@@ -239,7 +240,7 @@ std::optional<network> load_named(const char* filename, const char* shown,
         std::fprintf(diag,
                      "%s: warning: %s cannot be reached from %s along edges of positive length: "
                      "every ant will be lost\n",
-                     shown, to.value_or(first).c_str(), from.value_or(first).c_str());
+                     shown, to_name.c_str(), from_name.c_str());
     }
     return net;
 }
