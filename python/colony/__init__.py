@@ -24,7 +24,7 @@ from ._colony import Graph
 
 __all__ = ["run", "trials", "read", "Graph", "settings"]
 
-# The run's own settings beyond the configuration's: (kind, option).
+# The run's own settings beyond the configuration's, each with its kind.
 _RUN_SETTINGS = {
     "time_limit": "value",
     "stop_at_optimum": "flag",
