@@ -102,6 +102,15 @@ enum class run_end { walks, time, optimum, stopped };
 // The name JSON and the study's lines give it: "walks", "time", "optimum", "stopped".
 const char* run_end_name(run_end end);
 
+// How close a learned bound came to the distances to the food: its value
+// at the anthill over the anthill's distance (none where that is 0 or
+// infinite), and among the nodes an ant left that reach the food, how many
+// there are and the share whose value is their distance.
+struct learned_measure {
+    std::optional<double> anthill;
+    long long visited = 0;
+    std::optional<double> exact_share;
+};
 // What one colony run gives, the single run's and every trial's alike: what
 // the method found, the colony's path, and the run's wall time.
 struct run_result {
@@ -118,7 +127,18 @@ struct run_result {
     // params.exact_nodes gives it). None for a walk of fewer than two nodes.
     std::optional<double> agreement;
     std::optional<double> exact_agreement;
+    // With learning, measured against the distances to the food of the
+    // epoch the run ended in (params.food_distances).
+    std::optional<learned_measure> learned;
 };
+
+learned_measure measure_learned(const std::vector<double>& values,
+                                const std::vector<char>& visited,
+                                const std::vector<double>& distance);
+
+// Every node's distance to the food along the ants' edges (positive, finite
+// lengths), infinity where it cannot reach it (bounds.cpp).
+std::vector<double> distances_to_food(const network& net);
 
 // The trails' agreement along a path: the share of its nodes before the
 // last whose strongest open out-edge (its pheromone above every other's, or

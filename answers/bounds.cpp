@@ -252,6 +252,38 @@ void landmark_bounds(const network& net, int count, int most, double wanted, int
 
 }  // namespace
 
+std::vector<double> distances_to_food(const network& net) {
+    std::vector<double> distance(static_cast<std::size_t>(net.num()),
+                                 std::numeric_limits<double>::infinity());
+    if (net.valid(net.food())) {
+        distances_from(ant_graph(net, true), net.food(), distance);
+    }
+    return distance;
+}
+
+learned_measure measure_learned(const std::vector<double>& values,
+                                const std::vector<char>& visited,
+                                const std::vector<double>& distance) {
+    learned_measure measure;
+    if (values.empty() || values.size() != distance.size()) {
+        return measure;
+    }
+    if (std::isfinite(distance[0]) && distance[0] > 0.0) {
+        measure.anthill = values[0] / distance[0];
+    }
+    long long exact = 0;
+    for (std::size_t v = 0; v < values.size(); ++v) {
+        if (v < visited.size() && visited[v] != 0 && std::isfinite(distance[v])) {
+            ++measure.visited;
+            exact += values[v] == distance[v] ? 1 : 0;
+        }
+    }
+    if (measure.visited > 0) {
+        measure.exact_share = static_cast<double>(exact) / static_cast<double>(measure.visited);
+    }
+    return measure;
+}
+
 goal_bounds find_goal_bounds(const network& net, int landmarks, int most, double wanted,
                              int threads) {
     const auto start = std::chrono::steady_clock::now();

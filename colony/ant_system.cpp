@@ -36,7 +36,7 @@ colony_outcome run_ant_system(const run_context& run) {
             }
             deposits.apply(trails, weight);
         },
-        on_change(net, params, eta, nullptr, start_trails), &credit, &trails});
+        on_change(run, eta, nullptr, start_trails), &credit, &trails});
 }
 
 }  // namespace colony

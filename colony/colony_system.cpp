@@ -64,7 +64,7 @@ colony_outcome run_colony_system(const run_context& run) {
                              });
             }
         },
-        on_change(net, params, eta, &best, start_trails), &credit});
+        on_change(run, eta, &best, start_trails), &credit});
 }
 
 }  // namespace colony

@@ -42,7 +42,7 @@ colony_outcome run_elitist(const run_context& run) {
                               }
                               deposits.apply(trails, weight);
                           },
-                          on_change(net, params, eta, &best, start_trails), &credit, &trails});
+                          on_change(run, eta, &best, start_trails), &credit, &trails});
 }
 
 }  // namespace colony

@@ -197,7 +197,7 @@ colony_outcome run_max_min(const run_context& run) {
             }
         },
         [&](bool restart) {
-            heuristic_weights_into(net, params, eta);
+            heuristic_weights_into(net, params, bound_of(run), eta);
             remeasure(net, best, restart);
             if (best.found) {
                 bounds_for(best.walk.length);

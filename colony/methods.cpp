@@ -20,8 +20,9 @@ struct method_entry {
     method_runner run;
 };
 
-constexpr unsigned variant_settings =
-    uses_alpha | uses_beta | uses_colony_size | uses_local_search | uses_heuristic | uses_deposit;
+constexpr unsigned variant_settings = uses_alpha | uses_beta | uses_colony_size |
+                                     uses_local_search | uses_heuristic | uses_deposit |
+                                     uses_learn | uses_candidates;
 
 // The rates are the literature's (Dorigo and Stützle, Ant Colony Optimization,
 // 2004): AS and elitist AS 0.5, rank-based AS 0.1, MAX-MIN 0.02, ACS 0.1;
@@ -42,6 +43,10 @@ const method_entry entries[] = {
      [](const run_context& r, bool) { return run_max_min(r); }},
     {{method::acs, "acs", 0.1, 10000, variant_settings | uses_q0},
      [](const run_context& r, bool) { return run_colony_system(r); }},
+    // lrta lays no trails: its rate is never read.
+    {{method::lrta, "lrta", 0.5, 10000, uses_heuristic, false, false, true, false,
+      false},
+     [](const run_context& r, bool) { return run_lrta(r); }},
 };
 
 const method_entry& entry_of(method m) {
@@ -56,7 +61,11 @@ const method_entry& entry_of(method m) {
 colony_outcome run_by_method(run_state& state, const run_parameters& params,
                              const colony_progress& progress, const std::optional<double>& optimum,
                              bool keep_walk, const colony_watch* watch) {
-    return entry_of(params.how).run({state, params, progress, optimum, watch}, keep_walk);
+    if (params.how == method::classic) {
+        return entry_of(params.how).run({state, params, progress, optimum, watch}, keep_walk);
+    }
+    goal_values goal(state.net(), params);
+    return entry_of(params.how).run({state, params, progress, optimum, watch, &goal}, keep_walk);
 }
 
 }  // namespace

@@ -16,8 +16,10 @@ namespace colony {
 // How the colony learns. classic: the program's own rule (ants one after
 // another, each successful walk updates its steps, no evaporation). as: Ant
 // System. eas: elitist Ant System. ras: rank-based Ant System. mmas: MAX-MIN
-// Ant System. acs: Ant Colony System.
-enum class method { classic, as, eas, ras, mmas, acs };
+// Ant System. acs: Ant Colony System. lrta: no colony, one greedy agent that
+// learns each node's distance to the food (Learning Real-Time A*, Korf 1990),
+// the yardstick of what the learned bound alone finds.
+enum class method { classic, as, eas, ras, mmas, acs, lrta };
 
 // The settings of the command line a method may use.
 enum method_setting : unsigned {
@@ -31,6 +33,8 @@ enum method_setting : unsigned {
     uses_p_best = 128,
     uses_heuristic = 256,
     uses_deposit = 512,
+    uses_learn = 1024,
+    uses_candidates = 2048,
 };
 
 // What the program knows of a method outside its own file, one row each in
@@ -55,6 +59,8 @@ struct method_row {
     // of the iteration sees. (classic's ants update the trails as they
     // come; acs's local update changes them at every step.)
     bool ants_side_by_side = false;
+    // It lays trails, which evaporate at its rate (lrta lays none).
+    bool trails = true;
 };
 
 // The rows, in the order of `method`.
@@ -135,8 +141,18 @@ struct run_parameters {
     std::optional<double> p_best{};  // mmas: tau_min from this chance; none: tau_max / 2n
     heuristic_kind heuristic = heuristic_kind::length;
     deposit_kind deposit = deposit_kind::walk;
-    // goal: h by node, one per node, held by the caller for the run.
+    // goal: h by node, one per node, held by the caller for the run: under
+    // changes, a bound for every epoch's network.
     std::span<const double> goal_bound{};
+    // goal: each epoch's own bound, made on its network (one more than the
+    // epochs, the first before any change), where a fresh colony at each
+    // change starts from it (restart_on_change); empty: goal_bound throughout.
+    std::span<const std::vector<double>> epoch_goal_bounds{};
+    // The ants learn each node's distance to the food as they walk (LRTA*'s
+    // rule): leaving u, h(u) <- max(h(u), min over u's edges of L + h(v)),
+    // from the goal's bound (0 under the length heuristic); the weights read
+    // the learned h as the goal's read its bound. lrta always learns.
+    bool learn = false;
     double goal_share = 0.15;  // goal: the share of the length added to the reduced cost
     // Candidate lists: each node's K edges of the largest eta first (0: none).
     int candidates = 0;
@@ -162,6 +178,10 @@ struct run_parameters {
     // the end is measured along the one of the epoch the run ended in.
     std::span<const std::vector<int>> exact_nodes{};
     bool restart_on_change = false;
+    // Each node's distance to the food before any change and after each
+    // epoch (one more than the epochs), when it is measured: the learned
+    // bound is measured against the one of the epoch the run ended in.
+    std::span<const std::vector<double>> food_distances{};
     // The threads an iteration's ants walk on, for a method whose ants walk
     // side by side: the answer is the same on any number of them.
     int threads = 1;

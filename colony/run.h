@@ -58,6 +58,12 @@ struct colony_outcome {
                                 : std::nullopt;
         }
     } corridor;
+    // With learning: each node's learned distance to the food at the end,
+    // and which nodes an ant left (empty without).
+    struct learned_values {
+        std::vector<double> values;
+        std::vector<char> visited;
+    } learned;
 };
 
 // A moment of a run, as a trace or a report that plays the run sees it: after
@@ -71,6 +77,10 @@ struct colony_moment {
     const best_walk* best = nullptr;       // the best walk so far
     const run_state* state = nullptr;      // the pheromone now
     int epoch = 0;                         // the changes met so far
+    // With learning: each node's learned distance to the food, and which
+    // nodes an ant left; null without.
+    const std::vector<double>* learned = nullptr;
+    const std::vector<char>* visited = nullptr;
 };
 
 // Who watches a run, and how often.

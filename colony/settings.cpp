@@ -41,7 +41,11 @@ const std::vector<setting_row>& setting_table() {
              return std::optional<setting_value>(
                  std::string(p.deposit == deposit_kind::rest ? "rest" : "walk"));
          }},
-        {uses_heuristic, "candidates", nullptr, nullptr, nullptr,
+        {uses_learn, "learn", "learned bound", nullptr, nullptr,
+         [](const run_parameters& p) {
+             return std::optional<setting_value>(p.learn || p.how == method::lrta);
+         }},
+        {uses_candidates, "candidates", nullptr, nullptr, nullptr,
          [](const run_parameters& p) {
              return p.candidates > 0 ? std::optional<setting_value>(p.candidates) : std::nullopt;
          }},

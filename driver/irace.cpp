@@ -21,7 +21,10 @@ std::string irace_parameters(method m) {
         {"method", "\"--method=\"", std::string("c (") + method_name(m) + ")", ""}};
     for (const option_row& row : option_table()) {
         const bool read = row.setting == 0 || (method_info(m).settings & row.setting) != 0;
-        if (row.irace == nullptr || !read || (m == method::classic && row.setting != 0)) {
+        // A method that lays no trails has no rate to tune.
+        const bool rate = long_name(row) == "--rate";
+        if (row.irace == nullptr || !read || (m == method::classic && row.setting != 0) ||
+            (rate && !method_info(m).trails)) {
             continue;
         }
         lines.push_back({setting_key(row), "\"" + long_name(row) + "=\"", row.irace,

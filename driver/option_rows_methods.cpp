@@ -18,8 +18,9 @@ std::vector<option_row> choice_rows() {
         {"--method", 16, "NAME", "--method=NAME",
          "how the colony learns: classic (the default), as (Ant\n"
          "System), eas (elitist AS), ras (rank-based AS), mmas\n"
-         "(MAX-MIN Ant System) or acs (Ant Colony System); -n is\n"
-         "the number of walks for every method",
+         "(MAX-MIN Ant System), acs (Ant Colony System) or lrta\n"
+         "(one greedy agent that learns the distances, no\n"
+         "pheromone); -n is the number of walks for every method",
          "`--method=NAME`", "{methods_md} (see Methods)", no_range,
          [](const option_row&, const std::string& t, run_options& o) {
              if (!method_from_name(t, o.params.how)) {
@@ -171,6 +172,18 @@ std::vector<option_row> bound_rows() {
              }
          },
          uses_heuristic, study_part::config, value_kind::text, "c (length, goal)"},
+        {"--learn", 0, nullptr, "--learn",
+         "the ants learn each node's distance to the food as\n"
+         "they walk (LRTA*'s rule), from the goal's bound (0\n"
+         "under --heuristic=length), and weigh moves by it",
+         "`--learn`",
+         "the ants learn each node's distance to the food as they walk: leaving u, h(u) <- "
+         "max(h(u), min over u's edges of L + h(v)), from the goal's bound (0 under "
+         "`length`); the weights read the learned h as `goal`'s read its bound; JSON's "
+         "`learned_bound` says how close it came (see Methods)",
+         no_range,
+         [](const option_row&, const std::string&, run_options& o) { o.params.learn = true; },
+         uses_learn, study_part::config, value_kind::flag, "c (false, true)"},
         {"--landmarks",
          26,
          "K",
@@ -226,7 +239,7 @@ std::vector<option_row> bound_rows() {
          [](const option_row& r, const std::string& t, run_options& o) {
              o.params.candidates = count_value(r, t);
          },
-         uses_heuristic,
+         uses_candidates,
          study_part::config,
          value_kind::count,
          "i (0, 20)"},

@@ -42,7 +42,7 @@ namespace {
 std::string default_rates(const char* quote) {
     std::string text;
     for (const method_row& row : method_table()) {
-        if (row.rate) {
+        if (row.rate && row.trails) {
             text += std::string(text.empty() ? "" : ", ") + quote + row.name + quote + " " +
                     number_text(*row.rate);
         }

@@ -202,7 +202,8 @@ std::optional<network> graph_of(const run_options& options, std::FILE* diag, int
 // and the parameters; under changes they hold for every epoch. False, said,
 // when memory ran out.
 bool find_bounds(const network& net, const run_changes* changes, const run_options& options,
-                 run_parameters& params, std::optional<goal_bounds>& bounds) {
+                 run_parameters& params, std::optional<goal_bounds>& bounds,
+                 std::vector<std::vector<double>>& epoch_bounds) {
     // With --bound-quality, more landmarks are added where the bound is weak.
     const int landmarks = options.landmarks.value_or(landmarks_for(net.num()));
     const double wanted = options.bound_quality;
@@ -215,6 +216,16 @@ bool find_bounds(const network& net, const run_changes* changes, const run_optio
             bounds = changes != nullptr ? find_goal_bounds(shortest_of_epochs(net, *changes),
                                                            landmarks, most, wanted, threads)
                                         : find_goal_bounds(net, landmarks, most, wanted, threads);
+            // A fresh colony at each change starts from its epoch's own bound.
+            if (changes != nullptr && params.restart_on_change) {
+                epoch_bounds.push_back(
+                    find_goal_bounds(net, landmarks, most, wanted, threads).to_food);
+                for (const network& epoch : changes->networks) {
+                    epoch_bounds.push_back(
+                        find_goal_bounds(epoch, landmarks, most, wanted, threads).to_food);
+                }
+                params.epoch_goal_bounds = epoch_bounds;
+            }
         } catch (const std::bad_alloc&) {
             std::fputs("colony: not enough memory for the goal's bounds\n", stderr);
             return false;
@@ -357,7 +368,8 @@ int run_network(const network& net, input_format format, const run_options& opti
         params.epoch_networks = changes->networks;
     }
     std::optional<goal_bounds> bounds;
-    if (!find_bounds(net, changes ? &*changes : nullptr, options, params, bounds)) {
+    std::vector<std::vector<double>> epoch_bounds;
+    if (!find_bounds(net, changes ? &*changes : nullptr, options, params, bounds, epoch_bounds)) {
         return 1;
     }
     const goal_bounds* asked_bounds = bounds ? &*bounds : nullptr;
@@ -373,6 +385,17 @@ int run_network(const network& net, input_format format, const run_options& opti
         options.exact ? exact_nodes_of(first_exact, met) : std::vector<std::vector<int>>{};
     params.exact_nodes = exact_nodes;
     replay.measure_along(exact_nodes);
+    // The learned bound is measured against each epoch's distances to the food.
+    std::vector<std::vector<double>> food_distances;
+    if (options.exact && (params.learn || params.how == method::lrta)) {
+        food_distances.push_back(distances_to_food(net));
+        if (met != nullptr) {
+            for (const network& epoch : met->networks) {
+                food_distances.push_back(distances_to_food(epoch));
+            }
+        }
+        params.food_distances = food_distances;
+    }
     if (options.trials) {
         std::string* document = held != nullptr ? &held->document : nullptr;
         const int ended = report_trials(net, options, params, asked_bounds, met, first_exact,

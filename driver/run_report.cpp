@@ -111,6 +111,21 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
     if (run.exact != nullptr) {
         doc["trail_agreement"]["exact"] = share(run.result->exact_agreement);
     }
+    // What the learned bound came to: its value at the anthill, the nodes an
+    // ant left and, with the distances measured, how close it is to them.
+    if (!outcome.learned.values.empty()) {
+        json learned = {{"anthill", outcome.learned.values.front()}};
+        long long visited = 0;
+        for (const char v : outcome.learned.visited) {
+            visited += v != 0 ? 1 : 0;
+        }
+        learned["visited"] = visited;
+        if (const std::optional<learned_measure>& m = run.result->learned) {
+            learned["anthill_ratio"] = share(m->anthill);
+            learned["exact_share"] = share(m->exact_share);
+        }
+        doc["learned_bound"] = learned;
+    }
     if (!params.changes.empty()) {
         doc["changes"] = changes_json(*run.net, params.changes, params.epoch_optima,
                                       &outcome.recovered_after, run.exact != nullptr);

@@ -71,6 +71,8 @@ struct ant_walk {
     std::size_t hops = 0;
     long long moves = 0;
     double length = 0.0;
+    // With learning: the values at the nodes the ant left, reached or not.
+    std::vector<std::pair<int, double>> learned;
 };
 
 // One ant's walk into `out`, with `at` the local search's work area.
@@ -80,6 +82,9 @@ void walk_ant_into(simple_walker& walker, const run_parameters& params, long lon
                    const zeroed_array<int>& at, ant_walk& out) {
     out.reached = walker.walk(budget, weights, choose, step);
     out.moves = walker.moves();
+    if (walker.learning()) {
+        walker.hand_over(out.learned);
+    }
     if (!out.reached) {
         return;
     }
@@ -98,10 +103,10 @@ void walk_ant_into(simple_walker& walker, const run_parameters& params, long lon
 class ant_walkers {
   public:
     ant_walkers(const network& net, const run_parameters& params, const std::vector<double>& eta,
-                int workers)
+                int workers, const goal_values* learned)
         : ground_(net, params.candidates, &eta) {
         for (int w = 0; w < workers; ++w) {
-            walkers_.emplace_back(ground_);
+            walkers_.emplace_back(ground_, learned);
             // Zeroed pages: a worker pays for the nodes its walks touch.
             at_.emplace_back(params.local_search ? static_cast<std::size_t>(net.num()) : 0);
         }
@@ -128,7 +133,7 @@ class ant_walking {
     ant_walking(Context& c, const network& net)
         : c_(&c),
           team_(side_by_side ? std::clamp(c.run.params.threads, 1, colony_size(c)) : 1),
-          walkers_(net, c.run.params, c.weights.eta(), team_.size()),
+          walkers_(net, c.run.params, c.weights.eta(), team_.size(), c.run.goal),
           // A few walks per worker at once, so that an iteration of many ants
           // on a large graph holds a few walks, not all of them.
           held_(side_by_side && team_.size() > 1 ? std::min(colony_size(c), 4 * team_.size()) : 1),

@@ -41,6 +41,8 @@ class change_clock {
         return any;
     }
 
+    // The epochs applied so far.
+    int met() const { return static_cast<int>(next_); }
     // The ant edges that the last apply_due changed.
     const std::vector<int>& changed() const { return changed_; }
 

@@ -184,7 +184,7 @@ class summed_deposits {
 // update, or on the slots it changed.
 class choice_weights {
   public:
-    choice_weights(const double* levels, const std::vector<double>& eta, double alpha)
+    choice_weights(const double* levels, std::vector<double>& eta, double alpha)
         : levels_(levels), eta_(&eta), alpha_(alpha), cells_(eta.size()) {
         refresh();
     }
@@ -214,6 +214,12 @@ class choice_weights {
         weight_cell& cell = cells_[static_cast<std::size_t>(s)];
         cell.weight = pheromone_weight(levels_[s], alpha_) * cell.eta;
     }
+    // Slot s's heuristic weight is now `eta` (a learned value rose).
+    void set_eta(int s, double eta) {
+        (*eta_)[static_cast<std::size_t>(s)] = eta;
+        cells_[static_cast<std::size_t>(s)].eta = eta;
+        refresh(s);
+    }
     // The weights as a walk reads them: as they are, or above a floor's
     // (floored_weights).
     plain_weights plain() const { return {cells_.data()}; }
@@ -224,7 +230,7 @@ class choice_weights {
 
   private:
     const double* levels_;
-    const std::vector<double>* eta_;
+    std::vector<double>* eta_;
     double alpha_;
     std::vector<weight_cell> cells_;
 };

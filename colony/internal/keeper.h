@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "colony/colony.h"
+#include "internal/learned.h"
 
 namespace colony {
 
@@ -150,7 +151,7 @@ class walk_keeper {
 // keeper's shortest walk since the moment before and its best so far, and
 // the state's pheromone.
 inline void tell_moment(const colony_watch& watch, long long walks, int lost, walk_keeper& keeper,
-                        const run_state& state) {
+                        const run_state& state, const goal_values* learned = nullptr) {
     colony_moment moment;
     moment.walks = walks;
     moment.lost = lost;
@@ -159,6 +160,10 @@ inline void tell_moment(const colony_watch& watch, long long walks, int lost, wa
     moment.best = &keeper.best();
     moment.state = &state;
     moment.epoch = keeper.epochs();
+    if (learned != nullptr && learned->learning()) {
+        moment.learned = &learned->learned();
+        moment.visited = &learned->visited();
+    }
     watch.moment(moment);
 }
 

@@ -11,24 +11,22 @@
 
 #include "colony/choice.h"
 #include "colony/colony.h"
+#include "internal/learned.h"
 #include "sys/sys.h"
 
 namespace colony {
 
 // The variants' view of the graph for one run: for every ant edge of positive
 // length, its heuristic weight to the power beta, (1 / length)^beta by
-// default; 0 for the others, which their ants never take.
+// default, the goal's weight (goal_weight) by `bound` where it holds one value
+// per node; 0 for the others, which their ants never take.
 // Into `eta`, whose storage it reuses: a run that meets a change holds one
 // array of them, not two.
 inline void heuristic_weights_into(const network& net, const run_parameters& params,
-                                   std::vector<double>& eta) {
+                                   std::span<const double> bound, std::vector<double>& eta) {
     const double beta = params.beta;
-    const auto power = [beta](double inverse) {
-        return beta == 1.0 ? inverse : std::pow(inverse, beta);
-    };
     eta.assign(net.edge_count(), 0.0);
-    const bool goal = params.heuristic == heuristic_kind::goal &&
-                      params.goal_bound.size() == static_cast<std::size_t>(net.num());
+    const bool goal = bound.size() == static_cast<std::size_t>(net.num());
     for (int u = 0; u < net.num(); ++u) {
         for (int s = net.edge_first(u); s < net.edge_first(u + 1); ++s) {
             const double length = net.edge_lengths()[s];
@@ -36,20 +34,26 @@ inline void heuristic_weights_into(const network& net, const run_parameters& par
                 continue;
             }
             if (!goal) {
-                eta[static_cast<std::size_t>(s)] = power(1.0 / length);
+                const double inverse = 1.0 / length;
+                eta[static_cast<std::size_t>(s)] = beta == 1.0 ? inverse : std::pow(inverse, beta);
                 continue;
             }
             const auto v = static_cast<std::size_t>(net.edge_targets()[s]);
-            const double reduced =
-                std::max(0.0, length + params.goal_bound[v] -
-                                  params.goal_bound[static_cast<std::size_t>(u)]);
-            eta[static_cast<std::size_t>(s)] = power(1.0 / (reduced + params.goal_share * length));
+            eta[static_cast<std::size_t>(s)] = goal_weight(
+                length, length + bound[v], bound[static_cast<std::size_t>(u)], params.goal_share, beta);
         }
     }
 }
+// The goal's bound as the parameters give it, or none.
+inline std::span<const double> given_bound(const network& net, const run_parameters& params) {
+    return params.heuristic == heuristic_kind::goal &&
+                   params.goal_bound.size() == static_cast<std::size_t>(net.num())
+               ? params.goal_bound
+               : std::span<const double>();
+}
 inline std::vector<double> heuristic_weights(const network& net, const run_parameters& params) {
     std::vector<double> eta;
-    heuristic_weights_into(net, params, eta);
+    heuristic_weights_into(net, params, given_bound(net, params), eta);
     return eta;
 }
 
@@ -144,14 +148,21 @@ class walk_ground {
 // past node 0 or has made `budget` moves. With candidate lists, the ant
 // chooses among the list's free edges, and among the node's other edges
 // only when every edge of the list is taken. Each ant walking at the same
-// time has a walker of its own; they share the ground.
+// time has a walker of its own; they share the ground. With `learned`
+// values that learn, the ant raises each node's value as it leaves it
+// (forwards or backing up) to the lowest L + h(v) over the node's edges of
+// the ground, whether it may enter v or not (ant_learning).
 class simple_walker {
   public:
-    explicit simple_walker(const walk_ground& ground)
+    explicit simple_walker(const walk_ground& ground, const goal_values* learned = nullptr)
         : ground_(&ground),
           blocked_(static_cast<std::size_t>(ground.net().num())),
           candidates_(static_cast<std::size_t>(ground.degree())),
-          prefix_(static_cast<std::size_t>(ground.degree())) {}
+          prefix_(static_cast<std::size_t>(ground.degree())) {
+        if (learned != nullptr && learned->learning()) {
+            learning_ = ant_learning(*learned, static_cast<std::size_t>(ground.net().num()));
+        }
+    }
 
     // Walks with choose(at, candidates, prefix) naming the slot to take
     // among the candidate slots, prefix[k] the sum of weights[] over the
@@ -170,6 +181,10 @@ class simple_walker {
         const std::vector<int>& order = ground.order();
         const int* target = ground.targets();
         const unsigned* blocked = blocked_.data();  // zeroed pages: touched where the walk goes
+        const bool learning = learning_.on();
+        if (learning) {
+            learning_.begin();
+        }
         moves_ = 0;
         for (; path_.back() != food; ++moves_) {
             if (moves_ >= budget) {
@@ -195,6 +210,9 @@ class simple_walker {
                     }
                 }
             }
+            if (learning) {
+                learning_.leave(at, lowest_arc(at, first, target, blocked));
+            }
             if (count == 0) {  // a dead end: back up; the node stays blocked
                 path_.pop_back();
                 if (path_.empty()) {
@@ -218,8 +236,28 @@ class simple_walker {
     const std::vector<int>& nodes() const { return path_; }
     const std::vector<int>& slots() const { return slots_; }
     long long moves() const { return moves_; }  // of the last walk, forward and back
+    bool learning() const { return learning_.on(); }
+    // With learning: the last walk's nodes left and their values.
+    void hand_over(std::vector<std::pair<int, double>>& out) const { learning_.hand_over(out); }
 
   private:
+    // The lowest L + h(v) over the ground's edges out of `at`, h as this ant
+    // knows it: its own value at a node it stood on (which it has blocked).
+    double lowest_arc(int at, const int* first, const int* target, const unsigned* blocked) const {
+        const double* lengths = ground_->net().edge_lengths();
+        const double* arcs = learning_.arcs();
+        double lowest = HUGE_VAL;
+        for (int s = first[at]; s < first[at + 1]; ++s) {
+            const int to = target[s];
+            if (to >= 0) {
+                const double arc =
+                    blocked[to] == stamp_ ? learning_.arc(s, to, lengths[s]) : arcs[s];
+                lowest = std::min(lowest, arc);
+            }
+        }
+        return lowest;
+    }
+
     // A node on the walk's path or found a dead end holds the walk's stamp,
     // so that a new walk starts with none blocked.
     void block(int v) { blocked_[static_cast<std::size_t>(v)] = stamp_; }
@@ -245,6 +283,7 @@ class simple_walker {
     std::vector<int> slots_;
     std::vector<int> candidates_;  // the node's candidates, as many as its out-degree at most
     std::vector<double> prefix_;
+    ant_learning learning_;
 };
 
 // A slot's choice weight beside its heuristic weight eta: a walk that reads

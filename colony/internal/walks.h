@@ -47,14 +47,21 @@ struct best_so_far {
 };
 
 // What a variant's run is given: its state, its parameters, who is told of
-// its progress and its moments, and the optimum it is measured against.
+// its progress and its moments, the optimum it is measured against, and the
+// bound its weights read (learning, with params.learn), which iterate keeps.
 struct run_context {
     run_state& state;
     const run_parameters& params;
     const colony_progress& progress;
     std::optional<double> optimum;
     const colony_watch* watch;
+    goal_values* goal = nullptr;
 };
+
+// The bound the run's weights read: its goal values', or the parameters'.
+inline std::span<const double> bound_of(const run_context& run) {
+    return run.goal != nullptr ? run.goal->values() : given_bound(run.state.net(), run.params);
+}
 
 // What every variant starts from: the network, its heuristic weights and
 // the trails' levels.
@@ -64,7 +71,9 @@ struct variant_ground {
     double* levels;
 };
 inline variant_ground ground_of(const run_context& run) {
-    return {run.state.net(), heuristic_weights(run.state.net(), run.params), run.state.levels()};
+    variant_ground ground{run.state.net(), {}, run.state.levels()};
+    heuristic_weights_into(ground.net, run.params, bound_of(run), ground.eta);
+    return ground;
 }
 
 // What iterate runs: the run, the method's weights and its rules. The
@@ -162,9 +171,13 @@ colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Cha
     std::vector<char> in_corridor(static_cast<std::size_t>(net.num()), 0);
     std::vector<complete_walk> walks;
     // An ant's walk taken in, in the ants' order.
+    goal_values* const goal = c.run.goal != nullptr && c.run.goal->learning() ? c.run.goal : nullptr;
     const auto take = [&](ant_walk& w) {
         keeper.count_walk();
         outcome.steps += w.moves;
+        if (goal != nullptr) {
+            goal->take(w.learned);
+        }
         if (!w.reached) {
             ++outcome.lost;
             return;
@@ -201,6 +214,9 @@ colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Cha
             if (!params.restart_on_change) {
                 even_trails_around(state, clock.changed());
             }
+            if (c.run.goal != nullptr) {
+                c.run.goal->changed(clock.changed(), params.restart_on_change, clock.met());
+            }
             c.changed(params.restart_on_change);
             if (c.credit != nullptr) {
                 c.credit->forget();
@@ -211,6 +227,9 @@ colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Cha
         const int ants = std::min(std::max(1, params.colony_size), params.ants - done);
         walks.clear();
         walking.walk(ants, iteration, take);
+        if (goal != nullptr) {  // what the iteration's ants learned, for the next
+            goal->settle([&](int s, double weight) { weights.set_eta(s, weight); });
+        }
         done += ants;
         if (params.local_search && !walks.empty()) {
             search_corridor(net, params, walks.front(), keeper, in_corridor, outcome, c.credit);
@@ -220,7 +239,7 @@ colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Cha
         // A moment every `every` iterations, and after the last.
         if (watch != nullptr && (iteration % watch->every == 0 || done >= params.ants)) {
             make_whole();
-            tell_moment(*watch, done, outcome.lost, keeper, state);
+            tell_moment(*watch, done, outcome.lost, keeper, state, goal);
         }
         if (progress && !progress(done, params.ants)) {
             break;
@@ -234,6 +253,9 @@ colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Cha
     outcome.walk = keeper.best();
     outcome.optimum_after = keeper.optimum_after();
     outcome.recovered_after = keeper.recovered();
+    if (goal != nullptr) {
+        outcome.learned = {goal->learned(), goal->visited()};
+    }
     return outcome;
 }
 
@@ -247,10 +269,11 @@ void remeasure(const network& net, best_so_far& best, bool restart);
 // none): the weights read again from the new lengths, the best walk
 // measured again or forgotten, and on a restart the trails started again.
 template <class StartTrails>
-auto on_change(const network& net, const run_parameters& params, std::vector<double>& eta,
-               best_so_far* best, const StartTrails& start_trails) {
-    return [&net, &params, &eta, best, &start_trails](bool restart) {
-        heuristic_weights_into(net, params, eta);
+auto on_change(const run_context& run, std::vector<double>& eta, best_so_far* best,
+               const StartTrails& start_trails) {
+    return [&run, &eta, best, &start_trails](bool restart) {
+        const network& net = run.state.net();
+        heuristic_weights_into(net, run.params, bound_of(run), eta);
         if (best != nullptr) {
             remeasure(net, *best, restart);
         }
@@ -282,6 +305,7 @@ colony_outcome run_elitist(const run_context& run);
 colony_outcome run_rank_based(const run_context& run);
 colony_outcome run_max_min(const run_context& run);
 colony_outcome run_colony_system(const run_context& run);
+colony_outcome run_lrta(const run_context& run);
 
 // The classic ants, with their best walk kept when `keep_walk` asks or a
 // watch looks on (classic.cpp). On a graph of `records_from` ant edges or

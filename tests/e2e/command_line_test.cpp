@@ -59,7 +59,7 @@ TEST_F(CommandLine, UsageErrorsStopBeforeAnything) {
         {"--rate 0x0.8p0", "colony: --rate: '0x0.8p0' is not a number"},
         {"''", "colony: the graph file's name is empty"},
         {"--method aco",
-         "colony: --method: 'aco' is not a method (classic, as, eas, ras, mmas or acs)"},
+         "colony: --method: 'aco' is not a method (classic, as, eas, ras, mmas, acs or lrta)"},
         {"--alpha -1", "colony: --alpha: '-1' is not a number from 0 to 100"},
         {"--q0 1.5", "colony: --q0: '1.5' is not a number from 0 to 1"},
         {"--colony-size 0", "colony: --colony-size: '0' is not a whole number from 1 to 1000000"},

@@ -112,7 +112,7 @@ TEST_F(Study, ThreeEnginesGiveOneTable) {
     EXPECT_EQ(table_of("reversed.jsonl"), table);
     // The settings as the table's last columns, and in each JSON row.
     EXPECT_NE(table.find("epoch2_median_walks,method,rate,alpha,beta,colony_size,q0,p_best,"
-                         "local_search,corridor_share,heuristic,deposit,landmarks,"
+                         "local_search,corridor_share,heuristic,deposit,learn,landmarks,"
                          "bound_quality,stop_at_optimum,time_limit,restart_on_change,\n"),
               std::string::npos)
         << table;

@@ -24,20 +24,21 @@ TEST_F(Tuning, IraceReadsEveryMethodsParameters) {
     } cases[] = {
         {"classic", "method rate"},
         {"as",
-         "method rate alpha beta colony_size heuristic landmarks candidates deposit "
+         "method rate alpha beta colony_size heuristic learn landmarks candidates deposit "
          "local_search corridor_share"},
         {"eas",
-         "method rate alpha beta colony_size elitist_weight heuristic landmarks candidates "
+         "method rate alpha beta colony_size elitist_weight heuristic learn landmarks candidates "
          "deposit local_search corridor_share"},
         {"ras",
-         "method rate alpha beta colony_size ranks heuristic landmarks candidates deposit "
+         "method rate alpha beta colony_size ranks heuristic learn landmarks candidates deposit "
          "local_search corridor_share"},
         {"mmas",
-         "method rate alpha beta colony_size heuristic landmarks candidates deposit "
+         "method rate alpha beta colony_size heuristic learn landmarks candidates deposit "
          "local_search corridor_share"},
         {"acs",
-         "method rate alpha beta colony_size q0 heuristic landmarks candidates deposit "
+         "method rate alpha beta colony_size q0 heuristic learn landmarks candidates deposit "
          "local_search corridor_share"},
+        {"lrta", "method heuristic landmarks"},
     };
     for (const auto& c : cases) {
         const std::string file = std::string(c.method) + ".txt";
@@ -54,12 +55,15 @@ TEST_F(Tuning, IraceReadsEveryMethodsParameters) {
         std::getline(lines, names);
         std::getline(lines, depends);
         EXPECT_EQ(names, std::string(c.names) + " ") << c.method;
-        EXPECT_EQ(depends, std::string(c.method) == "classic" ? " " : "heuristic local_search ")
+        const std::string method = c.method;
+        EXPECT_EQ(depends, method == "classic" ? " "
+                           : method == "lrta" ? "heuristic "
+                                              : "heuristic local_search ")
             << c.method;
     }
     EXPECT_EQ(with("--irace-parameters ants").err,
-              "colony: --irace-parameters: 'ants' is not a method (classic, as, eas, ras, mmas or "
-              "acs)\nTry 'colony --help'.\n");
+              "colony: --irace-parameters: 'ants' is not a method (classic, as, eas, ras, mmas, "
+              "acs or lrta)\nTry 'colony --help'.\n");
 }
 
 // irace tunes mmas on the example graph and the road grid, 300 runs of 200

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
@@ -32,6 +33,30 @@ inline network network_of(int num, int food, const std::vector<edge_spec>& edges
         }
     }
     return network(num, 0, food, std::move(pairs));
+}
+
+// Every node's distance to the food along the ant edges of positive length,
+// by plain relaxation (Bellman and Ford's, without a queue): the yardstick
+// of the bounds, learned or not.
+inline std::vector<double> relaxed_distances(const network& net) {
+    std::vector<double> d(static_cast<std::size_t>(net.num()),
+                          std::numeric_limits<double>::infinity());
+    d[static_cast<std::size_t>(net.food())] = 0.0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int u = 0; u < net.num(); ++u) {
+            for (int s = net.edge_first(u); s < net.edge_first(u + 1); ++s) {
+                const double length = net.edge_lengths()[s];
+                const double via = length + d[static_cast<std::size_t>(net.edge_targets()[s])];
+                if (length > 0.0 && std::isfinite(length) &&
+                    via < d[static_cast<std::size_t>(u)]) {
+                    d[static_cast<std::size_t>(u)] = via;
+                    changed = true;
+                }
+            }
+        }
+    }
+    return d;
 }
 
 }  // namespace colony::fixture

@@ -15,28 +15,6 @@
 namespace colony {
 namespace {
 
-// Every node's distance to the food along the ant edges of positive length,
-// by plain relaxation.
-std::vector<double> distances_to_food(const network& net) {
-    std::vector<double> d(static_cast<std::size_t>(net.num()),
-                          std::numeric_limits<double>::infinity());
-    d[static_cast<std::size_t>(net.food())] = 0.0;
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (int u = 0; u < net.num(); ++u) {
-            for (int s = net.edge_first(u); s < net.edge_first(u + 1); ++s) {
-                const double via =
-                    net.edge_lengths()[s] + d[static_cast<std::size_t>(net.edge_targets()[s])];
-                if (net.edge_lengths()[s] > 0.0 && via < d[static_cast<std::size_t>(u)]) {
-                    d[static_cast<std::size_t>(u)] = via;
-                    changed = true;
-                }
-            }
-        }
-    }
-    return d;
-}
-
 TEST(GoalBounds, AreConsistentLowerBoundsOnRandomGraphs) {
     std::mt19937 rng(5);
     const struct {
@@ -73,7 +51,7 @@ TEST(GoalBounds, AreConsistentLowerBoundsOnRandomGraphs) {
                 net.set_positions(places);
             }
             const goal_bounds bounds = find_goal_bounds(net, kind.landmarks);
-            const std::vector<double> d = distances_to_food(net);
+            const std::vector<double> d = fixture::relaxed_distances(net);
             const std::vector<double>& h = bounds.to_food;
             ASSERT_EQ(h.size(), static_cast<std::size_t>(n));
             EXPECT_EQ(h[static_cast<std::size_t>(food)], 0.0);

@@ -1,0 +1,200 @@
+// The bound a run's weights read: the goal's (landmarks, positions) as the
+// run is given it, or the distances to the food its ants learn as they walk
+// (LRTA*'s rule), held by node with each edge's L + h(target); and what one
+// ant learns on its walk, kept apart until its iteration ends
+// (learned_bound.cpp).
+#pragma once
+
+#include <cmath>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "colony/colony.h"
+#include "sys/sys.h"
+
+namespace colony {
+
+// The goal's weight of an edge of length L, eta^beta with eta = 1 /
+// (max(0, L + h(v) - h(u)) + share * L): `arc` is L + h(v), `from` h(u).
+inline double goal_weight(double length, double arc, double from, double share, double beta) {
+    const double reduced = std::max(0.0, arc - from);
+    const double eta = 1.0 / (reduced + share * length);
+    return beta == 1.0 ? eta : std::pow(eta, beta);
+}
+
+// A node's learned value as one ant leaves it: what it was and the arcs'
+// lowest. Values only rise.
+inline double raised(double now, double lowest) {
+    return lowest > now && std::isfinite(lowest) ? lowest : now;
+}
+
+// The bound of a run of a variant or of lrta. Without learning it is the
+// goal's bound as given (params.goal_bound, or an epoch's of
+// params.epoch_goal_bounds after a fresh restart), or none under the
+// length heuristic. With learning it starts from that bound (0 everywhere
+// under the length heuristic) and rises as the ants' walks are settled:
+// every value stays at most the node's distance to the food, as long as
+// the lengths are positive and the starting bound is a lower bound.
+class goal_values {
+  public:
+    // The network is the run's own (it changes as the run goes).
+    goal_values(const network& net, const run_parameters& params);
+
+    bool learning() const { return learning_; }
+    // The bound the weights read, one per node; empty: the weights are 1 / length.
+    std::span<const double> values() const {
+        return learning_ ? std::span<const double>(learned_) : bound_;
+    }
+    // With learning, by slot: its length plus its target's value.
+    const double* arcs() const { return arcs_.data(); }
+    double value(int v) const { return learned_[static_cast<std::size_t>(v)]; }
+
+    // An ant's values at the nodes it left, each (node, value): held apart
+    // from the values the iteration's ants read, until settle().
+    void take(std::span<const std::pair<int, double>> left);
+    // Lrta's agent: a node's value raised at once.
+    void raise(int v, double value);
+    // What the iteration's ants learned, in: each node the largest of its
+    // value and theirs, every node they left marked visited; changed(slot,
+    // weight) for every edge whose goal weight reads a value that rose (the
+    // node's own edges and those into it), with its weight now.
+    template <class Changed>
+    void settle(Changed&& changed) {
+        for (const auto& [v, value] : pending_) {
+            visited_[static_cast<std::size_t>(v)] = 1;
+            double& h = learned_[static_cast<std::size_t>(v)];
+            if (value > h) {
+                if (!rising_[static_cast<std::size_t>(v)]) {
+                    rising_[static_cast<std::size_t>(v)] = 1;
+                    rose_.push_back(v);
+                }
+                h = value;
+            }
+        }
+        pending_.clear();
+        for (const int v : rose_) {
+            rising_[static_cast<std::size_t>(v)] = 0;
+            const auto k = static_cast<std::size_t>(v);
+            for (int j = in_first_[k]; j < in_first_[k + 1]; ++j) {
+                const int s = in_slot_[static_cast<std::size_t>(j)];
+                arcs_[static_cast<std::size_t>(s)] = net_->edge_lengths()[s] + learned_[k];
+            }
+        }
+        for (const int v : rose_) {
+            const auto k = static_cast<std::size_t>(v);
+            for (int s = net_->edge_first(v); s < net_->edge_first(v + 1); ++s) {
+                tell(s, v, changed);
+            }
+            for (int j = in_first_[k]; j < in_first_[k + 1]; ++j) {
+                tell(in_slot_[static_cast<std::size_t>(j)], in_from_[static_cast<std::size_t>(j)],
+                     changed);
+            }
+        }
+        rose_.clear();
+    }
+
+    // The goal's weight of slot s, from node u, by the values now (values()
+    // not empty); 0 for an edge no ant takes.
+    double weight_of(int s, int u) const {
+        const double length = net_->edge_lengths()[s];
+        if (!(length > 0.0 && std::isfinite(length))) {
+            return 0.0;
+        }
+        const std::span<const double> h = values();
+        const double arc = learning_
+                               ? arcs_[static_cast<std::size_t>(s)]
+                               : length + h[static_cast<std::size_t>(net_->edge_targets()[s])];
+        return goal_weight(length, arc, h[static_cast<std::size_t>(u)], params_->goal_share,
+                           params_->beta);
+    }
+
+    // The network changed (the slots `slots`): with `restart`, the bound
+    // is epoch `epoch`'s own where the run has them, and learning starts
+    // again from it. Else a learned value that a shorter or reopened edge
+    // may have made too high goes back to the bound: those of every node
+    // from which a changed edge's start can be reached.
+    void changed(const std::vector<int>& slots, bool restart, int epoch);
+
+    // What the run learned: the values, and which nodes an ant left.
+    const std::vector<double>& learned() const { return learned_; }
+    const std::vector<char>& visited() const { return visited_; }
+
+  private:
+    void start_learning();
+    void make_arcs();
+    template <class Changed>
+    void tell(int s, int u, Changed& changed) const {
+        changed(s, weight_of(s, u));
+    }
+
+    const network* net_;
+    const run_parameters* params_;
+    bool learning_;
+    std::span<const double> bound_;  // the goal's, or empty
+    std::vector<double> learned_;
+    std::vector<double> arcs_;
+    std::vector<char> visited_;
+    std::vector<std::pair<int, double>> pending_;
+    std::vector<char> rising_;
+    std::vector<int> rose_;
+    // The edges into each node, by slot: in_first_[v] .. in_first_[v + 1].
+    std::vector<int> in_first_;
+    std::vector<int> in_slot_;
+    std::vector<int> in_from_;  // the node each of those leaves
+    std::vector<double> lengths_;  // the lengths the bound last saw, by slot
+};
+
+// What one ant learns on its walk (a walker's, with learning): its value at
+// every node it left, read from the run's values and its own. It reads its
+// own where it raised one (only nodes it stood on), the iteration's
+// otherwise, so that no ant sees another's before the iteration ends.
+class ant_learning {
+  public:
+    ant_learning() = default;
+    ant_learning(const goal_values& values, std::size_t nodes)
+        : values_(&values), own_(nodes), stamp_(nodes) {}
+    bool on() const { return values_ != nullptr; }
+    const double* arcs() const { return values_->arcs(); }
+    void begin() {
+        ++walk_;
+        left_.clear();
+    }
+    // A node's value as this ant knows it.
+    double value(int v) const {
+        return stamp_[static_cast<std::size_t>(v)] == walk_ ? own_[static_cast<std::size_t>(v)]
+                                                            : values_->value(v);
+    }
+    // Slot s's arc as this ant knows it: its own value where it left the
+    // target (a node of its walk, hence one it may not enter again).
+    double arc(int s, int to, double length) const {
+        return stamp_[static_cast<std::size_t>(to)] == walk_ ? length + own_[static_cast<std::size_t>(to)]
+                                                             : values_->arcs()[s];
+    }
+    // The ant leaves v, whose arcs' lowest is `lowest`.
+    void leave(int v, double lowest) {
+        const auto k = static_cast<std::size_t>(v);
+        if (stamp_[k] != walk_) {
+            own_[k] = values_->value(v);
+            stamp_[k] = walk_;
+            left_.push_back(v);
+        }
+        own_[k] = raised(own_[k], lowest);
+    }
+    // The nodes left and their values, into `out`.
+    void hand_over(std::vector<std::pair<int, double>>& out) const {
+        out.clear();
+        for (const int v : left_) {
+            out.emplace_back(v, own_[static_cast<std::size_t>(v)]);
+        }
+    }
+
+  private:
+    const goal_values* values_ = nullptr;
+    zeroed_array<double> own_;
+    zeroed_array<unsigned> stamp_;
+    unsigned walk_ = 0;
+    std::vector<int> left_;
+};
+
+}  // namespace colony
