@@ -53,9 +53,13 @@ run_result run_once(run_state& state, const run_parameters& params, const colony
                       ? find_colony_path(state)
                       : walk_as_path(state.net(), result.outcome.walk);
     result.length = result.path.found ? path_length(state.net(), result.path.nodes) : 0.0;
-    result.agreement = trail_agreement(state, result.outcome.walk.nodes);
+    // A method that lays no trails has none to agree.
+    const bool trails = method_info(params.how).trails;
+    if (trails) {
+        result.agreement = trail_agreement(state, result.outcome.walk.nodes);
+    }
     const std::size_t met = result.outcome.recovered_after.size();
-    if (met < params.exact_nodes.size()) {
+    if (trails && met < params.exact_nodes.size()) {
         result.exact_agreement = trail_agreement(state, params.exact_nodes[met]);
     }
     if (!result.outcome.learned.values.empty() && met < params.food_distances.size()) {

@@ -54,6 +54,16 @@
 #                                 (either way); the corners are nodes 1 and N; the
 #                                 positions as a coordinate file at CO_FILE (the tool
 #                                 colony_delaunay of the build, or $COLONY_DELAUNAY)
+#   pairs GRAPH COUNT SEED        the pair rule, which picks a graph's far pairs for
+#                                 a study without a hand's choice: 60 sources drawn
+#                                 at random (awk's generator from SEED, the lowest
+#                                 numbers left out: the oldest hubs of ba, a grid's
+#                                 corner), every node's hops from each along the
+#                                 file's edges, and the 99th percentile of all those
+#                                 hops; of each source in the order drawn, the
+#                                 lowest node at that many hops, until COUNT pairs:
+#                                 "FROM TO HOPS" lines, by the file's numbers (a
+#                                 classic file's or a DIMACS graph's)
 #
 # Usage: scripts/graph.sh KIND ARGS...
 set -euo pipefail
@@ -83,6 +93,42 @@ linked='
 kind="${1:-}"
 shift || true
 case "$kind" in
+pairs)
+    awk -v count="$2" -v seed="$3" '
+    NR == 1 && $1 != "c" && $1 != "p" { n = $1; base = 0; next }  # a classic header
+    $1 == "c" { next }
+    $1 == "p" && $2 == "sp" { n = $3; base = 1; next }
+    $1 == "a" { link($2, $3); next }
+    base == 0 && NF >= 3 && $1 != $2 { link($1, $2) }
+    function link(a, b) { nb[a, deg[a]++] = b }
+    function hops(source,   head, tail, v, k, u) {
+        split("", hop)
+        hop[source] = 0; queue[0] = source; head = 0; tail = 1
+        while (head < tail) {
+            v = queue[head++]
+            for (k = 0; k < deg[v]; k++) {
+                u = nb[v, k]
+                if (!(u in hop)) { hop[u] = hop[v] + 1; queue[tail++] = u }
+            }
+        }
+    }
+    END {
+        srand(seed)
+        low = base + int(n / 100)  # the lowest-numbered hundredth: the oldest hubs of ba, a corner
+        for (drawn = 0; drawn < 60 && drawn < n - low; ) {
+            v = low + int(rand() * (n - low))
+            if (v in chosen) continue
+            chosen[v] = 1; source[drawn++] = v
+            hops(v)
+            for (u in hop) if (u != v) { ++seen[hop[u]]; ++all }
+        }
+        for (h = 1; total < 0.99 * all; h++) { total += seen[h]; p = h }
+        for (k = 0; k < drawn && printed < count; k++) {
+            hops(source[k])
+            for (v = base; v < n + base; v++) if ((v in hop) && hop[v] == p) { print source[k], v, p; printed++; break }
+        }
+    }' "$1"
+    ;;
 delaunay)
     tool="${COLONY_DELAUNAY:-$(dirname "$0")/../build/release/colony_delaunay}"
     [ -x "$tool" ] || { echo "graph.sh: $tool not built (make)" >&2; exit 2; }

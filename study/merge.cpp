@@ -71,6 +71,12 @@ void count_line(config_group& g, const merged_line& line, std::size_t& epochs) {
     if (line.exact_agreement) {
         g.exact_agreement.push_back(*line.exact_agreement);
     }
+    if (line.learned_anthill) {
+        g.learned_anthill.push_back(*line.learned_anthill);
+    }
+    if (line.learned_exact) {
+        g.learned_exact.push_back(*line.learned_exact);
+    }
     if (line.optimum_after) {
         g.walks_to_optimum.push_back(*line.optimum_after);
         g.seconds_to_optimum.push_back(line.seconds);
@@ -111,7 +117,9 @@ void print_json(const std::vector<merged_row>& rows, long long duplicates) {
             {"median_walks_to_optimum", number_or_null(r.median_walks)},
             {"median_seconds_to_optimum", number_or_null(r.median_seconds)},
             {"mean_agreement", number_or_null(mean_of(g.agreement))},
-            {"mean_exact_agreement", number_or_null(mean_of(g.exact_agreement))}};
+            {"mean_exact_agreement", number_or_null(mean_of(g.exact_agreement))},
+            {"mean_learned_anthill", number_or_null(mean_of(g.learned_anthill))},
+            {"mean_learned_exact", number_or_null(mean_of(g.learned_exact))}};
         if (!g.recovered.empty()) {
             nlohmann::json e = nlohmann::json::array();
             for (std::size_t k = 0; k < g.recovered.size(); ++k) {
@@ -149,7 +157,8 @@ void print_csv(const std::vector<merged_row>& rows, std::size_t epochs) {
     std::fputs(
         "graph,config,trials,found,optimal,optimal_percent,mean_gap_percent,mean_gap_low,"
         "mean_gap_high,median_gap_percent,median_gap_low,median_gap_high,"
-        "median_walks_to_optimum,median_seconds_to_optimum,mean_agreement,mean_exact_agreement",
+        "median_walks_to_optimum,median_seconds_to_optimum,mean_agreement,mean_exact_agreement,"
+        "mean_learned_anthill,mean_learned_exact",
         stdout);
     for (std::size_t k = 1; k <= epochs; ++k) {
         std::printf(",epoch%zu_recovered,epoch%zu_median_walks", k, k);
@@ -171,7 +180,7 @@ void print_csv(const std::vector<merged_row>& rows, std::size_t epochs) {
     const auto csv_number = [](double v) { return std::isfinite(v) ? number_text(v) : ""; };
     for (const merged_row& r : rows) {
         const config_group& g = *r.g;
-        std::printf("%s,%s,%lld,%lld,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s",
+        std::printf("%s,%s,%lld,%lld,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s",
                     csv_field(g.graph).c_str(), csv_field(g.config).c_str(), g.trials, g.found,
                     g.measured ? std::to_string(g.optimal).c_str() : "",
                     csv_number(g.measured ? share(g.optimal, g.trials) : std::nan("")).c_str(),
@@ -180,7 +189,9 @@ void print_csv(const std::vector<merged_row>& rows, std::size_t epochs) {
                     csv_number(r.median_gap.low).c_str(), csv_number(r.median_gap.high).c_str(),
                     csv_number(r.median_walks).c_str(), csv_number(r.median_seconds).c_str(),
                     csv_number(mean_of(g.agreement)).c_str(),
-                    csv_number(mean_of(g.exact_agreement)).c_str());
+                    csv_number(mean_of(g.exact_agreement)).c_str(),
+                    csv_number(mean_of(g.learned_anthill)).c_str(),
+                    csv_number(mean_of(g.learned_exact)).c_str());
         for (std::size_t k = 0; k < epochs; ++k) {
             if (k < g.recovered.size()) {
                 std::printf(",%zu,%s", g.recovered[k].size(),

@@ -158,8 +158,11 @@ std::optional<merged_line> read_merged_line(const std::string& text, std::string
     }
     line.seconds = seconds->get<double>();
     // The trails' agreement: lines written before it was measured lack it.
+    // The learned bound's shares: lines of runs that learned nothing lack them.
     for (const auto& [key, into] : {std::pair{"agreement", &line.agreement},
-                                    std::pair{"exact_agreement", &line.exact_agreement}}) {
+                                    std::pair{"exact_agreement", &line.exact_agreement},
+                                    std::pair{"learned_anthill", &line.learned_anthill},
+                                    std::pair{"learned_exact", &line.learned_exact}}) {
         if (const nlohmann::json* share = field(key)) {
             if (!share->is_null() &&
                 (!finite(share) || share->get<double>() < 0.0 || share->get<double>() > 1.0)) {
@@ -234,6 +237,11 @@ std::string trial_line_text(const line_labels& labels, const finished_trial& tri
         line["corridor_nodes"] = c.mean_nodes() ? json(*c.mean_nodes()) : json(nullptr);
     }
     line["exact_agreement"] = r.exact_agreement ? json(*r.exact_agreement) : json(nullptr);
+    if (r.learned) {  // the learned bound against the distances to the food
+        line["learned_anthill"] = r.learned->anthill ? json(*r.learned->anthill) : json(nullptr);
+        line["learned_exact"] =
+            r.learned->exact_share ? json(*r.learned->exact_share) : json(nullptr);
+    }
     line["seconds"] = r.seconds;
     const best_walk& best = r.outcome.walk;
     line["walks_to_best"] = best.found ? json(best.after) : json(nullptr);

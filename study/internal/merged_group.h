@@ -31,6 +31,8 @@ struct config_group {
     std::vector<std::vector<double>> recovered;  // by epoch: the walks to recover it
     std::vector<double> agreement;               // the trails' at the end, along the best walks
     std::vector<double> exact_agreement;         // along the exact paths
+    std::vector<double> learned_anthill;         // the learned bound's, where it learned
+    std::vector<double> learned_exact;
     // The settings its first line carries (by line_setting_keys).
     std::vector<std::pair<std::string, nlohmann::json>> settings;
 };

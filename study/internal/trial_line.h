@@ -48,6 +48,10 @@ struct merged_line {
     double seconds = 0.0;
     std::optional<double> agreement;        // the trails' along the best walk, when measured
     std::optional<double> exact_agreement;  // along the exact path, when measured
+    // With learning: the learned bound at the anthill over its distance, and
+    // the share of the nodes ants left whose value is their distance.
+    std::optional<double> learned_anthill;
+    std::optional<double> learned_exact;
     bool has_recovered = false;
     std::vector<std::optional<double>> recovered;  // by epoch
     // The settings it ran with, by line_setting_keys.
