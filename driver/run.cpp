@@ -384,7 +384,6 @@ int run_network(const network& net, input_format format, const run_options& opti
     const std::vector<std::vector<int>> exact_nodes =
         options.exact ? exact_nodes_of(first_exact, met) : std::vector<std::vector<int>>{};
     params.exact_nodes = exact_nodes;
-    replay.measure_along(exact_nodes);
     // The learned bound is measured against each epoch's distances to the food.
     std::vector<std::vector<double>> food_distances;
     if (options.exact && (params.learn || params.how == method::lrta)) {
@@ -396,6 +395,7 @@ int run_network(const network& net, input_format format, const run_options& opti
         }
         params.food_distances = food_distances;
     }
+    replay.measure_along({exact_nodes, food_distances});
     if (options.trials) {
         std::string* document = held != nullptr ? &held->document : nullptr;
         const int ended = report_trials(net, options, params, asked_bounds, met, first_exact,

@@ -71,9 +71,15 @@ void frame_recorder::see(const colony_moment& moment) {
     if (best) {
         f.agreement = trail_agreement(*moment.state, moment.best->nodes);
     }
-    if (static_cast<std::size_t>(moment.epoch) < exact_nodes_.size()) {
-        f.exact_agreement =
-            trail_agreement(*moment.state, exact_nodes_[static_cast<std::size_t>(moment.epoch)]);
+    const auto epoch = static_cast<std::size_t>(moment.epoch);
+    if (epoch < yardsticks_.exact_nodes.size()) {
+        f.exact_agreement = trail_agreement(*moment.state, yardsticks_.exact_nodes[epoch]);
+    }
+    if (moment.learned != nullptr && epoch < yardsticks_.food_distances.size()) {
+        const learned_measure m =
+            measure_learned(*moment.learned, *moment.visited, yardsticks_.food_distances[epoch]);
+        f.learned_anthill = m.anthill;
+        f.learned_exact = m.exact_share;
     }
     if (best && keeps_levels_) {  // drawn over the levels, and nowhere else
         f.best_nodes = moment.best->nodes;

@@ -71,6 +71,10 @@ std::string frames_text(const frame_recorder& run, bool with_levels) {
         }
         out += "],\"epoch\":" + std::to_string(f.epoch) + ",\"exact_agreement\":";
         append_number(out, f.exact_agreement);
+        out += ",\"learned_anthill\":";
+        append_number(out, f.learned_anthill);
+        out += ",\"learned_exact\":";
+        append_number(out, f.learned_exact);
         out += ",\"levels\":[";
         for (std::size_t k = 0; with_levels && k < f.levels.size(); ++k) {
             out += k > 0 ? "," : "";

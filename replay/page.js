@@ -316,9 +316,13 @@
   document.body.dataset.chart = painted > 0 ? 'drawn' : 'blank';
 
   // What the trails learned, at each frame: the share of the best walk's
-  // nodes (and of the exact path's) whose strongest edge leads on along it.
+  // nodes (and of the exact path's) whose strongest edge leads on along it;
+  // and where the ants learn the distances, how close they came.
   const agreements = [{label: 'best walk so far', key: 'agreement', color: '#d62728'},
-    {label: 'exact shortest path', key: 'exact_agreement', color: '#1f4fd1'}]
+    {label: 'exact shortest path', key: 'exact_agreement', color: '#1f4fd1'},
+    {label: 'learned bound at the anthill / its distance', key: 'learned_anthill',
+      color: '#2ca02c'},
+    {label: 'learned values exact, of the nodes left', key: 'learned_exact', color: '#9467bd'}]
     .filter(function (a) {
       return frames.some(function (f) {
         return f[a.key] !== null;
@@ -340,7 +344,8 @@
       maintainAspectRatio: false,
       scales: {
         x: {type: 'linear', min: 0, title: {display: true, text: 'walks'}},
-        y: {min: 0, max: 1, title: {display: true, text: 'trail agreement'}}
+        y: {min: 0, max: 1, title: {display: true,
+          text: agreements.length > 2 ? 'share' : 'trail agreement'}}
       }
     }
   });

@@ -28,16 +28,28 @@ struct pheromone_summary {
 };
 pheromone_summary summarize_pheromone(const run_state& state);
 
+// What a run's moments are measured against, before the changes and after
+// each epoch (one more than the epochs, or none; held by the caller): the
+// exact path's nodes, which the trails' agreement is measured along, and
+// every node's distance to the food, which a learned bound is measured
+// against.
+struct run_yardsticks {
+    std::span<const std::vector<int>> exact_nodes{};
+    std::span<const std::vector<double>> food_distances{};
+};
+
 // One trace record, a JSON object on one line without its newline: the walks
 // done, the ants lost so far, the shortest walk since the record before, the
 // best walk so far with its length and, when they differ from `previous` (the
 // nodes of the record before, updated here), its nodes (and names); the
 // pheromone summary; the mean moves of the walks since the record before
 // beside the best walk's; the trails' agreement along the best walk and,
-// when `exact_nodes` gives the epoch's exact path, along it; with a trial
-// number (from 1), that too.
+// when the yardsticks give the epoch's exact path, along it; with learning,
+// the learned bound at the anthill and, measured against the epoch's
+// distances, over its distance and the share of the nodes ants left whose
+// value is exact; with a trial number (from 1), that too.
 std::string trace_record(const colony_moment& moment, std::optional<int> trial,
-                         std::span<const std::vector<int>> exact_nodes, std::vector<int>& previous);
+                         const run_yardsticks& yardsticks, std::vector<int>& previous);
 
 // The ants between two trace records of a classic run: at most 200 records.
 long long default_trace_every(long long ants);
@@ -55,6 +67,10 @@ struct frame {
     // The trails' agreement along the best walk and the epoch's exact path.
     std::optional<double> agreement;
     std::optional<double> exact_agreement;
+    // With learning and the distances: the learned bound at the anthill over
+    // its distance, and the share of the nodes ants left whose value is exact.
+    std::optional<double> learned_anthill;
+    std::optional<double> learned_exact;
 };
 
 // The edges a report draws: every ant edge, an undirected graph's once
@@ -84,11 +100,8 @@ class frame_recorder {
     frame_recorder(const network& net, long long ants, int most = 100, bool with_levels = true);
 
     void see(const colony_moment& moment);
-    // The exact path's nodes before the changes and after each epoch, which
-    // each frame measures the trails' agreement along (held by the caller).
-    void measure_along(std::span<const std::vector<int>> exact_nodes) {
-        exact_nodes_ = exact_nodes;
-    }
+    // What each frame is measured against.
+    void measure_along(const run_yardsticks& yardsticks) { yardsticks_ = yardsticks; }
 
     const std::vector<frame>& frames() const { return frames_; }
     // The edges whose levels the frames hold (none without levels, or beyond the limit).
@@ -106,7 +119,7 @@ class frame_recorder {
     int most_;
     std::vector<frame> frames_;
     std::vector<std::pair<long long, std::optional<double>>> curve_;
-    std::span<const std::vector<int>> exact_nodes_{};
+    run_yardsticks yardsticks_{};
 };
 
 // What the HTML report shows beside the frames.
@@ -212,12 +225,11 @@ class run_replay {
     bool finish_trials(const network& net, const trials_summary& totals, const exact_path* exact,
                        std::optional<double> first_optimum);
 
-    // The exact path's nodes before the changes and after each epoch, which
-    // the trace measures the trails' agreement along (held by the caller).
-    void measure_along(std::span<const std::vector<int>> exact_nodes) {
-        exact_nodes_ = exact_nodes;
+    // What the trace and the frames are measured against.
+    void measure_along(const run_yardsticks& yardsticks) {
+        yardsticks_ = yardsticks;
         if (run_) {
-            run_->measure_along(exact_nodes);
+            run_->measure_along(yardsticks);
         }
     }
 
@@ -247,7 +259,7 @@ class run_replay {
     int trials_seen_ = 0;
     const exact_path* first_exact_ = nullptr;
     std::span<const exact_path> epoch_exact_{};
-    std::span<const std::vector<int>> exact_nodes_{};
+    run_yardsticks yardsticks_{};
 };
 
 }  // namespace colony

@@ -18,12 +18,12 @@ constexpr int drawn_trials = 200;
 class trial_recording : public trial_watcher {
   public:
     trial_recording(int trial, bool tracing, std::optional<frame_recorder> frames,
-                    std::span<const std::vector<int>> exact_nodes)
-        : trial_(trial), tracing_(tracing), frames_(std::move(frames)), exact_nodes_(exact_nodes) {}
+                    const run_yardsticks& yardsticks)
+        : trial_(trial), tracing_(tracing), frames_(std::move(frames)), yardsticks_(yardsticks) {}
 
     void see(const colony_moment& moment) override {
         if (tracing_) {
-            lines_.push_back(trace_record(moment, trial_ + 1, exact_nodes_, traced_nodes_));
+            lines_.push_back(trace_record(moment, trial_ + 1, yardsticks_, traced_nodes_));
         }
         if (frames_) {
             frames_->see(moment);
@@ -39,7 +39,7 @@ class trial_recording : public trial_watcher {
     std::optional<frame_recorder> frames_;
     std::vector<std::string> lines_;
     std::vector<int> traced_nodes_;  // the best walk's, as the last record gave them
-    std::span<const std::vector<int>> exact_nodes_;
+    run_yardsticks yardsticks_;
 };
 
 }  // namespace
@@ -65,7 +65,7 @@ run_replay::run_replay(const replay_request& request, const network& net,
     }
     watch_.moment = [this](const colony_moment& moment) {
         if (trace_.is_open()) {
-            trace_line(trace_record(moment, std::nullopt, exact_nodes_, traced_nodes_));
+            trace_line(trace_record(moment, std::nullopt, yardsticks_, traced_nodes_));
         }
         if (run_) {
             run_->see(moment);
@@ -92,10 +92,10 @@ std::shared_ptr<trial_watcher> run_replay::for_trial(int trial) const {
     std::optional<frame_recorder> frames;
     if (request_.html_file && trial < drawn_trials) {
         frames.emplace(*net_, params_.ants, 100, trial == 0);
-        frames->measure_along(exact_nodes_);
+        frames->measure_along(yardsticks_);
     }
     return std::make_shared<trial_recording>(trial, trace_.is_open(), std::move(frames),
-                                             exact_nodes_);
+                                             yardsticks_);
 }
 
 void run_replay::trial_done(int trial, const trial_result& result) {

@@ -61,8 +61,7 @@ nlohmann::json number_or_null(double v) {
 }  // namespace
 
 std::string trace_record(const colony_moment& moment, std::optional<int> trial,
-                         std::span<const std::vector<int>> exact_nodes,
-                         std::vector<int>& previous) {
+                         const run_yardsticks& yardsticks, std::vector<int>& previous) {
     using nlohmann::json;
     const network& net = moment.state->net();
     json record = json::object();
@@ -100,10 +99,20 @@ std::string trace_record(const colony_moment& moment, std::optional<int> trial,
         {"best_walk",
          share(best_found ? trail_agreement(*moment.state, moment.best->nodes) : std::nullopt)}};
     const auto epoch = static_cast<std::size_t>(moment.epoch);
-    if (epoch < exact_nodes.size()) {
-        agreement["exact"] = share(trail_agreement(*moment.state, exact_nodes[epoch]));
+    if (epoch < yardsticks.exact_nodes.size()) {
+        agreement["exact"] = share(trail_agreement(*moment.state, yardsticks.exact_nodes[epoch]));
     }
     record["trail_agreement"] = agreement;
+    if (moment.learned != nullptr) {  // the learned bound, and how close it is
+        json learned = {{"anthill", moment.learned->front()}};
+        if (epoch < yardsticks.food_distances.size()) {
+            const learned_measure m = measure_learned(*moment.learned, *moment.visited,
+                                                      yardsticks.food_distances[epoch]);
+            learned["anthill_ratio"] = share(m.anthill);
+            learned["exact_share"] = share(m.exact_share);
+        }
+        record["learned_bound"] = learned;
+    }
     const pheromone_summary p = summarize_pheromone(*moment.state);
     record["pheromone"] = {{"min", number_or_null(p.min)},
                            {"max", number_or_null(p.max)},

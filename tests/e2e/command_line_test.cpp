@@ -202,6 +202,39 @@ TEST_F(CommandLine, TheVariantsHaveTheirDefaults) {
     EXPECT_NE(help.out.find("as 0.5, eas 0.5, ras 0.1,\n"), std::string::npos);
 }
 
+// What the learned bound came to, in the JSON and the trace: its value at the
+// anthill and, with --exact, how close it is to the distances; lrta lays no
+// trails, so none agree; classic learns nothing and says so.
+TEST_F(CommandLine, TheJsonAndTheTraceSayWhatTheBoundLearned) {
+    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
+    const program_run lrta = with("--method lrta -n 50 -s 1 --exact --json --trace t.jsonl");
+    ASSERT_EQ(lrta.status, 0) << lrta.err;
+    const nlohmann::json doc = nlohmann::json::parse(lrta.out);
+    const nlohmann::json& learned = doc["learned_bound"];
+    EXPECT_EQ(learned["anthill"], doc["exact"]["cost"]);
+    EXPECT_EQ(learned["anthill_ratio"], 1.0);
+    EXPECT_GT(learned["exact_share"].get<double>(), 0.0);
+    EXPECT_LE(learned["exact_share"].get<double>(), 1.0);
+    EXPECT_GT(learned["visited"].get<int>(), 0);
+    EXPECT_TRUE(doc["trail_agreement"]["best_walk"].is_null());
+    EXPECT_EQ(doc["best_path"]["length"], doc["exact"]["cost"]);
+    const std::string trace = read_file(work("t.jsonl"));
+    const std::string last = trace.substr(trace.rfind('\n', trace.size() - 2) + 1);
+    const nlohmann::json traced = {{"anthill", learned["anthill"]},
+                                   {"anthill_ratio", 1.0},
+                                   {"exact_share", learned["exact_share"]}};
+    EXPECT_EQ(nlohmann::json::parse(last)["learned_bound"], traced);
+    // Without --exact, the value alone; without --learn, nothing.
+    const nlohmann::json plain =
+        nlohmann::json::parse(with("--method mmas --learn -n 100 -s 1 --json").out);
+    EXPECT_TRUE(plain["learned_bound"].contains("anthill"));
+    EXPECT_FALSE(plain["learned_bound"].contains("anthill_ratio"));
+    EXPECT_FALSE(nlohmann::json::parse(with("--method mmas -n 100 -s 1 --json").out)
+                     .contains("learned_bound"));
+    const program_run classic = with("--learn -n 10 -r 0.5 -s 1 --no-draw --no-matrices");
+    EXPECT_EQ(classic.err, "colony: warning: --learn has no effect on the classic method\n");
+}
+
 // Which part of an answer the corridor found: one search an iteration, the
 // share of the nodes its corridors held, and whether the best walk came from
 // one; a share of 0 holds the corridor to the walks' own nodes, 1 lets it

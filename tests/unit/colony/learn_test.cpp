@@ -162,6 +162,44 @@ TEST(Learning, NoLearnedValueIsEverAboveTheDistanceToTheFood) {
     EXPECT_GT(exact, checked / 4);
 }
 
+TEST(Learning, AFreshColonyStartsFromItsEpochsOwnBound) {
+    // 0 -> 1 -> 2 -> 3 (the food), and 0 -> 3 directly until it closes at
+    // walk 30: the distances are 1 from 0 before, 3 after.
+    const network net =
+        network_of(4, 3, {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {0, 3, 1}, {1, 0, 1}});
+    const std::vector<change_epoch> epochs = {{30, {{net.find_edge(0, 3), std::nullopt}}}};
+    network closed = net;
+    closed.change_edges(epochs.front().changes);
+    const std::vector<double> before(4, 0.0);  // a bound that holds in both epochs
+    const std::vector<std::vector<double>> own = {relaxed_distances(net),
+                                                  relaxed_distances(closed)};
+    for (const bool restart : {false, true}) {
+        run_parameters params = learning(method::mmas, 40, 2);
+        params.heuristic = heuristic_kind::goal;
+        params.goal_bound = before;
+        params.epoch_goal_bounds = own;
+        params.changes = epochs;
+        params.restart_on_change = restart;
+        std::vector<double> first_after;  // the values at the first moment after the change
+        const colony_watch watch{1, [&](const colony_moment& m) {
+                                     if (m.epoch == 1 && first_after.empty()) {
+                                         first_after = *m.learned;
+                                     }
+                                 }};
+        run_state state(net, 2);
+        run_method(state, params, nullptr, std::nullopt, true, &watch);
+        // A fresh colony starts from the closed network's own bound, exact
+        // here; one that keeps what it learned starts again from the bound
+        // that holds for both, where the closure may have made a value too
+        // high, and has learned one iteration's worth since.
+        if (restart) {
+            EXPECT_EQ(first_after, own[1]);
+        } else {
+            EXPECT_NE(first_after, own[1]);
+        }
+    }
+}
+
 TEST(Learning, TheSameBitsOnAnyNumberOfThreads) {
     std::mt19937 rng(23);
     const network net = random_graph(rng, 300);
