@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "answers/answers.h"
 #include "colony/choice.h"
 #include "colony/colony.h"
 #include "network/network.h"
@@ -261,11 +262,26 @@ void time_runs(benchmark::State& state, const network& net, const run_parameters
         static_cast<double>(moves), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-template <const network& (*Graph)(), method How>
+template <const network& (*Graph)(), method How, bool Learn = false>
 void BM_variant_move(benchmark::State& state) {
     const network& net = Graph();
     run_parameters params{static_cast<int>(state.range(0)), 0.1, 1};
     params.how = How;
+    params.learn = Learn;  // each move also raises the node's learned value
+    time_runs(state, net, params);
+}
+
+// The same under the goal heuristic, its 8 landmarks found once: the way
+// a learning colony is run, its values starting close to the distances.
+template <bool Learn>
+void BM_goal_move(benchmark::State& state) {
+    const network& net = road1m();
+    static const goal_bounds bounds = find_goal_bounds(net, large_graph_landmarks, 0, 0.0, 8);
+    run_parameters params{static_cast<int>(state.range(0)), 0.02, 1};
+    params.how = method::mmas;
+    params.heuristic = heuristic_kind::goal;
+    params.goal_bound = bounds.to_food;
+    params.learn = Learn;
     time_runs(state, net, params);
 }
 
@@ -302,6 +318,9 @@ BENCHMARK_TEMPLATE(BM_variant_move, sparse500, method::ras)->Name("move/sparse50
 BENCHMARK_TEMPLATE(BM_variant_move, sparse500, method::mmas)
     ->Name("move/sparse500/mmas")
     ->Arg(20000);
+BENCHMARK_TEMPLATE(BM_variant_move, sparse500, method::mmas, true)
+    ->Name("move/sparse500/mmas_learn")
+    ->Arg(20000);
 BENCHMARK_TEMPLATE(BM_variant_move, sparse500, method::acs)->Name("move/sparse500/acs")->Arg(20000);
 BENCHMARK_TEMPLATE(BM_plain_kernel, road1m)
     ->Name("move/road1m/plain_kernel")
@@ -311,11 +330,23 @@ BENCHMARK_TEMPLATE(BM_variant_move, road1m, method::mmas)
     ->Name("move/road1m/mmas")
     ->Arg(20)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_variant_move, road1m, method::mmas, true)
+    ->Name("move/road1m/mmas_learn")
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_variant_move, road1m, method::acs)
     ->Name("move/road1m/acs")
     ->Arg(20)
     ->Unit(benchmark::kMillisecond);
 
+BENCHMARK_TEMPLATE(BM_goal_move, false)
+    ->Name("move/road1m/mmas_goal")
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_goal_move, true)
+    ->Name("move/road1m/mmas_goal_learn")
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_changes)->Name("changes/road10k/none")->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_changes)->Name("changes/road10k/two_epochs")->Arg(1)->Unit(benchmark::kMillisecond);
 

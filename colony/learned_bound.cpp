@@ -54,7 +54,6 @@ void goal_values::start_learning() {
     if (net_->valid(net_->food())) {
         learned_[static_cast<std::size_t>(net_->food())] = 0.0;
     }
-    lengths_.assign(net_->edge_lengths(), net_->edge_lengths() + net_->edge_count());
     pending_.clear();
     make_arcs();
 }
@@ -88,7 +87,7 @@ void goal_values::raise(int v, double value) {
     }
 }
 
-void goal_values::changed(const std::vector<int>& slots, bool restart, int epoch) {
+void goal_values::changed(const std::vector<int>& fell, bool restart, int epoch) {
     const std::span<const std::vector<double>> epochs = params_->epoch_goal_bounds;
     const auto n = static_cast<std::size_t>(net_->num());
     if (restart && !bound_.empty() && static_cast<std::size_t>(epoch) < epochs.size() &&
@@ -107,14 +106,11 @@ void goal_values::changed(const std::vector<int>& slots, bool restart, int epoch
     // distance of a node that reaches one may have fallen.
     std::vector<int> reach;
     std::vector<char> seen(n, 0);
-    for (const int s : slots) {
-        const double now = net_->edge_lengths()[s];
-        if (now < lengths_[static_cast<std::size_t>(s)]) {
-            const int u = net_->edge_source(s);
-            if (!seen[static_cast<std::size_t>(u)]) {
-                seen[static_cast<std::size_t>(u)] = 1;
-                reach.push_back(u);
-            }
+    for (const int s : fell) {
+        const int u = net_->edge_source(s);
+        if (!seen[static_cast<std::size_t>(u)]) {
+            seen[static_cast<std::size_t>(u)] = 1;
+            reach.push_back(u);
         }
     }
     for (std::size_t k = 0; k < reach.size(); ++k) {  // backwards, breadth first
@@ -136,7 +132,6 @@ void goal_values::changed(const std::vector<int>& slots, bool restart, int epoch
     if (net_->valid(net_->food())) {
         learned_[static_cast<std::size_t>(net_->food())] = 0.0;
     }
-    lengths_.assign(net_->edge_lengths(), net_->edge_lengths() + net_->edge_count());
     make_arcs();
 }
 

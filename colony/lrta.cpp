@@ -94,7 +94,7 @@ colony_outcome run_lrta(const run_context& run) {
     std::vector<int> path;
     for (int done = 0; done < params.ants;) {
         if (clock.apply_due(state, keeper, done)) {
-            goal.changed(clock.changed(), params.restart_on_change, clock.met());
+            goal.changed(clock.fell(), params.restart_on_change, clock.met());
             ground.refresh();
         }
         long long moves = 0;

@@ -103,7 +103,7 @@ void walk_ant_into(simple_walker& walker, const run_parameters& params, long lon
 class ant_walkers {
   public:
     ant_walkers(const network& net, const run_parameters& params, const std::vector<double>& eta,
-                int workers, const goal_values* learned)
+                int workers, goal_values* learned)
         : ground_(net, params.candidates, &eta) {
         for (int w = 0; w < workers; ++w) {
             walkers_.emplace_back(ground_, learned);

@@ -25,7 +25,14 @@ class change_clock {
         bool any = false;
         const std::span<const std::optional<double>> optima = params_->epoch_optima;
         changed_.clear();
+        fell_.clear();
         for (; next_ < params_->changes.size() && params_->changes[next_].walks <= walks; ++next_) {
+            const double* before = state.changing()->edge_lengths();
+            for (const network::edge_change& c : params_->changes[next_].changes) {
+                if (c.length && *c.length < before[c.slot]) {  // shorter, or open again
+                    fell_.push_back(c.slot);
+                }
+            }
             if (next_ < params_->epoch_networks.size()) {
                 *state.changing() = params_->epoch_networks[next_];  // shared, as made once
             } else {
@@ -43,13 +50,16 @@ class change_clock {
 
     // The epochs applied so far.
     int met() const { return static_cast<int>(next_); }
-    // The ant edges that the last apply_due changed.
+    // The ant edges that the last apply_due changed, and those of them it
+    // made shorter or opened again (an edge changed twice may be in both).
     const std::vector<int>& changed() const { return changed_; }
+    const std::vector<int>& fell() const { return fell_; }
 
   private:
     const run_parameters* params_;
     std::size_t next_ = 0;
     std::vector<int> changed_;
+    std::vector<int> fell_;
 };
 
 // Around the edges a change touched, the trails are made even: every open

@@ -5,6 +5,7 @@
 // (learned_bound.cpp).
 #pragma once
 
+#include <atomic>
 #include <cmath>
 #include <span>
 #include <utility>
@@ -20,7 +21,8 @@ namespace colony {
 inline double goal_weight(double length, double arc, double from, double share, double beta) {
     const double reduced = std::max(0.0, arc - from);
     const double eta = 1.0 / (reduced + share * length);
-    return beta == 1.0 ? eta : std::pow(eta, beta);
+    // pow(eta, 2) is eta * eta, rounded once either way.
+    return beta == 1.0 ? eta : beta == 2.0 ? eta * eta : std::pow(eta, beta);
 }
 
 // A node's learned value as one ant leaves it: what it was and the arcs'
@@ -50,19 +52,26 @@ class goal_values {
     const double* arcs() const { return arcs_.data(); }
     double value(int v) const { return learned_[static_cast<std::size_t>(v)]; }
 
-    // An ant's values at the nodes it left, each (node, value): held apart
-    // from the values the iteration's ants read, until settle().
-    void take(std::span<const std::pair<int, double>> left);
+    // An ant's values at the nodes where it raised them, each (node,
+    // value): held apart from the values the iteration's ants read, until
+    // settle().
+    void take(std::span<const std::pair<int, double>> raised);
+    // An ant left v: marked visited (by any thread at once, each writing 1).
+    void visit(int v) {
+        std::atomic_ref<char> mark(visited_[static_cast<std::size_t>(v)]);
+        if (mark.load(std::memory_order_relaxed) == 0) {
+            mark.store(1, std::memory_order_relaxed);
+        }
+    }
     // Lrta's agent: a node's value raised at once.
     void raise(int v, double value);
     // What the iteration's ants learned, in: each node the largest of its
-    // value and theirs, every node they left marked visited; changed(slot,
-    // weight) for every edge whose goal weight reads a value that rose (the
-    // node's own edges and those into it), with its weight now.
+    // value and theirs; changed(slot, weight) for every edge whose goal
+    // weight reads a value that rose (the node's own edges and those into
+    // it), with its weight now.
     template <class Changed>
     void settle(Changed&& changed) {
         for (const auto& [v, value] : pending_) {
-            visited_[static_cast<std::size_t>(v)] = 1;
             double& h = learned_[static_cast<std::size_t>(v)];
             if (value > h) {
                 if (!rising_[static_cast<std::size_t>(v)]) {
@@ -74,7 +83,6 @@ class goal_values {
         }
         pending_.clear();
         for (const int v : rose_) {
-            rising_[static_cast<std::size_t>(v)] = 0;
             const auto k = static_cast<std::size_t>(v);
             for (int j = in_first_[k]; j < in_first_[k + 1]; ++j) {
                 const int s = in_slot_[static_cast<std::size_t>(j)];
@@ -87,9 +95,14 @@ class goal_values {
                 tell(s, v, changed);
             }
             for (int j = in_first_[k]; j < in_first_[k + 1]; ++j) {
-                tell(in_slot_[static_cast<std::size_t>(j)], in_from_[static_cast<std::size_t>(j)],
-                     changed);
+                const int from = in_from_[static_cast<std::size_t>(j)];
+                if (!rising_[static_cast<std::size_t>(from)]) {  // else told as its own edge
+                    tell(in_slot_[static_cast<std::size_t>(j)], from, changed);
+                }
             }
+        }
+        for (const int v : rose_) {
+            rising_[static_cast<std::size_t>(v)] = 0;
         }
         rose_.clear();
     }
@@ -109,12 +122,12 @@ class goal_values {
                            params_->beta);
     }
 
-    // The network changed (the slots `slots`): with `restart`, the bound
-    // is epoch `epoch`'s own where the run has them, and learning starts
-    // again from it. Else a learned value that a shorter or reopened edge
-    // may have made too high goes back to the bound: those of every node
-    // from which a changed edge's start can be reached.
-    void changed(const std::vector<int>& slots, bool restart, int epoch);
+    // The network changed, `fell` the edges it made shorter or opened
+    // again: with `restart`, the bound is epoch `epoch`'s own where the run
+    // has them, and learning starts again from it. Else a learned value
+    // that such an edge may have made too high goes back to the bound:
+    // those of every node from which one of their starts can be reached.
+    void changed(const std::vector<int>& fell, bool restart, int epoch);
 
     // What the run learned: the values, and which nodes an ant left.
     const std::vector<double>& learned() const { return learned_; }
@@ -142,59 +155,71 @@ class goal_values {
     std::vector<int> in_first_;
     std::vector<int> in_slot_;
     std::vector<int> in_from_;  // the node each of those leaves
-    std::vector<double> lengths_;  // the lengths the bound last saw, by slot
+};
+
+// A learning ant's mark of a node: the walk that blocked it (it stood on
+// it), the walk that left it, and the value it left it with.
+struct learning_mark {
+    unsigned stamp;
+    unsigned left;
+    double value;
 };
 
 // What one ant learns on its walk (a walker's, with learning): its value at
 // every node it left, read from the run's values and its own. It reads its
-// own where it raised one (only nodes it stood on), the iteration's
-// otherwise, so that no ant sees another's before the iteration ends.
+// own where it left a node (only nodes it stood on), the iteration's
+// otherwise, so that no ant sees another's before the iteration ends. Its
+// marks are the walker's too.
 class ant_learning {
   public:
     ant_learning() = default;
-    ant_learning(const goal_values& values, std::size_t nodes)
-        : values_(&values), own_(nodes), stamp_(nodes) {}
+    ant_learning(goal_values& values, std::size_t nodes) : values_(&values), marks_(nodes) {}
     bool on() const { return values_ != nullptr; }
     const double* arcs() const { return values_->arcs(); }
-    void begin() {
-        ++walk_;
-        left_.clear();
-    }
-    // A node's value as this ant knows it.
-    double value(int v) const {
-        return stamp_[static_cast<std::size_t>(v)] == walk_ ? own_[static_cast<std::size_t>(v)]
-                                                            : values_->value(v);
+    learning_mark* marks() const { return marks_.data(); }
+    // A new walk, by the walker's stamp.
+    void begin(unsigned walk) {
+        walk_ = walk;
+        raised_.clear();
     }
     // Slot s's arc as this ant knows it: its own value where it left the
     // target (a node of its walk, hence one it may not enter again).
     double arc(int s, int to, double length) const {
-        return stamp_[static_cast<std::size_t>(to)] == walk_ ? length + own_[static_cast<std::size_t>(to)]
-                                                             : values_->arcs()[s];
+        const learning_mark& mark = marks_[static_cast<std::size_t>(to)];
+        return mark.left == walk_ ? length + mark.value : values_->arcs()[s];
+    }
+    // The ant enters v, whose edges begin at slot `first`: what leaving it
+    // will read is fetched now, beside the step's own loads.
+    void expect(int v, int first, const double* lengths) const {
+        __builtin_prefetch(values_->learned().data() + v);
+        __builtin_prefetch(values_->arcs() + first);
+        __builtin_prefetch(lengths + first);
     }
     // The ant leaves v, whose arcs' lowest is `lowest`.
     void leave(int v, double lowest) {
-        const auto k = static_cast<std::size_t>(v);
-        if (stamp_[k] != walk_) {
-            own_[k] = values_->value(v);
-            stamp_[k] = walk_;
-            left_.push_back(v);
+        learning_mark& mark = marks_[static_cast<std::size_t>(v)];
+        if (mark.left != walk_) {
+            mark.left = walk_;
+            mark.value = values_->value(v);
+            values_->visit(v);
         }
-        own_[k] = raised(own_[k], lowest);
+        if (lowest > mark.value && std::isfinite(lowest)) {
+            mark.value = lowest;
+            raised_.emplace_back(v, lowest);  // again, higher, if it rises again
+        }
     }
-    // The nodes left and their values, into `out`.
-    void hand_over(std::vector<std::pair<int, double>>& out) const {
-        out.clear();
-        for (const int v : left_) {
-            out.emplace_back(v, own_[static_cast<std::size_t>(v)]);
-        }
+    // The values it raised, each (node, value), into `out` (the walker's
+    // list taken, its room kept).
+    void hand_over(std::vector<std::pair<int, double>>& out) {
+        out.swap(raised_);
+        raised_.clear();
     }
 
   private:
-    const goal_values* values_ = nullptr;
-    zeroed_array<double> own_;
-    zeroed_array<unsigned> stamp_;
+    goal_values* values_ = nullptr;
+    zeroed_array<learning_mark> marks_;
     unsigned walk_ = 0;
-    std::vector<int> left_;
+    std::vector<std::pair<int, double>> raised_;
 };
 
 }  // namespace colony

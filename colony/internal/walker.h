@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -154,13 +155,16 @@ class walk_ground {
 // the ground, whether it may enter v or not (ant_learning).
 class simple_walker {
   public:
-    explicit simple_walker(const walk_ground& ground, const goal_values* learned = nullptr)
+    explicit simple_walker(const walk_ground& ground, goal_values* learned = nullptr)
         : ground_(&ground),
-          blocked_(static_cast<std::size_t>(ground.net().num())),
           candidates_(static_cast<std::size_t>(ground.degree())),
           prefix_(static_cast<std::size_t>(ground.degree())) {
+        const auto n = static_cast<std::size_t>(ground.net().num());
         if (learned != nullptr && learned->learning()) {
-            learning_ = ant_learning(*learned, static_cast<std::size_t>(ground.net().num()));
+            learning_ = ant_learning(*learned, n);
+            blocked_slots_.resize(static_cast<std::size_t>(ground.degree()));
+        } else {
+            blocked_ = zeroed_array<unsigned>(n);
         }
     }
 
@@ -172,19 +176,37 @@ class simple_walker {
     template <class Weights, class Choose, class Step>
     bool walk(long long budget, const Weights& weights, Choose&& choose, Step&& step) {
         ++stamp_;
+        if (learning_.on()) {
+            learning_.begin(stamp_);
+            return walk_on(learning_.marks(), budget, weights, choose, step);
+        }
+        return walk_on(blocked_.data(), budget, weights, choose, step);
+    }
+
+    const network& net() const { return ground_->net(); }
+    const std::vector<int>& nodes() const { return path_; }
+    const std::vector<int>& slots() const { return slots_; }
+    long long moves() const { return moves_; }  // of the last walk, forward and back
+    bool learning() const { return learning_.on(); }
+    // With learning: the last walk's nodes left and their values.
+    void hand_over(std::vector<std::pair<int, double>>& out) { learning_.hand_over(out); }
+
+  private:
+    // The walk on its marks: a node holds the walk's stamp once it is on the
+    // walk's path or found a dead end, so that a new walk starts with none
+    // blocked (zeroed pages: touched where the walk goes). A learning ant's
+    // marks hold its own values too, on the line the blocked check loads.
+    template <class Mark, class Weights, class Choose, class Step>
+    bool walk_on(Mark* marks, long long budget, const Weights& weights, Choose&& choose,
+                 Step&& step) {
         path_.assign(1, 0);
         slots_.clear();
-        block(0);
+        stamp_of(marks, 0) = stamp_;
         const walk_ground& ground = *ground_;
         const int food = ground.net().food();
         const int* first = ground.net().edge_firsts();
         const std::vector<int>& order = ground.order();
         const int* target = ground.targets();
-        const unsigned* blocked = blocked_.data();  // zeroed pages: touched where the walk goes
-        const bool learning = learning_.on();
-        if (learning) {
-            learning_.begin();
-        }
         moves_ = 0;
         for (; path_.back() != food; ++moves_) {
             if (moves_ >= budget) {
@@ -195,23 +217,23 @@ class simple_walker {
             double total = 0.0;
             if (order.empty()) {
                 for (int s = first[at]; s < first[at + 1]; ++s) {
-                    consider(s, target, blocked, weights, count, total);
+                    consider(s, target, marks, weights, count, total);
                 }
             } else {  // the list first, the node's other edges when it is all taken
                 const int cut = ground.list_end(at);
                 for (int k = first[at]; k < cut; ++k) {
-                    consider(order[static_cast<std::size_t>(k)], target, blocked, weights, count,
+                    consider(order[static_cast<std::size_t>(k)], target, marks, weights, count,
                              total);
                 }
                 if (count == 0) {
                     for (int k = cut; k < first[at + 1]; ++k) {
-                        consider(order[static_cast<std::size_t>(k)], target, blocked, weights,
+                        consider(order[static_cast<std::size_t>(k)], target, marks, weights,
                                  count, total);
                     }
                 }
             }
-            if (learning) {
-                learning_.leave(at, lowest_arc(at, first, target, blocked));
+            if constexpr (std::is_same_v<Mark, learning_mark>) {
+                learning_.leave(at, lowest_arc(at, first, target, marks));
             }
             if (count == 0) {  // a dead end: back up; the node stays blocked
                 path_.pop_back();
@@ -225,49 +247,58 @@ class simple_walker {
                                     std::span<const double>(prefix_.data(), count));
             step(at, slot);
             const int to = target[slot];
-            block(to);
+            stamp_of(marks, to) = stamp_;
+            if constexpr (std::is_same_v<Mark, learning_mark>) {
+                // Its value, arcs and lengths are read next.
+                learning_.expect(to, first[to], ground.net().edge_lengths());
+            }
             path_.push_back(to);
             slots_.push_back(slot);
         }
         return true;
     }
 
-    const network& net() const { return ground_->net(); }
-    const std::vector<int>& nodes() const { return path_; }
-    const std::vector<int>& slots() const { return slots_; }
-    long long moves() const { return moves_; }  // of the last walk, forward and back
-    bool learning() const { return learning_.on(); }
-    // With learning: the last walk's nodes left and their values.
-    void hand_over(std::vector<std::pair<int, double>>& out) const { learning_.hand_over(out); }
-
-  private:
     // The lowest L + h(v) over the ground's edges out of `at`, h as this ant
     // knows it: its own value at a node it stood on (which it has blocked).
-    double lowest_arc(int at, const int* first, const int* target, const unsigned* blocked) const {
-        const double* lengths = ground_->net().edge_lengths();
+    // That is never below the iteration's, so a blocked node's own value is
+    // read only where the iteration's arc is below the lowest of the others:
+    // the same lowest, with fewer loads.
+    double lowest_arc(int at, const int* first, const int* target, const learning_mark* marks) {
         const double* arcs = learning_.arcs();
         double lowest = HUGE_VAL;
+        std::size_t held = 0;
         for (int s = first[at]; s < first[at + 1]; ++s) {
             const int to = target[s];
-            if (to >= 0) {
-                const double arc =
-                    blocked[to] == stamp_ ? learning_.arc(s, to, lengths[s]) : arcs[s];
-                lowest = std::min(lowest, arc);
+            if (to < 0) {
+                continue;
+            }
+            if (marks[to].stamp == stamp_) {
+                blocked_slots_[held++] = s;
+            } else {
+                lowest = std::min(lowest, arcs[s]);
+            }
+        }
+        const double* lengths = ground_->net().edge_lengths();
+        for (std::size_t k = 0; k < held; ++k) {
+            const int s = blocked_slots_[k];
+            if (arcs[s] < lowest) {
+                lowest = std::min(lowest, learning_.arc(s, target[s], lengths[s]));
             }
         }
         return lowest;
     }
 
-    // A node on the walk's path or found a dead end holds the walk's stamp,
-    // so that a new walk starts with none blocked.
-    void block(int v) { blocked_[static_cast<std::size_t>(v)] = stamp_; }
+    static unsigned& stamp_of(unsigned* marks, int v) { return marks[v]; }
+    static unsigned& stamp_of(learning_mark* marks, int v) { return marks[v].stamp; }
+    static unsigned stamp_of(const unsigned* marks, int v) { return marks[v]; }
+    static unsigned stamp_of(const learning_mark* marks, int v) { return marks[v].stamp; }
 
     // Slot s joins the candidates when an ant may take it to a free node.
-    template <class Weights>
-    void consider(int s, const int* target, const unsigned* blocked, const Weights& weights,
+    template <class Mark, class Weights>
+    void consider(int s, const int* target, const Mark* marks, const Weights& weights,
                   std::size_t& count, double& total) {
         const int to = target[s];
-        if (to >= 0 && blocked[to] != stamp_) {
+        if (to >= 0 && stamp_of(marks, to) != stamp_) {
             total += weights[s];
             candidates_[count] = s;
             prefix_[count] = total;
@@ -276,14 +307,15 @@ class simple_walker {
     }
 
     const walk_ground* ground_;
-    zeroed_array<unsigned> blocked_;
+    zeroed_array<unsigned> blocked_;  // without learning: the marks
     unsigned stamp_ = 0;
     long long moves_ = 0;
     std::vector<int> path_;
     std::vector<int> slots_;
     std::vector<int> candidates_;  // the node's candidates, as many as its out-degree at most
     std::vector<double> prefix_;
-    ant_learning learning_;
+    ant_learning learning_;           // with learning: the marks, its own values beside
+    std::vector<int> blocked_slots_;  // with learning: a node's edges to blocked nodes
 };
 
 // A slot's choice weight beside its heuristic weight eta: a walk that reads

@@ -215,7 +215,7 @@ colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Cha
                 even_trails_around(state, clock.changed());
             }
             if (c.run.goal != nullptr) {
-                c.run.goal->changed(clock.changed(), params.restart_on_change, clock.met());
+                c.run.goal->changed(clock.fell(), params.restart_on_change, clock.met());
             }
             c.changed(params.restart_on_change);
             if (c.credit != nullptr) {
