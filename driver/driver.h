@@ -51,6 +51,8 @@ struct run_options {
     // run's, given above or asked.
     run_parameters params;
     std::optional<double> q0;  // --q0; none: run_parameters' q0, or goal_q0 under the goal
+    // --learn or --no-learn; none: the ants learn under the goal heuristic alone.
+    std::optional<bool> learn;
     std::optional<int>
         landmarks;  // --landmarks: ALT's, 0 for the straight line; none: landmarks_for
     // --bound-quality: landmarks are added (up to most_landmarks_for) while
@@ -182,6 +184,9 @@ struct study_key {
     std::string key;
     std::string option;
     value_kind type;
+    // A flag's switch for false, where it has one ("--no-learn"); else false
+    // gives nothing.
+    std::string off = {};
 };
 
 // The study's keys of one part, in --help's order, from the option table.

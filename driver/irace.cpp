@@ -27,8 +27,15 @@ std::string irace_parameters(method m) {
             (rate && !method_info(m).trails)) {
             continue;
         }
-        lines.push_back({setting_key(row), "\"" + long_name(row) + "=\"", row.irace,
-                         row.irace_if != nullptr ? std::string("| ") + row.irace_if : ""});
+        const std::string condition =
+            row.irace_if != nullptr ? std::string("| ") + row.irace_if : "";
+        if (const std::string off = off_switch(row); !off.empty()) {
+            // Both ways a switch of its own, which the runner passes as it is.
+            lines.push_back({setting_key(row), "\"\"",
+                             "c (\"" + long_name(row) + "\", \"" + off + "\")", condition});
+            continue;
+        }
+        lines.push_back({setting_key(row), "\"" + long_name(row) + "=\"", row.irace, condition});
     }
     std::size_t name_width = 0;
     std::size_t switch_width = 0;

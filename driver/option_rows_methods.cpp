@@ -175,15 +175,21 @@ std::vector<option_row> bound_rows() {
         {"--learn", 0, nullptr, "--learn",
          "the ants learn each node's distance to the food as\n"
          "they walk (LRTA*'s rule), from the goal's bound (0\n"
-         "under --heuristic=length), and weigh moves by it",
-         "`--learn`",
+         "under --heuristic=length), and weigh moves by it\n"
+         "(the default under --heuristic=goal)",
+         "`--learn`, `--no-learn`",
          "the ants learn each node's distance to the food as they walk: leaving u, h(u) <- "
          "max(h(u), min over u's edges of L + h(v)), from the goal's bound (0 under "
          "`length`); the weights read the learned h as `goal`'s read its bound; JSON's "
-         "`learned_bound` says how close it came (see Methods)",
+         "`learned_bound` says how close it came. The default under `--heuristic=goal`; "
+         "`--no-learn` keeps the goal's bound as it is (see Methods)",
          no_range,
-         [](const option_row&, const std::string&, run_options& o) { o.params.learn = true; },
+         [](const option_row&, const std::string&, run_options& o) { o.learn = true; },
          uses_learn, study_part::config, value_kind::flag, "c (false, true)"},
+        {"--no-learn", 0, nullptr, "--no-learn",
+         "the ants keep the goal's bound as it is", nullptr, nullptr, no_range,
+         [](const option_row&, const std::string&, run_options& o) { o.learn = false; },
+         uses_learn},
         {"--landmarks",
          26,
          "K",

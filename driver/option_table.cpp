@@ -316,7 +316,7 @@ const std::vector<study_key>& study_keys(study_part part) {
         std::vector<study_key> all;
         for (const option_row& row : option_table()) {
             if (row.part == wanted) {
-                all.push_back({setting_key(row), long_name(row), row.kind});
+                all.push_back({setting_key(row), long_name(row), row.kind, off_switch(row)});
             }
         }
         return all;

@@ -27,6 +27,19 @@ std::string setting_key(const option_row& row) {
     return key;
 }
 
+std::string off_switch(const option_row& row) {
+    if (row.value != nullptr) {
+        return "";
+    }
+    const std::string off = "--no-" + long_name(row).substr(2);
+    for (const option_row& other : option_table()) {
+        if (long_name(other) == off) {
+            return off;
+        }
+    }
+    return "";
+}
+
 namespace {
 
 // The number rules every numeric option shares: a whole number is an

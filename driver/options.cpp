@@ -146,6 +146,12 @@ void settle(const CLI::App& app, run_options& options, std::FILE* err) {
     // Options that would not do anything in this combination.
     const bool goal = (method_info(options.params.how).settings & uses_heuristic) != 0 &&
                       options.params.heuristic == heuristic_kind::goal;
+    if (app.count("--learn") > 0 && app.count("--no-learn") > 0) {
+        throw usage_error{"--learn and --no-learn: the ants learn or they do not"};
+    }
+    // Under the goal the ants learn unless told not to (see Methods).
+    options.params.learn = (method_info(options.params.how).settings & uses_learn) != 0 &&
+                           options.learn.value_or(goal);
     if (app.count("--threads") > 0 && !method_info(options.params.how).ants_side_by_side) {
         std::fprintf(err,
                      "colony: warning: --threads has no effect with --method %s, whose ants walk "

@@ -291,7 +291,10 @@ py::tuple read_file(const std::vector<std::string>& arguments) {
 std::vector<std::pair<std::string, std::string>> settings() {
     std::vector<std::pair<std::string, std::string>> keys;
     for (const study_key& key : study_keys(study_part::config)) {
-        keys.emplace_back(key.key, key.type == value_kind::flag ? "flag" : "value");
+        // A toggle is a flag whose false is said too (learn: --no-learn).
+        keys.emplace_back(key.key, key.type != value_kind::flag ? "value"
+                                   : key.off.empty()            ? "flag"
+                                                                : "toggle");
     }
     return keys;
 }

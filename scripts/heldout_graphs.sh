@@ -6,11 +6,23 @@
 # it, and two far pairs of each by the pair rule (scripts/graph.sh pairs,
 # its seed the graph's). With --study, prints the study's graphs instead, as
 # studies/heldout.json lists them, each pair named with its hops and the
-# hops of its optimum (by the colony's --exact).
-# Usage: scripts/heldout_graphs.sh COLONY [--study]
+# hops of its optimum (by the colony's --exact). With "large", the graphs of
+# studies/heldout-large.json instead: the families the colony lost on at
+# 20,000 to 50,000 nodes (Barabási–Albert with 2 edges a node,
+# Watts–Strogatz with 2 % and 10 % rewired, grids with holes of 100 x 100
+# and 200 x 200, planar road-like graphs of 20,000 and 50,000 crossings) on
+# seeds 100 and 101.
+# Usage: scripts/heldout_graphs.sh COLONY [--study] [large]
 set -euo pipefail
 colony="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-study="${2:-}"
+study=""
+sizes=small
+for arg in "${@:2}"; do
+    case "$arg" in
+    --study) study=1 ;;
+    large) sizes=large ;;
+    esac
+done
 here="$(cd "$(dirname "$0")" && pwd)"
 out="$here/../studies/graphs/heldout"
 mkdir -p "$out"
@@ -33,15 +45,35 @@ make_graph() {
         "$here/graph.sh" delaunay 5000 "$seed" "$out/delaunay-$seed.co" > "$out/delaunay-$seed.gr"
         echo "delaunay-$seed.gr"
         ;;
+    ba2-20k) "$here/graph.sh" ba 20000 2 "$seed" > "$out/$family-$seed.csv"; echo "$family-$seed.csv" ;;
+    ws02-20k) "$here/graph.sh" ws 20000 6 0.02 "$seed" > "$out/$family-$seed.csv"; echo "$family-$seed.csv" ;;
+    ws10-20k) "$here/graph.sh" ws 20000 6 0.1 "$seed" > "$out/$family-$seed.csv"; echo "$family-$seed.csv" ;;
+    holes100) "$here/graph.sh" holes 100 0.1 "$seed" > "$out/$family-$seed.csv"; echo "$family-$seed.csv" ;;
+    holes200) "$here/graph.sh" holes 200 0.1 "$seed" > "$out/$family-$seed.csv"; echo "$family-$seed.csv" ;;
+    delaunay20k | delaunay50k)
+        local n=20000
+        [ "$family" = delaunay20k ] || n=50000
+        "$here/graph.sh" delaunay "$n" "$seed" "$out/$family-$seed.co" > "$out/$family-$seed.gr"
+        echo "$family-$seed.gr"
+        ;;
     esac
 }
 
 declare -A title=([ba3]="scale-free m=3" [ba2]="scale-free m=2" [ws05]="small-world p=0.05"
     [ws10]="small-world p=0.1" [holes]="grid with holes 70x70" [road]="road-like 4900"
-    [delaunay]="planar road-like 5000")
+    [delaunay]="planar road-like 5000" [ba2-20k]="scale-free 20k m=2"
+    [ws02-20k]="small-world 20k p=0.02" [ws10-20k]="small-world 20k p=0.1"
+    [holes100]="grid with holes 100x100" [holes200]="grid with holes 200x200"
+    [delaunay20k]="planar road-like 20k" [delaunay50k]="planar road-like 50k")
+families="ba3 ba2 ws05 ws10 holes road delaunay"
+seeds=$(seq 100 109)
+if [ "$sizes" = large ]; then
+    families="ba2-20k ws02-20k ws10-20k holes100 holes200 delaunay20k delaunay50k"
+    seeds="100 101"
+fi
 entries=()
-for family in ba3 ba2 ws05 ws10 holes road delaunay; do
-    for seed in $(seq 100 109); do
+for family in $families; do
+    for seed in $seeds; do
         file=$(make_graph "$family" "$seed")
         [ -n "$study" ] || continue
         co=""

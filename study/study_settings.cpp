@@ -45,11 +45,14 @@ std::string option_text(const ojson& v) {
     return v.is_string() ? v.get<std::string>() : v.dump();
 }
 
-// "--alpha=2", or "--local-search" for a flag that is true (nothing for false).
+// "--alpha=2", or "--local-search" for a flag that is true (nothing for
+// false, or its switch for false where it has one: "--no-learn").
 void add_option(std::vector<std::string>& args, const setting& s, const ojson& v) {
     if (s.type == kind::flag) {
         if (v.get<bool>()) {
             args.emplace_back(s.option);
+        } else if (!s.off.empty()) {
+            args.push_back(s.off);
         }
         return;
     }

@@ -109,6 +109,9 @@ std::string long_name(const option_row& row);
 // The setting's key, as a study and irace name it: the long name without
 // its dashes, '_' for '-' ("colony_size").
 std::string setting_key(const option_row& row);
+// A flag's switch for false: "--no-learn" for --learn where the table has
+// that row; empty otherwise.
+std::string off_switch(const option_row& row);
 
 // The manual's table of the options, in Markdown, the operand GRAPH first.
 std::string option_table_markdown();

@@ -34,7 +34,8 @@ _RUN_SETTINGS = {
 
 
 def settings():
-    """The settings run() and trials() take as keywords, each 'flag' or 'value'."""
+    """The settings run() and trials() take as keywords, each 'flag', 'toggle' (a
+    flag whose False is given too, as learn=False gives --no-learn) or 'value'."""
     table = dict(_colony.settings())
     table.update(_RUN_SETTINGS)
     return table
@@ -53,11 +54,13 @@ def _arguments(method, walks, seed, exact, heuristic, local_search, given):
             raise TypeError(f"{key!r} is not a setting (settings() lists them)")
         if value is None:
             continue
-        if table[key] == "flag":
+        if table[key] in ("flag", "toggle"):
             if not isinstance(value, bool):
                 raise ValueError(f"{key}: a flag is True or False, not {value!r}")
             if value:
                 arguments.append(_option(key))
+            elif table[key] == "toggle":  # its False is said: --no-learn
+                arguments.append("--no-" + key.replace("_", "-"))
         else:
             if isinstance(value, bool):
                 raise ValueError(f"{key}: {value!r} is not a value")

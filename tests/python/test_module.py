@@ -199,3 +199,26 @@ def interrupt_once_running(tmp_path):
     with open(tmp_path / "started", "w", encoding="utf-8") as out:
         out.write("# no change\n")
     os.kill(os.getpid(), signal.SIGINT)
+
+
+def test_learn_false_keeps_the_goals_bound_as_the_command_line_does(tmp_path):
+    graph = nx.grid_2d_graph(6, 6)
+    nx.set_edge_attributes(graph, {e: 1 + (sum(e[0]) * 7 + sum(e[1]) * 3) % 5
+                                   for e in graph.edges}, "weight")
+    learned = colony.run(graph, (0, 0), (5, 5), method="mmas", heuristic="goal", walks=200, seed=1)
+    assert learned["learn"] is True and "learned_bound" in learned
+    kept = colony.run(graph, (0, 0), (5, 5), method="mmas", heuristic="goal", walks=200, seed=1,
+                      learn=False)
+    assert kept["learn"] is False and "learned_bound" not in kept
+    assert colony.settings()["learn"] == "toggle"
+    graph_file = tmp_path / "grid.gml"
+    nx.write_gml(nx.convert_node_labels_to_integers(graph, ordering="sorted"), graph_file)
+    numbered = nx.read_gml(graph_file, label="id")
+    mine = colony.run(numbered, 0, 35, method="mmas", heuristic="goal", walks=200, seed=1,
+                      learn=False)
+    theirs = cli(tmp_path, graph_file, "--from=0", "--to=35", "--method=mmas",
+                 "--heuristic=goal", "-n", "200", "-s", "1", "--no-learn")
+    for key in ("learn", "lost", "trail_agreement"):
+        assert mine[key] == theirs[key]
+    assert mine["best_walk"]["length"] == theirs["best_walk"]["length"]
+    assert mine["best_walk"]["after"] == theirs["best_walk"]["after"]
