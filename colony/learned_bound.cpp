@@ -12,7 +12,7 @@ namespace colony {
 goal_values::goal_values(const network& net, const run_parameters& params)
     : net_(&net),
       params_(&params),
-      learning_(params.learn || params.how == method::lrta) {
+      learning_(learns(params)) {
     if (params.heuristic == heuristic_kind::goal &&
         params.goal_bound.size() == static_cast<std::size_t>(net.num())) {
         bound_ = params.goal_bound;
@@ -90,9 +90,14 @@ void goal_values::raise(int v, double value) {
 void goal_values::changed(const std::vector<int>& fell, bool restart, int epoch) {
     const std::span<const std::vector<double>> epochs = params_->epoch_goal_bounds;
     const auto n = static_cast<std::size_t>(net_->num());
-    if (restart && !bound_.empty() && static_cast<std::size_t>(epoch) < epochs.size() &&
-        epochs[static_cast<std::size_t>(epoch)].size() == n) {
-        bound_ = epochs[static_cast<std::size_t>(epoch)];
+    // The epoch's own bound, made on its network, where the run has it.
+    const std::vector<double>* own =
+        !bound_.empty() && static_cast<std::size_t>(epoch) < epochs.size() &&
+                epochs[static_cast<std::size_t>(epoch)].size() == n
+            ? &epochs[static_cast<std::size_t>(epoch)]
+            : nullptr;
+    if (restart && own != nullptr) {
+        bound_ = *own;
     }
     if (!learning_) {
         return;
@@ -128,6 +133,10 @@ void goal_values::changed(const std::vector<int>& fell, bool restart, int epoch)
     for (const int v : reach) {
         learned_[static_cast<std::size_t>(v)] =
             bound_.size() == n ? bound_[static_cast<std::size_t>(v)] : 0.0;
+    }
+    // The epoch's own bound holds for its network: every value rises to it.
+    for (std::size_t v = 0; own != nullptr && v < n; ++v) {
+        learned_[v] = std::max(learned_[v], (*own)[v]);
     }
     if (net_->valid(net_->food())) {
         learned_[static_cast<std::size_t>(net_->food())] = 0.0;

@@ -145,8 +145,9 @@ struct run_parameters {
     // changes, a bound for every epoch's network.
     std::span<const double> goal_bound{};
     // goal: each epoch's own bound, made on its network (one more than the
-    // epochs, the first before any change), where a fresh colony at each
-    // change starts from it (restart_on_change); empty: goal_bound throughout.
+    // epochs, the first before any change): a fresh colony at each change
+    // starts from it (restart_on_change), and learned values rise to it;
+    // empty: goal_bound throughout.
     std::span<const std::vector<double>> epoch_goal_bounds{};
     // The ants learn each node's distance to the food as they walk (LRTA*'s
     // rule): leaving u, h(u) <- max(h(u), min over u's edges of L + h(v)),
@@ -186,5 +187,10 @@ struct run_parameters {
     // side by side: the answer is the same on any number of them.
     int threads = 1;
 };
+
+// Whether the run's ants learn the distances: asked, or lrta's own way.
+inline bool learns(const run_parameters& params) {
+    return params.learn || params.how == method::lrta;
+}
 
 }  // namespace colony

@@ -43,7 +43,7 @@ const std::vector<setting_row>& setting_table() {
          }},
         {uses_learn, "learn", "learned bound", nullptr, nullptr,
          [](const run_parameters& p) {
-             return std::optional<setting_value>(p.learn || p.how == method::lrta);
+             return std::optional<setting_value>(learns(p));
          }},
         {uses_candidates, "candidates", nullptr, nullptr, nullptr,
          [](const run_parameters& p) {

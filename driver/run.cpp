@@ -216,8 +216,9 @@ bool find_bounds(const network& net, const run_changes* changes, const run_optio
             bounds = changes != nullptr ? find_goal_bounds(shortest_of_epochs(net, *changes),
                                                            landmarks, most, wanted, threads)
                                         : find_goal_bounds(net, landmarks, most, wanted, threads);
-            // A fresh colony at each change starts from its epoch's own bound.
-            if (changes != nullptr && params.restart_on_change) {
+            // A fresh colony at each change starts from its epoch's own
+            // bound, and learned values rise to it.
+            if (changes != nullptr && (params.restart_on_change || learns(params))) {
                 epoch_bounds.push_back(
                     find_goal_bounds(net, landmarks, most, wanted, threads).to_food);
                 for (const network& epoch : changes->networks) {
@@ -386,7 +387,7 @@ int run_network(const network& net, input_format format, const run_options& opti
     params.exact_nodes = exact_nodes;
     // The learned bound is measured against each epoch's distances to the food.
     std::vector<std::vector<double>> food_distances;
-    if (options.exact && (params.learn || params.how == method::lrta)) {
+    if (options.exact && learns(params)) {
         food_distances.push_back(distances_to_food(net));
         if (met != nullptr) {
             for (const network& epoch : met->networks) {

@@ -11,8 +11,12 @@
 # 20,000 to 50,000 nodes (Barabási–Albert with 2 edges a node,
 # Watts–Strogatz with 2 % and 10 % rewired, grids with holes of 100 x 100
 # and 200 x 200, planar road-like graphs of 20,000 and 50,000 crossings) on
-# seeds 100 and 101.
-# Usage: scripts/heldout_graphs.sh COLONY [--study] [large]
+# seeds 100 and 101. With "changes", those of studies/heldout-changes.json:
+# the road-like and planar families on seeds 100 to 104, the first pair of
+# each, and three streets of its optimal path (at a quarter, a half and
+# three quarters of its way, both directions) closed at 5000 walks and
+# opened again at 15000.
+# Usage: scripts/heldout_graphs.sh COLONY [--study] [large | changes]
 set -euo pipefail
 colony="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 study=""
@@ -21,6 +25,7 @@ for arg in "${@:2}"; do
     case "$arg" in
     --study) study=1 ;;
     large) sizes=large ;;
+    changes) sizes=changes ;;
     esac
 done
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -67,10 +72,32 @@ declare -A title=([ba3]="scale-free m=3" [ba2]="scale-free m=2" [ws05]="small-wo
     [delaunay20k]="planar road-like 20k" [delaunay50k]="planar road-like 50k")
 families="ba3 ba2 ws05 ws10 holes road delaunay"
 seeds=$(seq 100 109)
+pairs=2
 if [ "$sizes" = large ]; then
     families="ba2-20k ws02-20k ws10-20k holes100 holes200 delaunay20k delaunay50k"
     seeds="100 101"
+elif [ "$sizes" = changes ]; then
+    families="road delaunay"
+    seeds=$(seq 100 104)
+    pairs=1
 fi
+
+# close FILE FROM TO NODES...: the changes file of the pair's optimal path.
+close_streets() {
+    local file=$1 from=$2 to=$3
+    shift 3
+    local nodes=("$@") hops=$(($# - 1)) closed="" opened=""
+    for at in $((hops / 4)) $((hops / 2)) $((hops * 3 / 4)); do
+        local u=${nodes[$at]} v=${nodes[$((at + 1))]}
+        while read -r a b length; do
+            closed+="5000 $a $b closed"$'\n'
+            opened+="15000 $a $b $length"$'\n'
+        done < <(awk -v u="$u" -v v="$v" \
+            '$1 == "a" && (($2 == u && $3 == v) || ($2 == v && $3 == u)) { print $2, $3, $4 }' "$file")
+    done
+    printf '# Three streets of the optimal path from %s to %s: closed, then opened again.\n%s%s' \
+        "$from" "$to" "$closed" "$opened"
+}
 entries=()
 for family in $families; do
     for seed in $seeds; do
@@ -81,12 +108,19 @@ for family in $families; do
         while read -r from to hops; do
             args=("$out/$file" --from "$from" --to "$to")
             [ -z "$co" ] || args+=(--coordinates "$out/$co")
-            optimum=$("$colony" "${args[@]}" --no-draw --method lrta -n 0 -s 1 --exact --json |
-                python3 -c 'import json, sys; print(len(json.load(sys.stdin)["exact"]["nodes"]) - 1)')
+            path=$("$colony" "${args[@]}" --no-draw --method lrta -n 0 -s 1 --exact --json |
+                python3 -c 'import json, sys; print(*json.load(sys.stdin)["exact"]["names"])')
+            read -r -a nodes <<< "$path"
+            optimum=$((${#nodes[@]} - 1))
             entry="{\"name\": \"${title[$family]} seed $seed $from-$to ($hops hops, optimum $optimum)\", \"file\": \"graphs/heldout/$file\""
             [ -z "$co" ] || entry+=", \"coordinates\": \"graphs/heldout/$co\""
-            entries+=("$entry, \"from\": $from, \"to\": $to}")
-        done < <("$here/graph.sh" pairs "$out/$file" 2 "$seed")
+            entry+=", \"from\": $from, \"to\": $to"
+            if [ "$sizes" = changes ]; then
+                close_streets "$out/$file" "$from" "$to" "${nodes[@]}" > "$out/${file%.*}.changes"
+                entry+=", \"changes\": \"graphs/heldout/${file%.*}.changes\""
+            fi
+            entries+=("$entry}")
+        done < <("$here/graph.sh" pairs "$out/$file" "$pairs" "$seed")
     done
 done
 if [ -n "$study" ]; then

@@ -125,8 +125,9 @@ class goal_values {
     // The network changed, `fell` the edges it made shorter or opened
     // again: with `restart`, the bound is epoch `epoch`'s own where the run
     // has them, and learning starts again from it. Else a learned value
-    // that such an edge may have made too high goes back to the bound:
-    // those of every node from which one of their starts can be reached.
+    // that such an edge may have made too high goes back to the bound
+    // (those of every node from which one of their starts can be reached),
+    // and every value rises to the epoch's own bound where the run has it.
     void changed(const std::vector<int>& fell, bool restart, int epoch);
 
     // What the run learned: the values, and which nodes an ant left.

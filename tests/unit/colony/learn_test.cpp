@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "colony/colony.h"
+#include "internal/learned.h"
 #include "network_of.h"
 
 namespace colony {
@@ -126,20 +127,35 @@ TEST(Learning, NoLearnedValueIsEverAboveTheDistanceToTheFood) {
         network lowest_net = net;
         lowest_net.change_edges(at_lowest);
         std::vector<double> bound = relaxed_distances(lowest_net);
-        for (double& h : bound) {
-            h = std::isfinite(h) ? h : 0.0;
+
+        const auto finite = [](std::vector<double> h) {
+            for (double& v : h) {
+                v = std::isfinite(v) ? v : 0.0;
+            }
+            return h;
+        };
+        bound = finite(bound);
+        // Each epoch's own bound: its exact distances, the tightest there is.
+        std::vector<std::vector<double>> own = {finite(relaxed_distances(net))};
+        network epoch_net = net;
+        for (const change_epoch& e : epochs) {
+            epoch_net.change_edges(e.changes);
+            own.push_back(finite(relaxed_distances(epoch_net)));
         }
         for (const method how : {method::mmas, method::acs, method::lrta}) {
-            for (const bool goal : {false, true}) {
+            for (const int start : {0, 1, 2}) {  // from 0, the bound, and each epoch's too
                 for (const bool restart : {false, true}) {
                     SCOPED_TRACE(std::string(method_name(how)) + " graph " + std::to_string(graph) +
-                                 (goal ? " goal" : " length") + (restart ? " restart" : ""));
+                                 " start " + std::to_string(start) + (restart ? " restart" : ""));
                     run_parameters params = learning(how, 500, 3);
                     params.changes = epochs;
                     params.restart_on_change = restart;
-                    if (goal) {
+                    if (start > 0) {
                         params.heuristic = heuristic_kind::goal;
                         params.goal_bound = bound;
+                    }
+                    if (start > 1) {
+                        params.epoch_goal_bounds = own;
                     }
                     const colony_watch watch{1, [&](const colony_moment& m) {
                                                  ASSERT_NE(m.learned, nullptr);
@@ -162,41 +178,40 @@ TEST(Learning, NoLearnedValueIsEverAboveTheDistanceToTheFood) {
     EXPECT_GT(exact, checked / 4);
 }
 
-TEST(Learning, AFreshColonyStartsFromItsEpochsOwnBound) {
-    // 0 -> 1 -> 2 -> 3 (the food), and 0 -> 3 directly until it closes at
-    // walk 30: the distances are 1 from 0 before, 3 after.
-    const network net =
-        network_of(4, 3, {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {0, 3, 1}, {1, 0, 1}});
-    const std::vector<change_epoch> epochs = {{30, {{net.find_edge(0, 3), std::nullopt}}}};
-    network closed = net;
-    closed.change_edges(epochs.front().changes);
-    const std::vector<double> before(4, 0.0);  // a bound that holds in both epochs
-    const std::vector<std::vector<double>> own = {relaxed_distances(net),
-                                                  relaxed_distances(closed)};
-    for (const bool restart : {false, true}) {
-        run_parameters params = learning(method::mmas, 40, 2);
-        params.heuristic = heuristic_kind::goal;
-        params.goal_bound = before;
-        params.epoch_goal_bounds = own;
-        params.changes = epochs;
-        params.restart_on_change = restart;
-        std::vector<double> first_after;  // the values at the first moment after the change
-        const colony_watch watch{1, [&](const colony_moment& m) {
-                                     if (m.epoch == 1 && first_after.empty()) {
-                                         first_after = *m.learned;
-                                     }
-                                 }};
-        run_state state(net, 2);
-        run_method(state, params, nullptr, std::nullopt, true, &watch);
-        // A fresh colony starts from the closed network's own bound, exact
-        // here; one that keeps what it learned starts again from the bound
-        // that holds for both, where the closure may have made a value too
-        // high, and has learned one iteration's worth since.
-        if (restart) {
-            EXPECT_EQ(first_after, own[1]);
-        } else {
-            EXPECT_NE(first_after, own[1]);
-        }
+TEST(Learning, AChangeKeepsTheValuesItCannotHaveMadeTooHigh) {
+    // 0 -> 1 -> 2 -> 3 (the food), 4 -> 2, and 0 -> 3: distances 1, 2, 1, 0, 2.
+    network net = network_of(5, 3, {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {0, 3, 1}, {4, 2, 1}});
+    const std::vector<double> bound(5, 0.5);  // holds in every epoch
+    const std::vector<std::vector<double>> own = {{1, 2, 1, 0, 2}, {1, 1, 1, 0, 1}};
+    run_parameters params = learning(method::mmas, 10);
+    params.heuristic = heuristic_kind::goal;
+    params.goal_bound = bound;
+    params.epoch_goal_bounds = own;
+    const auto learned = [](const goal_values& g) { return g.learned(); };
+    {
+        goal_values values(net, params);
+        EXPECT_EQ(learned(values), (std::vector<double>{0.5, 0.5, 0.5, 0, 0.5}));
+        values.raise(0, 1);
+        values.raise(1, 2);
+        values.raise(4, 2);
+        // 1 -> 2 falls from 1 to 0.5: the nodes that reach 1 (0 and 1 itself)
+        // go back to the bound, 4 keeps its 2, and every value rises to
+        // epoch 1's own bound.
+        net.change_edges({{net.find_edge(1, 2), 0.5}});
+        values.changed({net.find_edge(1, 2)}, false, 1);
+        EXPECT_EQ(learned(values), (std::vector<double>{1, 1, 1, 0, 2}));
+        EXPECT_EQ(values.visited(), (std::vector<char>{1, 1, 0, 0, 1}));
+        // A fresh colony starts from the epoch's own bound, nothing visited.
+        values.changed({}, true, 1);
+        EXPECT_EQ(learned(values), own[1]);
+        EXPECT_EQ(values.visited(), std::vector<char>(5, 0));
+    }
+    {
+        // A closure makes no value too high: all kept, risen to the epoch's bound.
+        goal_values values(net, params);
+        values.raise(4, 3);
+        values.changed({}, false, 1);
+        EXPECT_EQ(learned(values), (std::vector<double>{1, 1, 1, 0, 3}));
     }
 }
 
