@@ -132,8 +132,7 @@ struct run_result {
     std::optional<learned_measure> learned;
 };
 
-learned_measure measure_learned(const std::vector<double>& values,
-                                const std::vector<char>& visited,
+learned_measure measure_learned(const std::vector<double>& values, const std::vector<char>& visited,
                                 const std::vector<double>& distance);
 
 // Every node's distance to the food along the ants' edges (positive, finite

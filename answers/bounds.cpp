@@ -261,8 +261,7 @@ std::vector<double> distances_to_food(const network& net) {
     return distance;
 }
 
-learned_measure measure_learned(const std::vector<double>& values,
-                                const std::vector<char>& visited,
+learned_measure measure_learned(const std::vector<double>& values, const std::vector<char>& visited,
                                 const std::vector<double>& distance) {
     learned_measure measure;
     if (values.empty() || values.size() != distance.size()) {

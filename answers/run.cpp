@@ -63,9 +63,9 @@ run_result run_once(run_state& state, const run_parameters& params, const colony
         result.exact_agreement = trail_agreement(state, params.exact_nodes[met]);
     }
     if (!result.outcome.learned.values.empty() && met < params.food_distances.size()) {
-        result.learned = measure_learned(result.outcome.learned.values,
-                                         result.outcome.learned.visited,
-                                         params.food_distances[met]);
+        result.learned =
+            measure_learned(result.outcome.learned.values, result.outcome.learned.visited,
+                            params.food_distances[met]);
     }
     return result;
 }

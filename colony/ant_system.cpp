@@ -28,15 +28,16 @@ colony_outcome run_ant_system(const run_context& run) {
     const auto deposit = [&](const std::vector<int>& slots, double length) {
         deposits.add(state, slots, length, 1.0, credit);
     };
-    return iterate(iteration_context{
-        run, weight, own_streams{}, [](int, int) {}, deposit,
-        [&](const std::vector<complete_walk>& best, const best_walk&) {
-            for (const complete_walk& w : best) {  // the iteration's best, shortened or not
-                deposit(w.slots, w.length);
-            }
-            deposits.apply(trails, weight);
-        },
-        on_change(run, eta, nullptr, start_trails), &credit, &trails});
+    // The iteration's best walks deposit, shortened or not.
+    const auto end_iteration = [&](const std::vector<complete_walk>& best, const best_walk&) {
+        for (const complete_walk& w : best) {
+            deposit(w.slots, w.length);
+        }
+        deposits.apply(trails, weight);
+    };
+    return iterate(iteration_context{run, weight, own_streams{}, [](int, int) {}, deposit,
+                                     end_iteration, on_change(run, eta, nullptr, start_trails),
+                                     &credit, &trails});
 }
 
 }  // namespace colony

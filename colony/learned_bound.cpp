@@ -10,9 +10,7 @@
 namespace colony {
 
 goal_values::goal_values(const network& net, const run_parameters& params)
-    : net_(&net),
-      params_(&params),
-      learning_(learns(params)) {
+    : net_(&net), params_(&params), learning_(learns(params)) {
     if (params.heuristic == heuristic_kind::goal &&
         params.goal_bound.size() == static_cast<std::size_t>(net.num())) {
         bound_ = params.goal_bound;
@@ -91,11 +89,11 @@ void goal_values::changed(const std::vector<int>& fell, bool restart, int epoch)
     const std::span<const std::vector<double>> epochs = params_->epoch_goal_bounds;
     const auto n = static_cast<std::size_t>(net_->num());
     // The epoch's own bound, made on its network, where the run has it.
-    const std::vector<double>* own =
-        !bound_.empty() && static_cast<std::size_t>(epoch) < epochs.size() &&
-                epochs[static_cast<std::size_t>(epoch)].size() == n
-            ? &epochs[static_cast<std::size_t>(epoch)]
-            : nullptr;
+    const std::vector<double>* own = !bound_.empty() &&
+                                             static_cast<std::size_t>(epoch) < epochs.size() &&
+                                             epochs[static_cast<std::size_t>(epoch)].size() == n
+                                         ? &epochs[static_cast<std::size_t>(epoch)]
+                                         : nullptr;
     if (restart && own != nullptr) {
         bound_ = *own;
     }

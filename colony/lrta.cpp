@@ -44,8 +44,8 @@ int lowest_edge(const network& net, const walk_ground& ground, const goal_values
 
 // One walk of the agent from node 0 into `path`, until the food or the
 // budget; true when it reached the food.
-bool agent_walk(const network& net, const walk_ground& ground, goal_values& goal,
-                run_state& state, long long budget, std::vector<int>& path, long long& moves) {
+bool agent_walk(const network& net, const walk_ground& ground, goal_values& goal, run_state& state,
+                long long budget, std::vector<int>& path, long long& moves) {
     path.assign(1, 0);
     moves = 0;
     int at = 0;

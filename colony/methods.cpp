@@ -21,8 +21,8 @@ struct method_entry {
 };
 
 constexpr unsigned variant_settings = uses_alpha | uses_beta | uses_colony_size |
-                                     uses_local_search | uses_heuristic | uses_deposit |
-                                     uses_learn | uses_candidates;
+                                      uses_local_search | uses_heuristic | uses_deposit |
+                                      uses_learn | uses_candidates;
 
 // The rates are the literature's (Dorigo and Stützle, Ant Colony Optimization,
 // 2004): AS and elitist AS 0.5, rank-based AS 0.1, MAX-MIN 0.02, ACS 0.1;
@@ -44,8 +44,7 @@ const method_entry entries[] = {
     {{method::acs, "acs", 0.1, 10000, variant_settings | uses_q0},
      [](const run_context& r, bool) { return run_colony_system(r); }},
     // lrta lays no trails: its rate is never read.
-    {{method::lrta, "lrta", 0.5, 10000, uses_heuristic, false, false, true, false,
-      false},
+    {{method::lrta, "lrta", 0.5, 10000, uses_heuristic, false, false, true, false, false},
      [](const run_context& r, bool) { return run_lrta(r); }},
 };
 

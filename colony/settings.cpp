@@ -42,9 +42,7 @@ const std::vector<setting_row>& setting_table() {
                  std::string(p.deposit == deposit_kind::rest ? "rest" : "walk"));
          }},
         {uses_learn, "learn", "learned bound", nullptr, nullptr,
-         [](const run_parameters& p) {
-             return std::optional<setting_value>(learns(p));
-         }},
+         [](const run_parameters& p) { return std::optional<setting_value>(learns(p)); }},
         {uses_candidates, "candidates", nullptr, nullptr, nullptr,
          [](const run_parameters& p) {
              return p.candidates > 0 ? std::optional<setting_value>(p.candidates) : std::nullopt;

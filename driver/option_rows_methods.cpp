@@ -183,11 +183,10 @@ std::vector<option_row> bound_rows() {
          "`length`); the weights read the learned h as `goal`'s read its bound; JSON's "
          "`learned_bound` says how close it came. The default under `--heuristic=goal`; "
          "`--no-learn` keeps the goal's bound as it is (see Methods)",
-         no_range,
-         [](const option_row&, const std::string&, run_options& o) { o.learn = true; },
+         no_range, [](const option_row&, const std::string&, run_options& o) { o.learn = true; },
          uses_learn, study_part::config, value_kind::flag, "c (false, true)"},
-        {"--no-learn", 0, nullptr, "--no-learn",
-         "the ants keep the goal's bound as it is", nullptr, nullptr, no_range,
+        {"--no-learn", 0, nullptr, "--no-learn", "the ants keep the goal's bound as it is", nullptr,
+         nullptr, no_range,
          [](const option_row&, const std::string&, run_options& o) { o.learn = false; },
          uses_learn},
         {"--landmarks",

@@ -106,8 +106,8 @@ std::string trace_record(const colony_moment& moment, std::optional<int> trial,
     if (moment.learned != nullptr) {  // the learned bound, and how close it is
         json learned = {{"anthill", moment.learned->front()}};
         if (epoch < yardsticks.food_distances.size()) {
-            const learned_measure m = measure_learned(*moment.learned, *moment.visited,
-                                                      yardsticks.food_distances[epoch]);
+            const learned_measure m =
+                measure_learned(*moment.learned, *moment.visited, yardsticks.food_distances[epoch]);
             learned["anthill_ratio"] = share(m.anthill);
             learned["exact_share"] = share(m.exact_share);
         }

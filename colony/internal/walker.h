@@ -40,8 +40,9 @@ inline void heuristic_weights_into(const network& net, const run_parameters& par
                 continue;
             }
             const auto v = static_cast<std::size_t>(net.edge_targets()[s]);
-            eta[static_cast<std::size_t>(s)] = goal_weight(
-                length, length + bound[v], bound[static_cast<std::size_t>(u)], params.goal_share, beta);
+            eta[static_cast<std::size_t>(s)] =
+                goal_weight(length, length + bound[v], bound[static_cast<std::size_t>(u)],
+                            params.goal_share, beta);
         }
     }
 }
@@ -227,8 +228,8 @@ class simple_walker {
                 }
                 if (count == 0) {
                     for (int k = cut; k < first[at + 1]; ++k) {
-                        consider(order[static_cast<std::size_t>(k)], target, marks, weights,
-                                 count, total);
+                        consider(order[static_cast<std::size_t>(k)], target, marks, weights, count,
+                                 total);
                     }
                 }
             }

@@ -171,7 +171,8 @@ colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Cha
     std::vector<char> in_corridor(static_cast<std::size_t>(net.num()), 0);
     std::vector<complete_walk> walks;
     // An ant's walk taken in, in the ants' order.
-    goal_values* const goal = c.run.goal != nullptr && c.run.goal->learning() ? c.run.goal : nullptr;
+    goal_values* const goal =
+        c.run.goal != nullptr && c.run.goal->learning() ? c.run.goal : nullptr;
     const auto take = [&](ant_walk& w) {
         keeper.count_walk();
         outcome.steps += w.moves;

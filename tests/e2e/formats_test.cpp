@@ -104,6 +104,61 @@ TEST_F(Formats, TheGeneratorsWriteSoundClassicFiles) {
     }
 }
 
+// The pair rule picks far pairs, not the farthest: each pair's hops are its
+// BFS distance, its end is the lowest node at that distance from its start,
+// its start is not among the lowest-numbered hundredth (the oldest hubs, a
+// corner), and the rule gives the same pairs for the same graph and seed.
+TEST_F(Formats, ThePairRulePicksFarPairsByTheirHops) {
+    for (const char* kind : {"ba 400 2 1", "holes 20 0.1 3", "ws 300 4 0.1 2"}) {
+        SCOPED_TRACE(kind);
+        const std::string script = "bash '" COLONY_EXAMPLES "/../scripts/graph.sh' ";
+        ASSERT_EQ(std::system((script + kind + " > '" + work("g.csv") + "'").c_str()), 0);
+        const std::string pairs =
+            script + "pairs '" + work("g.csv") + "' 3 7 > '" + work("pairs.txt") + "'";
+        ASSERT_EQ(std::system(pairs.c_str()), 0);
+        const std::string first = read_file(work("pairs.txt"));
+        ASSERT_EQ(std::system(pairs.c_str()), 0);
+        EXPECT_EQ(read_file(work("pairs.txt")), first);
+        // The graph's edges, and each node's hops from a start by breadth first.
+        std::istringstream lines(read_file(work("g.csv")));
+        int n = 0;
+        int anthill = 0;
+        int food = 0;
+        lines >> n >> anthill >> food;
+        std::vector<std::vector<int>> next(static_cast<std::size_t>(n));
+        for (int a = 0, b = 0, length = 0; lines >> a >> b >> length;) {
+            next[static_cast<std::size_t>(a)].push_back(b);
+        }
+        const auto hops_from = [&](int start) {
+            std::vector<int> hops(static_cast<std::size_t>(n), -1);
+            std::vector<int> queue{start};
+            hops[static_cast<std::size_t>(start)] = 0;
+            for (std::size_t k = 0; k < queue.size(); ++k) {
+                for (const int to : next[static_cast<std::size_t>(queue[k])]) {
+                    if (hops[static_cast<std::size_t>(to)] < 0) {
+                        hops[static_cast<std::size_t>(to)] =
+                            hops[static_cast<std::size_t>(queue[k])] + 1;
+                        queue.push_back(to);
+                    }
+                }
+            }
+            return hops;
+        };
+        std::istringstream picked(first);
+        int count = 0;
+        for (int from = 0, to = 0, hops = 0; picked >> from >> to >> hops; ++count) {
+            EXPECT_GE(from, n / 100);
+            const std::vector<int> h = hops_from(from);
+            EXPECT_EQ(h[static_cast<std::size_t>(to)], hops) << from << " " << to;
+            for (int v = 0; v < to; ++v) {
+                EXPECT_NE(h[static_cast<std::size_t>(v)], hops) << "a lower node at " << hops;
+            }
+            EXPECT_GT(hops, 1);
+        }
+        EXPECT_EQ(count, 3);
+    }
+}
+
 // The planar road-like generator: the same for the same arguments, a planar
 // graph (at most 3V - 6 streets, and with none removed close to a
 // triangulation's 3V - 6), its positions a bound the goal takes as it is.

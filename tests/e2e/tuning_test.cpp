@@ -57,8 +57,8 @@ TEST_F(Tuning, IraceReadsEveryMethodsParameters) {
         EXPECT_EQ(names, std::string(c.names) + " ") << c.method;
         const std::string method = c.method;
         EXPECT_EQ(depends, method == "classic" ? " "
-                           : method == "lrta" ? "heuristic "
-                                              : "heuristic local_search ")
+                           : method == "lrta"  ? "heuristic "
+                                               : "heuristic local_search ")
             << c.method;
     }
     EXPECT_EQ(with("--irace-parameters ants").err,

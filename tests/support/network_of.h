@@ -48,8 +48,7 @@ inline std::vector<double> relaxed_distances(const network& net) {
             for (int s = net.edge_first(u); s < net.edge_first(u + 1); ++s) {
                 const double length = net.edge_lengths()[s];
                 const double via = length + d[static_cast<std::size_t>(net.edge_targets()[s])];
-                if (length > 0.0 && std::isfinite(length) &&
-                    via < d[static_cast<std::size_t>(u)]) {
+                if (length > 0.0 && std::isfinite(length) && via < d[static_cast<std::size_t>(u)]) {
                     d[static_cast<std::size_t>(u)] = via;
                     changed = true;
                 }

@@ -55,8 +55,8 @@ TEST(Learning, LrtaRaisesEachNodeToItsLowestArcWalkByWalk) {
 
 TEST(Learning, AnAntReadsItsOwnValuesBackOutOfADeadEnd) {
     // Both ways: 0 - 1 - 2 (the food) and the leaf 3 off 1, every length 1.
-    const network net = network_of(
-        4, 2, {{0, 1, 1}, {1, 0, 1}, {1, 2, 1}, {2, 1, 1}, {1, 3, 1}, {3, 1, 1}});
+    const network net =
+        network_of(4, 2, {{0, 1, 1}, {1, 0, 1}, {1, 2, 1}, {2, 1, 1}, {1, 3, 1}, {3, 1, 1}});
     // One ant, from values 0. Leaving 0: 1 + h(1) = 1. Leaving 1: its
     // lowest arc 1 + h(2) = 1. Into the leaf 3 (half the seeds): leaving
     // it backwards, 1 + its own h(1) = 2, where the iteration's h(1) = 0
@@ -236,8 +236,8 @@ TEST(Learning, TheSameBitsOnAnyNumberOfThreads) {
             EXPECT_EQ(side_by_side.learned.visited, alone.learned.visited) << threads;
             EXPECT_EQ(side_by_side.walk.nodes, alone.walk.nodes) << threads;
             EXPECT_EQ(side_by_side.steps, alone.steps) << threads;
-            EXPECT_EQ(
-                std::memcmp(one.levels(), many.levels(), sizeof(double) * net.edge_count()), 0)
+            EXPECT_EQ(std::memcmp(one.levels(), many.levels(), sizeof(double) * net.edge_count()),
+                      0)
                 << threads;
         }
     }
@@ -266,7 +266,8 @@ TEST(Learning, LrtaFindsTheOptimumWhereTheColonyAloneDoesNot) {
         EXPECT_GT(plain.walk.length, optimum) << method_name(how);
     }
     run_state state(net, 4);
-    const colony_outcome lrta = run_method(state, learning(method::lrta, 1000, 4), nullptr, optimum);
+    const colony_outcome lrta =
+        run_method(state, learning(method::lrta, 1000, 4), nullptr, optimum);
     EXPECT_EQ(lrta.walk.length, optimum);
     EXPECT_GE(lrta.optimum_after, 1);
     // The colony that learns the same way finds it too.
