@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "internal/builder.h"
+#include "sys/sys.h"
 
 namespace colony::formats {
 
@@ -105,6 +106,23 @@ int builder::find(const std::string& name) const {
     }
     const std::size_t k = slot_of(name, hash_of(name));
     return slots_[k] != 0 ? static_cast<int>((slots_[k] & 0xffffffffU) - 1) : -1;
+}
+
+bool room_for(long long nodes, long long edges, const char* file, int line, std::FILE* diag) {
+    // What the declared graph takes while it is built (a name and a node, an
+    // edge in the builder and in the network), checked before any of it is
+    // asked for.
+    const auto needed =
+        static_cast<std::uint64_t>(nodes) * (sizeof(std::string) + network_bytes_per_node) +
+        static_cast<std::uint64_t>(std::max(edges, 0LL)) * 2 * sizeof(network::pair_entry);
+    const std::uint64_t room = memory_within_limits();
+    if (room != 0 && needed > room) {
+        std::fprintf(
+            diag, "%s:%d: a graph of %lld nodes and %lld arcs needs %llu MiB: not enough memory\n",
+            file, line, nodes, edges, static_cast<unsigned long long>((needed >> 20) + 1));
+        return false;
+    }
+    return true;
 }
 
 bool builder::place(int node, position at, int line, const char* file) {

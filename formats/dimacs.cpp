@@ -114,25 +114,12 @@ bool read_dimacs(const std::string& text, const char* file, std::FILE* diag, bui
                              number);
                 return false;
             }
-            if (nodes < 1 || nodes > 100000000) {
-                std::fprintf(diag, "%s:%d: the node count must lie in 1 .. 100000000\n", file,
-                             number);
+            if (nodes < 1 || nodes > most_declared_nodes) {
+                std::fprintf(diag, "%s:%d: the node count must lie in 1 .. %lld\n", file, number,
+                             most_declared_nodes);
                 return false;
             }
-            // What the declared graph takes while it is built (a name and a
-            // node, an arc in the builder and in the network), checked before any of it is asked
-            // for.
-            const auto needed =
-                static_cast<std::uint64_t>(nodes) * (sizeof(std::string) + network_bytes_per_node) +
-                static_cast<std::uint64_t>(std::max(declared_arcs, 0LL)) * 2 *
-                    sizeof(network::pair_entry);
-            const std::uint64_t room = memory_within_limits();
-            if (room != 0 && needed > room) {
-                std::fprintf(diag,
-                             "%s:%d: a graph of %lld nodes and %lld arcs needs %llu MiB: not "
-                             "enough memory\n",
-                             file, number, nodes, declared_arcs,
-                             static_cast<unsigned long long>((needed >> 20) + 1));
+            if (!room_for(nodes, declared_arcs, file, number, diag)) {
                 return false;
             }
             b.number_nodes(static_cast<int>(nodes));

@@ -62,12 +62,19 @@ std::string unescaped(const std::string& raw) {
     return out;
 }
 
+// Lists nested deeper than this are refused: a writer's nest a graph's
+// nodes' graphics a few levels deep, and the parser, like the items'
+// destructor, takes a level of the stack a list.
+inline constexpr int most_gml_depth = 100;
+
 // Reads the text's key-value pairs; false, with where and why, on a fault.
 class gml_parser {
   public:
     explicit gml_parser(const std::string& text) : text_(text) {}
 
-    bool items(std::vector<gml_item>& out, bool inside, std::string& why) {
+    // The items of the list `depth` levels in (0: the file itself).
+    bool items(std::vector<gml_item>& out, int depth, std::string& why) {
+        const bool inside = depth > 0;
         for (;;) {
             skip_blanks();
             if (at_ >= text_.size()) {
@@ -98,9 +105,13 @@ class gml_parser {
                 return false;
             }
             if (text_[at_] == '[') {
+                if (depth >= most_gml_depth) {
+                    why = "lists nested more than " + std::to_string(most_gml_depth) + " deep";
+                    return false;
+                }
                 ++at_;
                 item.list = true;
-                if (!items(item.items, true, why)) {
+                if (!items(item.items, depth + 1, why)) {
                     return false;
                 }
             } else if (text_[at_] == '"') {
@@ -171,7 +182,7 @@ bool read_gml(const std::string& text, const char* file, std::FILE* diag,
     std::vector<gml_item> top;
     gml_parser parser(text);
     std::string why;
-    if (!parser.items(top, false, why)) {
+    if (!parser.items(top, 0, why)) {
         std::fprintf(diag, "%s:%d: not a GML file: %s\n", file, parser.line(), why.c_str());
         return false;
     }

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "internal/builder.h"
 
@@ -17,9 +18,53 @@ namespace colony::formats {
 
 namespace {
 
-// A JSON value as a name: a string as it is, anything else as JSON writes it.
+// The longest text a message quotes of a value.
+inline constexpr std::size_t most_quoted = 60;
+
+// The start of a value as JSON writes it, at most `most_quoted` characters
+// and "..." after: a value nested a hundred thousand deep is walked without
+// recursion, and no further than what is quoted.
+std::string quoted(const nlohmann::json& value) {
+    if (!value.is_structured()) {
+        std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return text.size() > most_quoted ? text.substr(0, most_quoted) + "..." : text;
+    }
+    struct open_value {
+        const nlohmann::json* value;
+        nlohmann::json::const_iterator next;
+    };
+    std::string out;
+    std::vector<open_value> open{{&value, value.begin()}};
+    out += value.is_object() ? '{' : '[';
+    while (!open.empty() && out.size() <= most_quoted) {
+        open_value& top = open.back();
+        if (top.next == top.value->end()) {
+            out += top.value->is_object() ? '}' : ']';
+            open.pop_back();
+            continue;
+        }
+        if (top.next != top.value->begin()) {
+            out += ',';
+        }
+        if (top.value->is_object()) {
+            out += nlohmann::json(top.next.key()).dump() + ':';
+        }
+        const nlohmann::json& item = *top.next;
+        ++top.next;
+        if (item.is_structured()) {
+            out += item.is_object() ? '{' : '[';
+            open.push_back({&item, item.begin()});
+        } else {
+            out += item.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        }
+    }
+    return out.size() > most_quoted || !open.empty() ? out.substr(0, most_quoted) + "..." : out;
+}
+
+// A JSON value as a name: a string as it is, anything else as JSON writes
+// it (quoted, where it is a list or an object: no node has such a name).
 std::string name_of(const nlohmann::json& value) {
-    return value.is_string() ? value.get<std::string>() : value.dump();
+    return value.is_string() ? value.get<std::string>() : quoted(value);
 }
 
 }  // namespace
@@ -37,6 +82,13 @@ bool read_node_link(const std::string& text, const char* file, std::FILE* diag,
     if (!doc.contains(links) || !doc[links].is_array()) {
         std::fprintf(diag, "%s: not node-link JSON: no list of \"edges\" (or \"links\")\n", file);
         return false;
+    }
+    if (const auto directed = doc.find("directed"); directed != doc.end()) {
+        if (!directed->is_boolean()) {
+            std::fprintf(diag, "%s: \"directed\" is %s, not true or false\n", file,
+                         quoted(*directed).c_str());
+            return false;
+        }
     }
     self.undirected = !doc.value("directed", false);
     if (const auto graph = doc.find("graph"); graph != doc.end() && graph->is_object()) {
@@ -91,7 +143,7 @@ bool read_node_link(const std::string& text, const char* file, std::FILE* diag,
             if (!value.is_number() || !std::isfinite(value.get<double>())) {
                 std::fprintf(diag, "%s: the %s of %s -> %s is not a finite number: %s\n", file,
                              attribute.c_str(), source.c_str(), target.c_str(),
-                             value.dump().c_str());
+                             quoted(value).c_str());
                 return false;
             }
             length = value.get<double>();

@@ -5,6 +5,7 @@
 // vertices are named by their labels (by their numbers where none is given);
 // an edge without a weight has length 1. The list forms (*arcslist,
 // *edgeslist), *matrix and a graph of several networks are not read.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -57,7 +58,9 @@ bool read_pajek(const std::string& text, const char* file, std::FILE* diag, buil
     enum class section { none, vertices, arcs, edges } in = section::none;
     long long count = -1;
     std::vector<int> node_of;  // by vertex number - 1
-    std::vector<std::string> label;
+    // The labels the vertex lines give, by vertex number - 1 (the last of a
+    // vertex's lines): no room for the vertices that no line names.
+    std::vector<std::pair<int, std::string>> labels;
     bool arcs = false;
     bool edges = false;
     std::vector<given_edge> given_edges;  // by vertex number - 1 until the nodes are made
@@ -76,8 +79,15 @@ bool read_pajek(const std::string& text, const char* file, std::FILE* diag, buil
                                  number);
                     return false;
                 }
+                if (n > most_declared_nodes) {
+                    std::fprintf(diag, "%s:%d: the vertex count must lie in 0 .. %lld\n", file,
+                                 number, most_declared_nodes);
+                    return false;
+                }
+                if (!room_for(n, 0, file, number, diag)) {
+                    return false;
+                }
                 count = n;
-                label.assign(static_cast<std::size_t>(n), "");
                 in = section::vertices;
             } else if (head == "*arcs" || head == "*edges") {
                 in = head == "*arcs" ? section::arcs : section::edges;
@@ -102,7 +112,7 @@ bool read_pajek(const std::string& text, const char* file, std::FILE* diag, buil
             return false;
         }
         if (in == section::vertices) {
-            label[static_cast<std::size_t>(first - 1)] = w.size() >= 2 ? w[1] : "";
+            labels.emplace_back(first - 1, w.size() >= 2 ? w[1] : "");
             continue;
         }
         int second = 0;
@@ -124,9 +134,32 @@ bool read_pajek(const std::string& text, const char* file, std::FILE* diag, buil
         std::fprintf(diag, "%s: not a Pajek file: no *vertices line\n", file);
         return false;
     }
-    for (long long v = 0; v < count; ++v) {
-        const std::string& name = label[static_cast<std::size_t>(v)];
-        node_of.push_back(b.node(name.empty() ? std::to_string(v + 1) : name));
+    // A vertex's label is its last line's; the vertices no line labels are
+    // named by their numbers, without a table of names when none is labelled.
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<int, std::string>> last;
+    for (auto& l : labels) {
+        if (!last.empty() && last.back().first == l.first) {
+            last.back() = std::move(l);
+        } else {
+            last.push_back(std::move(l));
+        }
+    }
+    const bool labelled =
+        std::any_of(last.begin(), last.end(), [](const auto& l) { return !l.second.empty(); });
+    if (!labelled) {
+        b.number_nodes(static_cast<int>(count));
+        for (int v = 0; v < count; ++v) {
+            node_of.push_back(v);
+        }
+    } else {
+        std::size_t k = 0;
+        for (long long v = 0; v < count; ++v) {
+            const bool given = k < last.size() && last[k].first == v && !last[k].second.empty();
+            node_of.push_back(b.node(given ? last[k].second : std::to_string(v + 1)));
+            k += k < last.size() && last[k].first == v ? 1 : 0;
+        }
     }
     if (b.nodes() != static_cast<std::size_t>(count)) {
         std::fprintf(diag, "%s: two vertices have one label: the labels must name them\n", file);

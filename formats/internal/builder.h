@@ -24,6 +24,12 @@ struct given_edge {
     bool directed;
 };
 
+// The most nodes a file may declare (DIMACS's problem line, Pajek's
+// *vertices), and whether a graph of that many nodes and edges fits in the
+// memory the process may take: false, said with the file's line, when not.
+inline constexpr long long most_declared_nodes = 100000000;
+bool room_for(long long nodes, long long edges, const char* file, int line, std::FILE* diag);
+
 // Nodes by name in order of first appearance, edges with the shortest of
 // parallel lengths, self-loops dropped and counted (but for negative ones,
 // which the exact path must see).

@@ -222,3 +222,14 @@ def test_learn_false_keeps_the_goals_bound_as_the_command_line_does(tmp_path):
         assert mine[key] == theirs[key]
     assert mine["best_walk"]["length"] == theirs["best_walk"]["length"]
     assert mine["best_walk"]["after"] == theirs["best_walk"]["after"]
+
+
+def test_a_crafted_file_raises_value_error_and_leaves_python_standing(tmp_path):
+    graph_file = tmp_path / "deep.gml"
+    graph_file.write_text("graph [\n" + "a [ " * 40000 + "] " * 40000 + "\n]\n")
+    with pytest.raises(ValueError, match="lists nested more than 100 deep"):
+        colony.read(str(graph_file))
+    directed = tmp_path / "g.json"
+    directed.write_text('{"directed": 1, "nodes": [{"id": 0}, {"id": 1}], "edges": []}')
+    with pytest.raises(ValueError, match='"directed" is 1, not true or false'):
+        colony.read(str(directed))

@@ -1,0 +1,93 @@
+// Files made to break a reader: nesting deeper than any writer's, a key of
+// the wrong kind, a value nested a hundred thousand deep in a message, a
+// count of nodes no file holds. Each is refused with its place, at once,
+// and never brings the program down.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "program_fixture.h"
+
+namespace colony {
+namespace {
+
+class Crafted : public Program {};
+
+std::string repeated(const std::string& part, int times) {
+    std::string text;
+    for (int k = 0; k < times; ++k) {
+        text += part;
+    }
+    return text;
+}
+
+TEST_F(Crafted, EachIsRefusedWithItsPlace) {
+    const std::string deep_list = repeated("[", 100000) + repeated("]", 100000);
+    const struct {
+        const char* what;
+        const char* file;
+        std::string text;
+        std::string said;  // the first line of standard error
+    } cases[] = {
+        {"GML lists 40,000 deep", "deep.gml",
+         "graph [\n" + repeated("a [ ", 40000) + repeated("] ", 40000) + "\n]\n",
+         "deep.gml:2: not a GML file: lists nested more than 100 deep"},
+        {"GML lists just deep enough", "deep.gml",
+         "graph [\n node [ id 0 ]\n node [ id 1 ]\n edge [ source 0 target 1 ]\n" +
+             repeated("a [ ", 99) + repeated("] ", 99) + "\n]\n",
+         ""},
+        {"node-link \"directed\": 1", "g.json",
+         R"({"directed": 1, "nodes": [{"id": 0}, {"id": 1}], "edges": []})",
+         "g.json: \"directed\" is 1, not true or false"},
+        {"node-link \"directed\": null", "g.json",
+         R"({"directed": null, "nodes": [{"id": 0}, {"id": 1}], "edges": []})",
+         "g.json: \"directed\" is null, not true or false"},
+        {"node-link \"directed\": \"false\"", "g.json",
+         R"({"directed": "false", "nodes": [{"id": 0}, {"id": 1}], "edges": []})",
+         "g.json: \"directed\" is \"false\", not true or false"},
+        {"a node-link length nested 100,000 deep", "g.json",
+         R"({"directed": true, "nodes": [{"id": 0}, {"id": 1}], "edges": [{"source": 0, )"
+         R"("target": 1, "weight": )" +
+             deep_list + "}]}",
+         "g.json: the weight of 0 -> 1 is not a finite number: " + repeated("[", 60) + "..."},
+        {"a node-link source nested 100,000 deep", "g.json",
+         R"({"directed": true, "nodes": [{"id": 0}, {"id": 1}], "edges": [{"source": )" +
+             deep_list + R"(, "target": 1}]})",
+         "g.json: edge 1 names a node that is not listed: " + repeated("[", 60) + "..."},
+        {"Pajek vertices past the cap", "g.net", "*vertices 200000000\n",
+         "g.net:1: the vertex count must lie in 0 .. 100000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(work(c.file), c.text);
+        const program_run r =
+            with(std::string("--method as -n 1 --no-draw --from 0 --to 1 ") + c.file);
+        const std::string first = r.err.substr(0, r.err.find('\n'));
+        if (c.said.empty()) {
+            EXPECT_EQ(r.status, 0) << r.err;
+        } else {
+            EXPECT_EQ(r.status, 1) << r.err;
+            EXPECT_EQ(first, c.said);
+        }
+    }
+}
+
+// A Pajek file of many vertices that no line names reads them by their
+// numbers, without a table of names: a million of them, and a path between
+// two that an edge joins.
+TEST_F(Crafted, PajekVerticesThatNoLineNamesAreNumbers) {
+    write_file(work("g.net"), "*vertices 1000000\n*arcs\n999999 1000000 2.5\n");
+    const program_run r =
+        with("--method as -n 1 --no-draw --exact --json --from 999999 --to 1000000 g.net");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"nodes\":1000000"), std::string::npos);
+    EXPECT_NE(r.out.find("\"cost\":2.5"), std::string::npos) << r.out.substr(0, 400);
+    // Labelled and unlabelled vertices together: the labels, and the numbers.
+    write_file(work("h.net"), "*vertices 3\n2 \"b\"\n2 \"B\"\n*arcs\n1 2\n2 3 4\n");
+    const program_run h = with("--method as -n 1 --no-draw --exact --json --from 1 --to 3 h.net");
+    ASSERT_EQ(h.status, 0) << h.err;
+    EXPECT_NE(h.out.find(R"("names":["1","B","3"])"), std::string::npos) << h.out;
+}
+
+}  // namespace
+}  // namespace colony
