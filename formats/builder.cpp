@@ -108,6 +108,19 @@ int builder::find(const std::string& name) const {
     return slots_[k] != 0 ? static_cast<int>((slots_[k] & 0xffffffffU) - 1) : -1;
 }
 
+int builder::distinct_node(std::string_view name, int place, int& earlier) {
+    const std::size_t before = nodes();
+    const int v = node(name);
+    if (nodes() == before) {
+        earlier =
+            static_cast<std::size_t>(v) < places_.size() ? places_[static_cast<std::size_t>(v)] : 0;
+        return -1;
+    }
+    places_.resize(nodes(), 0);
+    places_[static_cast<std::size_t>(v)] = place;
+    return v;
+}
+
 bool room_for(long long nodes, long long edges, const char* file, int line, std::FILE* diag) {
     // What the declared graph takes while it is built (a name and a node, an
     // edge in the builder and in the network), checked before any of it is

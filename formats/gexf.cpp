@@ -93,6 +93,7 @@ bool read_gexf(const std::string& text, const char* file, std::FILE* diag,
         std::strcmp(graph.attribute("defaultedgetype").as_string("undirected"), "directed") == 0;
     const std::vector<std::string> name_ids = attribute_ids(graph, "node", name_attribute);
     std::map<std::string, int> by_id;
+    int k = 0;  // a node's place in the file's order, from 1
     for (const pugi::xml_node node : named_children(named_child(graph, "nodes"), "node")) {
         const std::string id = node.attribute("id").as_string();
         if (id.empty()) {
@@ -111,10 +112,21 @@ bool read_gexf(const std::string& text, const char* file, std::FILE* diag,
                 return false;
             }
         }
-        if (!by_id.emplace(id, b.node(*name)).second) {
+        ++k;
+        if (by_id.count(id) != 0) {
             std::fprintf(diag, "%s: the node id %s is given twice\n", file, id.c_str());
             return false;
         }
+        int earlier = 0;
+        const int v = b.distinct_node(*name, k, earlier);
+        if (v < 0) {
+            std::fprintf(diag,
+                         "%s: node %d (id %s) is named %s, as node %d is: a name must "
+                         "tell one node\n",
+                         file, k, id.c_str(), name->c_str(), earlier);
+            return false;
+        }
+        by_id.emplace(id, v);
     }
     const std::vector<std::string> length_ids = attribute_ids(graph, "edge", attribute);
     std::vector<given_edge> edges;

@@ -223,11 +223,22 @@ bool read_gml(const std::string& text, const char* file, std::FILE* diag,
                          name_attribute.c_str());
             return false;
         }
-        if (!by_id.emplace(id->text, b.node(name != nullptr ? name->text : id->text)).second) {
+        if (by_id.count(id->text) != 0) {
             std::fprintf(diag, "%s:%d: the node id %s is given twice\n", file, node.line,
                          id->text.c_str());
             return false;
         }
+        const std::string& called = name != nullptr ? name->text : id->text;
+        int earlier = 0;
+        const int v = b.distinct_node(called, node.line, earlier);
+        if (v < 0) {
+            std::fprintf(diag,
+                         "%s:%d: node %s is named %s, as the node at line %d is: a name must "
+                         "tell one node\n",
+                         file, node.line, id->text.c_str(), called.c_str(), earlier);
+            return false;
+        }
+        by_id.emplace(id->text, v);
     }
     for (const gml_item& edge : graph->items) {
         if (edge.key != "edge" || !edge.list) {

@@ -39,6 +39,10 @@ class builder {
 
     // The node of a name, added when new.
     int node(std::string_view name);
+    // A node a file declares, which no other may share: the new node of the
+    // name, given at `place` (a line, or the node's place in the file's
+    // order); -1, with the other's place in `earlier`, when a node has it.
+    int distinct_node(std::string_view name, int place, int& earlier);
 
     // An edge; `line` locates a dropped self-loop (0: the file has no lines).
     void edge(int from, int to, double length, int line);
@@ -98,6 +102,7 @@ class builder {
     std::vector<network::pair_entry> edges_;
     std::vector<std::optional<position>> positions_;  // empty until one is given
     std::vector<std::pair<int, int>> two_way_;        // two_way_edge's, by node
+    std::vector<int> places_;  // where distinct_node's nodes were declared, by node
     int self_loops_ = 0;
     int numbered_ = 0;
     int first_number_ = 1;

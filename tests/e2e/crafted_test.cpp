@@ -72,6 +72,63 @@ TEST_F(Crafted, EachIsRefusedWithItsPlace) {
     }
 }
 
+// Two nodes of one name would be merged into one, and the graph and its
+// exact path with them: each reader refuses them, with both places.
+TEST_F(Crafted, DuplicateNamesAreRefusedWithBothPlaces) {
+    const std::string graphml_head =
+        "<?xml version=\"1.0\"?>\n<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n";
+    const struct {
+        const char* what;
+        const char* file;
+        std::string text;
+        const char* options;
+        const char* said;
+    } cases[] = {
+        {"GML labels", "two.gml",
+         "graph [\n  node [ id 0 label \"a\" ]\n  node [ id 1 label \"a\" ]\n"
+         "  edge [ source 0 target 1 ]\n]\n",
+         "--from a --to a",
+         "two.gml:3: node 1 is named a, as the node at line 2 is: a name must tell one node"},
+        {"a GML label that is another node's id", "id.gml",
+         "graph [\n  node [ id 0 label \"1\" ]\n  node [ id 1 ]\n  edge [ source 0 target 1 ]\n]\n",
+         "--from 1 --to 0",
+         "id.gml:3: node 1 is named 1, as the node at line 2 is: a name must tell one node"},
+        {"node-link by --name-attribute", "n.json",
+         R"({"directed": true, "nodes": [{"id": 0, "name": "x"}, {"id": 1, "name": "x"}], )"
+         R"("edges": [{"source": 0, "target": 1}]})",
+         "--name-attribute name --from x --to x",
+         "n.json: node 2 (id 1) is named x, as node 1 is: a name must tell one node"},
+        {"GraphML ids", "d.graphml",
+         graphml_head +
+             "<graph edgedefault=\"directed\">\n<node id=\"a\"/>\n<node id=\"a\"/>\n<node "
+             "id=\"b\"/>\n<edge source=\"a\" target=\"b\"/>\n</graph>\n</graphml>\n",
+         "--from a --to b", "d.graphml:5: the node id a is given again (first at line 4)"},
+        {"GraphML by --name-attribute", "nm.graphml",
+         graphml_head +
+             "<key id=\"d0\" for=\"node\" attr.name=\"name\" attr.type=\"string\"/>\n<graph "
+             "edgedefault=\"directed\">\n<node id=\"n0\"><data key=\"d0\">x</data></node>\n<node "
+             "id=\"n1\"><data key=\"d0\">x</data></node>\n<edge source=\"n0\" "
+             "target=\"n1\"/>\n</graph>\n</graphml>\n",
+         "--name-attribute name --from x --to x",
+         "nm.graphml:6: node n1 is named x, as the node at line 5 is: a name must tell one node"},
+        {"GEXF by --name-attribute", "g.gexf",
+         "<?xml version=\"1.0\"?>\n<gexf xmlns=\"http://gexf.net/1.3\" version=\"1.3\">\n<graph "
+         "defaultedgetype=\"directed\">\n<nodes>\n<node id=\"0\" label=\"x\"/>\n<node id=\"1\" "
+         "label=\"x\"/>\n</nodes>\n<edges>\n<edge id=\"0\" source=\"0\" "
+         "target=\"1\"/>\n</edges>\n</graph>\n</gexf>\n",
+         "--name-attribute label --from x --to x",
+         "g.gexf: node 2 (id 1) is named x, as node 1 is: a name must tell one node"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(work(c.file), c.text);
+        const program_run r =
+            with(std::string("--method as -n 1 --no-draw ") + c.options + " " + c.file);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.said);
+    }
+}
+
 // A Pajek file of many vertices that no line names reads them by their
 // numbers, without a table of names: a million of them, and a path between
 // two that an edge joins.
