@@ -84,7 +84,7 @@ bool create_pheromone_vis(const run_state& state, const colony_path& path, const
             const bool closed = net.edge_closed(s);  // by a change of the network
             const std::string label =
                 (closed ? std::string("closed") : number("%g", net.edge_lengths()[s])) + " / " +
-                number("%.2f", level);
+                number("%.3g", level);  // three figures at any scale: a road graph's are millionths
             double width = untouched_width;
             std::string color = "grey70";
             if (state.edge_marked(s)) {

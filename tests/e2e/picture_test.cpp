@@ -97,6 +97,24 @@ TEST_F(Picture, ShowsWhatTheColonyLearned) {
     EXPECT_FALSE(file_exists(work("test2.dot")));
 }
 
+// A road graph's lengths are in the millions and its levels near 1 / L:
+// the labels show them in three figures at any scale, so that they differ
+// where the levels do, and none reads 0.
+TEST_F(Picture, LevelsOfAnyScaleShowWhereTheyDiffer) {
+    graph_file("4 0 3\n0 1 2000000\n1 3 3000000\n0 2 4000000\n2 3 1500000\n");
+    const program_run r =
+        with("--method mmas -s 3 -n 200 --pheromone-picture --no-view --no-draw --no-matrices");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto edges = read_edges(work("pheromone.dot"));
+    std::set<double> levels;
+    for (const auto& [pair, e] : edges) {
+        EXPECT_GT(e.pheromone, 0.0) << pair.first << " -> " << pair.second;
+        EXPECT_LT(e.pheromone, 1e-3);
+        levels.insert(e.pheromone);
+    }
+    EXPECT_GE(levels.size(), 2u);
+}
+
 TEST_F(Picture, TheColonysPathAndTheExactOneApart) {
     // One ant, sent the long way 0 -> 1 -> 3 by the seed; the shortest is 0 -> 2 -> 3.
     graph_file("4 0 3\n0 1 1\n1 3 8\n0 2 5\n2 3 1\n");
