@@ -22,6 +22,11 @@ void add_names(nlohmann::json& part, const network& net, const std::vector<int>&
     part["names"] = names;
 }
 
+// A node as the file names it: its name in a named network, else its number.
+nlohmann::json node_named(const network& net, int v) {
+    return net.named() && net.valid(v) ? nlohmann::json(net.name(v)) : nlohmann::json(v);
+}
+
 }  // namespace
 
 void add_method_settings(nlohmann::json& doc, const run_parameters& params) {
@@ -42,7 +47,11 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
     doc["graph"] = run.options->graph_file;
     doc["nodes"] = run.net->num();
     doc["edges"] = run.net->edge_count();
-    doc["food"] = run.net->food();
+    // The ends as the file names them; food_node is the food's number among
+    // the run's own, as the paths' "nodes" give them.
+    doc["anthill"] = node_named(*run.net, 0);
+    doc["food"] = node_named(*run.net, run.net->food());
+    doc["food_node"] = run.net->food();
     doc["ants"] = params.ants;
     doc["rate"] = params.rate;
     doc["seed"] = run.result->seed;
@@ -73,8 +82,13 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
     add_method_settings(doc, params);
     if (run.bounds != nullptr) {
         // The bounds' cost, apart from the colony's seconds.
+        json landmarks = json::array();
+        for (const int v : run.bounds->landmarks) {
+            landmarks.push_back(node_named(*run.net, v));
+        }
         json bounds = {
-            {"landmarks", run.bounds->landmarks},
+            {"landmarks", landmarks},
+            {"landmark_nodes", run.bounds->landmarks},
             {"seconds", run.bounds->seconds},
             {"bytes", run.bounds->bytes},
             {"quality", run.bounds->quality ? json(*run.bounds->quality) : json(nullptr)}};

@@ -105,9 +105,11 @@ def _caller_nodes(held, part):
     if isinstance(part, dict):
         if "names" in part and "nodes" in part:
             part["nodes"] = [nodes[int(name)] for name in part.pop("names")]
-        for key in ("from", "to"):
+        for key in ("from", "to", "anthill", "food"):
             if key in part and isinstance(part[key], str) and part[key].isdigit():
                 part[key] = nodes[int(part[key])]
+        if isinstance(part.get("landmarks"), list) and "landmark_nodes" in part:
+            part["landmarks"] = [nodes[int(name)] for name in part["landmarks"]]
         for value in part.values():
             _caller_nodes(held, value)
     elif isinstance(part, list):

@@ -235,6 +235,31 @@ TEST_F(CommandLine, TheJsonAndTheTraceSayWhatTheBoundLearned) {
     EXPECT_EQ(classic.err, "colony: warning: --learn has no effect on the classic method\n");
 }
 
+// The JSON names the ends and the landmarks as the file does, where the
+// run's own numbers differ from the file's (--from trades node 0's place):
+// food_node and landmark_nodes are the run's numbers, as "nodes" gives them.
+TEST_F(CommandLine, TheJsonNamesTheEndsAndLandmarksAsTheFileDoes) {
+    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
+    const nlohmann::json moved = nlohmann::json::parse(
+        with("--from 3 --to 7 --method mmas --heuristic goal --landmarks 2 -n 100 -s 1 --json")
+            .out);
+    EXPECT_EQ(moved["anthill"], "3");
+    EXPECT_EQ(moved["food"], "7");
+    EXPECT_EQ(moved["food_node"], 7);
+    const nlohmann::json& bounds = moved["goal_bounds"];
+    ASSERT_EQ(bounds["landmarks"].size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        const int v = bounds["landmark_nodes"][k];
+        // Nodes 0 and 3 traded places; the others keep their numbers.
+        const int named = v == 0 ? 3 : v == 3 ? 0 : v;
+        EXPECT_EQ(bounds["landmarks"][k], std::to_string(named));
+    }
+    const nlohmann::json plain =
+        nlohmann::json::parse(with("--method mmas -n 10 -s 1 --json").out);
+    EXPECT_EQ(plain["anthill"], 0);
+    EXPECT_EQ(plain["food"], 7);
+}
+
 // Which part of an answer the corridor found: one search an iteration, the
 // share of the nodes its corridors held, and whether the best walk came from
 // one; a share of 0 holds the corridor to the walks' own nodes, 1 lets it

@@ -66,6 +66,10 @@ def test_the_answer_is_the_command_lines(tmp_path, make, method, extra):
         assert [str(v) for v in answer[part]["nodes"]] == names_of(expected, part)
         expected[part].pop("names", None)
         expected[part]["nodes"] = answer[part]["nodes"]
+    # The ends, the caller's own nodes, as the file names them.
+    assert (answer["anthill"], answer["food"]) == (source, target)
+    assert [expected["anthill"], expected["food"]] == [str(source), str(target)]
+    expected["anthill"], expected["food"] = source, target
     assert shared(answer) == shared(expected)
     length = nx.dijkstra_path_length(graph, source, target)
     assert answer["exact"]["cost"] == pytest.approx(length)
