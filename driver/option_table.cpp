@@ -153,7 +153,8 @@ std::vector<option_row> report_rows() {
          "--threads=T",
          "walk an iteration's ants on T threads, {range}\n"
          "(default: on a large graph the cores, shared by the\n"
-         "trials at once; else one); the same answer on any",
+         "trials at once; else one); the answer is the same on\n"
+         "any number",
          "`--threads=T`",
          "the threads an iteration's ants walk on, {range}, for the methods whose ants walk side "
          "by side ({side_by_side_md}); each ant draws from its own stream, so the answer "

@@ -63,11 +63,12 @@ std::string default_walks() {
 // --help's first lines and its last.
 constexpr char usage_head[] =
     "Usage: colony [OPTION]... [GRAPH]\n"
-    "Look for a short path from node 0 to the food node of a weighted directed graph\n"
-    "with an ant colony. Reads GRAPH (graphe.csv when not given; - for standard\n"
-    "input), asks for the number of ants and the evaporation rate unless they are\n"
-    "given, prints the length and pheromone matrices and the best path, writes\n"
-    "le_plus_court_chemin.txt and draws the graph as test2.dot and test2.dot.png.\n"
+    "Look for a short path between two nodes of a weighted directed graph with an\n"
+    "ant colony: from node 0 to the food node of the file, or --from and --to. Reads\n"
+    "GRAPH (graphe.csv when not given; - for standard input), asks for the number\n"
+    "of ants and the evaporation rate unless they are given, prints the length and\n"
+    "pheromone matrices and the best path, writes le_plus_court_chemin.txt and\n"
+    "draws the graph as test2.dot and test2.dot.png.\n"
     "\n";
 constexpr char usage_tail[] =
     "\n"

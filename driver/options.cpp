@@ -216,6 +216,14 @@ void settle(const CLI::App& app, run_options& options, std::FILE* err) {
             "files alone\n",
             err);
     }
+    if (app.count("--name-attribute") > 0 && graph_format != input_format::graphml &&
+        graph_format != input_format::gexf && graph_format != input_format::gml &&
+        graph_format != input_format::node_link) {
+        std::fputs(
+            "colony: warning: --name-attribute has an effect on GraphML, GEXF, GML and node-link "
+            "files alone\n",
+            err);
+    }
     if (app.count("--coordinates") > 0 && graph_format != input_format::dimacs) {
         std::fputs("colony: warning: --coordinates has an effect on DIMACS graphs alone\n", err);
     }

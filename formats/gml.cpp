@@ -70,7 +70,7 @@ inline constexpr int most_gml_depth = 100;
 // Reads the text's key-value pairs; false, with where and why, on a fault.
 class gml_parser {
   public:
-    explicit gml_parser(const std::string& text) : text_(text) {}
+    explicit gml_parser(const std::string& text) : text_(text), at_(bom_length(text)) {}
 
     // The items of the list `depth` levels in (0: the file itself).
     bool items(std::vector<gml_item>& out, int depth, std::string& why) {

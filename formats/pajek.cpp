@@ -52,7 +52,7 @@ std::string lowered(std::string word) {
 
 bool read_pajek(const std::string& text, const char* file, std::FILE* diag, builder& b,
                 self_description& self) {
-    std::istringstream lines(text);
+    std::istringstream lines(text.substr(bom_length(text)));
     std::string line;
     int number = 0;
     enum class section { none, vertices, arcs, edges } in = section::none;

@@ -24,6 +24,12 @@ struct given_edge {
     bool directed;
 };
 
+// The length of a UTF-8 byte-order mark at the text's start (3), or 0: the
+// readers skip it, as the editors that write it expect.
+inline std::size_t bom_length(const std::string& text) {
+    return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+}
+
 // The most nodes a file may declare (DIMACS's problem line, Pajek's
 // *vertices), and whether a graph of that many nodes and edges fits in the
 // memory the process may take: false, said with the file's line, when not.

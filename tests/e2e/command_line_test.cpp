@@ -202,6 +202,17 @@ TEST_F(CommandLine, TheVariantsHaveTheirDefaults) {
     EXPECT_NE(help.out.find("as 0.5, eas 0.5, ras 0.1,\n"), std::string::npos);
 }
 
+// --help says what the program does whatever the ends, and no line of it
+// ends in mid-sentence.
+TEST_F(CommandLine, TheHelpSaysWhatItDoesInWholeSentences) {
+    const std::string help = with("--help").out;
+    EXPECT_NE(help.find("Look for a short path between two nodes of a weighted directed graph"),
+              std::string::npos);
+    EXPECT_NE(help.find("the answer is the same on\n                        any number\n"),
+              std::string::npos)
+        << help;
+}
+
 // What the learned bound came to, in the JSON and the trace: its value at the
 // anthill and, with --exact, how close it is to the distances; lrta lays no
 // trails, so none agree; classic learns nothing and says so.
@@ -254,8 +265,7 @@ TEST_F(CommandLine, TheJsonNamesTheEndsAndLandmarksAsTheFileDoes) {
         const int named = v == 0 ? 3 : v == 3 ? 0 : v;
         EXPECT_EQ(bounds["landmarks"][k], std::to_string(named));
     }
-    const nlohmann::json plain =
-        nlohmann::json::parse(with("--method mmas -n 10 -s 1 --json").out);
+    const nlohmann::json plain = nlohmann::json::parse(with("--method mmas -n 10 -s 1 --json").out);
     EXPECT_EQ(plain["anthill"], 0);
     EXPECT_EQ(plain["food"], 7);
 }

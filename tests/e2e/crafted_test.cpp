@@ -129,6 +129,31 @@ TEST_F(Crafted, DuplicateNamesAreRefusedWithBothPlaces) {
     }
 }
 
+// A UTF-8 byte-order mark, as some editors write it, is skipped by every
+// reader; --name-attribute, which names nodes of GraphML, GEXF, GML and
+// node-link files alone, is warned of where it does nothing.
+TEST_F(Crafted, AByteOrderMarkIsSkippedAndANameAttributeWarnedOf) {
+    const std::string bom = "\xEF\xBB\xBF";
+    write_file(work("bom.gml"), bom +
+                                    "graph [\n  node [ id 0 ]\n  node [ id 1 ]\n"
+                                    "  edge [ source 0 target 1 weight 2 ]\n]\n");
+    write_file(work("bom.net"), bom + "*vertices 2\n*arcs\n1 2 3\n");
+    for (const auto& [file, cost] : {std::pair{"bom.gml", 2.0}, std::pair{"bom.net", 3.0}}) {
+        SCOPED_TRACE(file);
+        const std::string ends =
+            std::string(file) == "bom.gml" ? "--from 0 --to 1" : "--from 1 --to 2";
+        const program_run r =
+            with("--method as -n 1 --no-draw --exact --json " + ends + " " + file);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("\"cost\":" + std::to_string(static_cast<int>(cost)) + ".0"),
+                  std::string::npos);
+    }
+    write_file(work("g.csv"), "2 0 1\n0 1 1\n");
+    EXPECT_EQ(with("--name-attribute name --method as -n 1 --no-draw g.csv").err,
+              "colony: warning: --name-attribute has an effect on GraphML, GEXF, GML and "
+              "node-link files alone\n");
+}
+
 // A Pajek file of many vertices that no line names reads them by their
 // numbers, without a table of names: a million of them, and a path between
 // two that an edge joins.
