@@ -56,7 +56,19 @@ run_parameters parameters_of(const run_options& options, int ants, double rate, 
 // once; else one. The answer is the same on any number.
 int ant_threads_for(const run_options& options, const network& net) {
     if (options.ant_threads > 0) {
-        return options.ant_threads;
+        // No more threads than an iteration has ants, nor than the cores:
+        // more would hold a walker's arrays each for the same answer.
+        const int ants = std::max(1, options.params.colony_size);
+        const int most = std::max(1, std::min(ants, core_count()));
+        if (options.ant_threads > most &&
+            method_info(options.params.how).ants_side_by_side) {
+            std::fprintf(stderr,
+                         "colony: warning: --threads %d: the %d ants of an iteration walk on %d "
+                         "threads, %s\n",
+                         options.ant_threads, ants, most,
+                         most == ants ? "one each" : "one a core");
+        }
+        return std::min(options.ant_threads, most);
     }
     if (net.num() < side_by_side_nodes) {
         return 1;

@@ -202,6 +202,28 @@ TEST_F(CommandLine, TheVariantsHaveTheirDefaults) {
     EXPECT_NE(help.out.find("as 0.5, eas 0.5, ras 0.1,\n"), std::string::npos);
 }
 
+// --threads beyond an iteration's ants (or the cores) starts no more threads
+// than the ants have, for the same answer, and says so once.
+TEST_F(CommandLine, ThreadsAreCappedAtTheAntsOfAnIteration) {
+    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
+    how h;
+    h.args = "--method mmas --colony-size 2 -n 40 -s 1 --json --no-draw --threads 1024";
+    h.env = "LD_PRELOAD='" COLONY_THREAD_COUNT "' COLONY_TEST_THREADS='" + io("threads") +
+            "' ASAN_OPTIONS=verify_asan_link_order=0";
+    const program_run many = run_with(h);
+    ASSERT_EQ(many.status, 0) << many.err;
+    EXPECT_EQ(read_file(io("threads")), "t");  // beside the main thread: two walkers
+    EXPECT_EQ(many.err,
+              "colony: warning: --threads 1024: the 2 ants of an iteration walk on 2 threads, one "
+              "each\n");
+    const program_run one =
+        with("--method mmas --colony-size 2 -n 40 -s 1 --json --no-draw --threads 1");
+    const auto walk = [](const std::string& out) {
+        return nlohmann::json::parse(out)["best_walk"];
+    };
+    EXPECT_EQ(walk(many.out), walk(one.out));
+}
+
 // --help says what the program does whatever the ends, and no line of it
 // ends in mid-sentence.
 TEST_F(CommandLine, TheHelpSaysWhatItDoesInWholeSentences) {
