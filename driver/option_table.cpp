@@ -158,8 +158,9 @@ std::vector<option_row> report_rows() {
          "`--threads=T`",
          "the threads an iteration's ants walk on, {range}, for the methods whose ants walk side "
          "by side ({side_by_side_md}); each ant draws from its own stream, so the answer "
-         "is the same on any number. Default: on a graph of {side_by_side_nodes} nodes or more, "
-         "the cores, shared among the trials that run at once; one below that",
+         "is the same on any number, and no more than an iteration's ants or the cores are "
+         "started (said when asked for more). Default: on a graph of {side_by_side_nodes} nodes "
+         "or more, the cores, shared among the trials that run at once; one below that",
          {1, 1024, false},
          [](const option_row& r, const std::string& t, run_options& o) {
              o.ant_threads = count_value(r, t);
