@@ -29,12 +29,6 @@ std::string irace_parameters(method m) {
         }
         const std::string condition =
             row.irace_if != nullptr ? std::string("| ") + row.irace_if : "";
-        if (const std::string off = off_switch(row); !off.empty()) {
-            // Both ways a switch of its own, which the runner passes as it is.
-            lines.push_back({setting_key(row), "\"\"",
-                             "c (\"" + long_name(row) + "\", \"" + off + "\")", condition});
-            continue;
-        }
         lines.push_back({setting_key(row), "\"" + long_name(row) + "=\"", row.irace, condition});
     }
     std::size_t name_width = 0;
@@ -47,8 +41,8 @@ std::string irace_parameters(method m) {
     }
     std::string text = std::string("# irace's parameters of colony --method ") + method_name(m) +
                        ", from its option table.\n"
-                       "# A flag's value is true or false: the target runner gives the flag for\n"
-                       "# true and leaves it out for false.\n";
+                       "# A flag's value is true or false, as colony takes it: --flag=true\n"
+                       "# is the flag, --flag=false its absence (--learn=false: --no-learn).\n";
     for (const line& l : lines) {
         std::string row = l.name + std::string(name_width - l.name.size() + 2, ' ') + l.sw +
                           std::string(switch_width - l.sw.size() + 2, ' ') + l.domain;

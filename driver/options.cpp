@@ -42,23 +42,42 @@ std::string own_words(const CLI::ParseError& e) {
     return what;
 }
 
-// Flags take no value: "--json=0" is a usage error, not a way to turn it off.
-void refuse_flag_values(const CLI::App& app, const std::vector<std::string>& args) {
+// A flag's value, as irace and other tools write a flag's setting:
+// "--local-search=true" is the flag, "--local-search=false" its absence (or
+// its switch for false where it has one: "--learn=false" is "--no-learn").
+// Any other value is a usage error ("--json=0" does not turn it off).
+std::vector<std::string> flags_as_given(const CLI::App& app, const std::vector<std::string>& args) {
+    std::vector<std::string> given;
+    bool operands = false;
     for (const std::string& arg : args) {
-        if (arg == "--") {
-            return;
-        }
+        operands = operands || arg == "--";
         const std::size_t equals = arg.find('=');
-        if (arg.rfind("--", 0) != 0 || equals == std::string::npos) {
+        if (operands || arg.rfind("--", 0) != 0 || equals == std::string::npos) {
+            given.push_back(arg);
             continue;
         }
         const std::string option = arg.substr(0, equals);
+        const std::string value = arg.substr(equals + 1);
+        bool flag = false;
         for (const CLI::Option* o : app.get_options()) {
-            if (o->get_expected_min() == 0 && o->check_lname(option.substr(2))) {
-                throw usage_error{"option '" + option + "' doesn't allow an argument"};
+            flag = flag || (o->get_expected_min() == 0 && o->check_lname(option.substr(2)));
+        }
+        if (!flag) {
+            given.push_back(arg);
+        } else if (value == "true") {
+            given.push_back(option);
+        } else if (value == "false") {
+            // Nothing, or the flag's switch for false where it has one.
+            for (const option_row& row : option_table()) {
+                if (long_name(row) == option && !off_switch(row).empty()) {
+                    given.push_back(off_switch(row));
+                }
             }
+        } else {
+            throw usage_error{"option '" + option + "' doesn't allow an argument"};
         }
     }
+    return given;
 }
 
 // What "--option=" gives the parsing library as its value: a text no
@@ -73,11 +92,10 @@ struct split_arguments {
     std::vector<std::string> operands;
 };
 
-split_arguments split_at_end_of_options(int argc, const char* const* argv) {
+split_arguments split_at_end_of_options(const std::vector<std::string>& args) {
     split_arguments split;
     bool operands = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+    for (const std::string& arg : args) {
         if (operands) {
             split.operands.push_back(arg);
         } else if (arg == "--") {
@@ -261,8 +279,8 @@ parsed_command_line parse_command_line(int argc, const char* const* argv, run_op
     std::vector<std::string> graphs;
     app.add_option("graph", graphs)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     try {
-        refuse_flag_values(app, std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
-        split_arguments split = split_at_end_of_options(argc, argv);
+        split_arguments split = split_at_end_of_options(
+            flags_as_given(app, std::vector<std::string>(argv + std::min(argc, 1), argv + argc)));
         std::vector<std::string> reversed(split.options.rbegin(), split.options.rend());
         app.parse(reversed);
         for (std::string& value : texts) {

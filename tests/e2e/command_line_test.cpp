@@ -224,6 +224,25 @@ TEST_F(CommandLine, ThreadsAreCappedAtTheAntsOfAnIteration) {
     EXPECT_EQ(walk(many.out), walk(one.out));
 }
 
+// A flag takes true or false, as irace writes a flag's setting: true is the
+// flag, false its absence or its switch for false; nothing else.
+TEST_F(CommandLine, AFlagTakesTrueOrFalse) {
+    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
+    const auto doc = [&](const std::string& flags) {  // without the times
+        nlohmann::json d = nlohmann::json::parse(
+            with("--method mmas --heuristic goal -n 50 -s 1 --json --no-draw " + flags).out);
+        d.erase("seconds");
+        d["goal_bounds"].erase("seconds");
+        return d;
+    };
+    EXPECT_EQ(doc("--local-search=true"), doc("--local-search"));
+    EXPECT_EQ(doc("--local-search=false"), doc(""));
+    EXPECT_EQ(doc("--learn=false"), doc("--no-learn"));
+    EXPECT_FALSE(doc("--exact=false").contains("exact"));
+    EXPECT_EQ(with("--json=yes -n 1 -r 0.5").err,
+              "colony: option '--json' doesn't allow an argument\nTry 'colony --help'.\n");
+}
+
 // --help says what the program does whatever the ends, and no line of it
 // ends in mid-sentence.
 TEST_F(CommandLine, TheHelpSaysWhatItDoesInWholeSentences) {

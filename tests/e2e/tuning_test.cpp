@@ -93,13 +93,32 @@ TEST_F(Tuning, IraceTunesOnATinyBudget) {
         std::string settings;
         words >> id;
         std::getline(words, settings);
-        // The runner's own translation of a flag's value, then the program's checks.
         const program_run run = shell("./target-runner " + id + " 1 5 graphe.csv" + settings);
         EXPECT_EQ(run.status, 0) << line << run.err;
         EXPECT_EQ(run.out, "0.0\n") << line;  // the example's optimum, whatever the settings
+        // The line pastes back into the program as irace prints it.
+        EXPECT_EQ(shell("colony -n 200 -s 5 --no-draw --json graphe.csv" + settings).status, 0)
+            << line;
         ++checked;
     }
     EXPECT_GE(checked, 1) << tuned.out;
+}
+
+// The runner writes nothing where irace runs, and reads a run's document
+// whatever its size: a 12,000-node chain's paths make one of 200 KiB and more.
+TEST_F(Tuning, TheRunnerWritesNothingAndReadsLargeDocuments) {
+    write_file(work("target-runner"), read_file(COLONY_TUNING "/target-runner"));
+    std::string chain = "12000 0 11999\n";
+    for (int v = 0; v + 1 < 12000; ++v) {
+        chain += std::to_string(v) + " " + std::to_string(v + 1) + " 1\n";
+    }
+    write_file(work("chain.csv"), chain);
+    const program_run run = shell(
+        "chmod +x target-runner && WALKS=2 ./target-runner 1 1 3 chain.csv --method=mmas "
+        "--local-search=true --learn=false");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "0.0\n");
+    EXPECT_FALSE(file_exists(work("le_plus_court_chemin.txt")));
 }
 
 }  // namespace
