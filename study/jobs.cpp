@@ -1,13 +1,16 @@
 // --study FILE: the jobs run on the local cores (resuming an output file
 // under its lock), listed by --plan, or one run alone by --job N.
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -91,8 +94,8 @@ int run_job(const study_job& job, const std::function<bool(const std::string&)>&
     }
     options.jobs = threads;
     options.ant_threads = 1;  // the jobs and their trials fill the cores
-    study_lines lines({job.graph, job.config, job.number, job.block}, write, progress,
-                      std::move(written));
+    study_lines lines({job.graph, job.config, job.number, job.block, job_options(job)}, write,
+                      progress, std::move(written));
     return run_program(options, false, &lines);
 }
 
@@ -100,7 +103,8 @@ int run_job(const study_job& job, const std::function<bool(const std::string&)>&
 // a last line cut short (a run interrupted as it wrote) is taken away. Only
 // a regular file is read back: a device or a pipe holds no trials to resume
 // (and a FIFO would wait for a writer for ever).
-std::set<trial_key> done_trials(const std::string& file, bool& ok) {
+std::set<trial_key> done_trials(const std::string& file, bool& ok,
+                                std::map<trial_key, std::string>& options) {
     std::set<trial_key> done;
     ok = true;
     if (!is_regular_file(file)) {
@@ -118,7 +122,9 @@ std::set<trial_key> done_trials(const std::string& file, bool& ok) {
     }
     for (std::size_t at = 0; at < whole;) {
         const std::size_t end = text.find('\n', at);
-        if (std::optional<trial_key> key = key_of_line(text.substr(at, end - at))) {
+        const std::string line = text.substr(at, end - at);
+        if (std::optional<trial_key> key = key_of_line(line)) {
+            options.emplace(*key, options_of_line(line));
             done.insert(std::move(*key));
         }
         at = end + 1;
@@ -144,6 +150,60 @@ int run_one_job(const study_job& job, int threads) {
                      written, job.trials);
     }
     return status;
+}
+
+// What differs between the options a trial ran with and the study's now:
+// the first word of each that the other lacks.
+std::string options_difference(const std::string& was, const std::string& now) {
+    const auto words = [](const std::string& text) {
+        std::istringstream in(text);
+        std::vector<std::string> all;
+        for (std::string w; in >> w;) {
+            all.push_back(w);
+        }
+        return all;
+    };
+    const std::vector<std::string> a = words(was);
+    const std::vector<std::string> b = words(now);
+    const auto first_missing = [](const std::vector<std::string>& from,
+                                  const std::vector<std::string>& in) {
+        for (const std::string& w : from) {
+            if (std::find(in.begin(), in.end(), w) == in.end()) {
+                return w;
+            }
+        }
+        return std::string();
+    };
+    const std::string old_word = first_missing(a, b);
+    const std::string new_word = first_missing(b, a);
+    if (!old_word.empty() && !new_word.empty()) {
+        return old_word + " where the study gives " + new_word;
+    }
+    return !new_word.empty() ? "without " + new_word + ", which the study gives now"
+                             : "with " + old_word + ", which the study no longer gives";
+}
+
+// Whether the output holds a trial of the study with other options than the
+// study gives it now (other walks, another setting): said, for it is not
+// this study's trial and is not taken as done.
+bool other_options_held(const std::string& name, const study& s,
+                        const std::map<trial_key, std::string>& options) {
+    for (const study_job& job : s.jobs) {
+        const std::string now = job_options(job);
+        for (int i = 0; i < job.trials; ++i) {
+            const auto held = options.find({job.graph, job.config, trial_seed(job.first_seed, i)});
+            if (held != options.end() && !held->second.empty() && held->second != now) {
+                std::fprintf(stderr,
+                             "colony: --output: '%s' holds trials of %s, %s run with other "
+                             "options than the study gives now (%s): give another --output, or "
+                             "take their lines out of it\n",
+                             name.c_str(), job.graph.c_str(), job.config.c_str(),
+                             options_difference(held->second, now).c_str());
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // Opens --output, locked, and reads back the trials it holds into `done`:
@@ -177,13 +237,14 @@ int open_output(const std::string& name, const study& s, bool wait, appending_fi
         return 1;
     }
     bool ok = true;
-    done = done_trials(name, ok);
+    std::map<trial_key, std::string> options;
+    done = done_trials(name, ok, options);
     if (!ok) {
         std::fprintf(stderr, "colony: --output: cannot write '%s': %s\n", name.c_str(),
                      std::strerror(errno));
         return 1;
     }
-    return 0;
+    return other_options_held(name, s, options) ? 1 : 0;
 }
 
 // Runs the jobs whose trials `done` does not hold, in order, with a meter

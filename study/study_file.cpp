@@ -231,6 +231,14 @@ int trials_held(const study_job& job, const std::set<trial_key>& done) {
     return held;
 }
 
+std::string job_options(const study_job& job) {
+    std::string text;
+    for (std::size_t k = 2; k < job.args.size(); ++k) {  // past --trials and --seed
+        text += (text.empty() ? "" : " ") + job.args[k];
+    }
+    return text;
+}
+
 std::optional<study> read_study(const std::string& file, std::FILE* diag, bool read_graphs) {
     faults f;
     const std::optional<ojson> doc = parsed_study(file, diag, f);

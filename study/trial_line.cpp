@@ -247,7 +247,20 @@ std::string trial_line_text(const line_labels& labels, const finished_trial& tri
     line["walks_to_best"] = best.found ? json(best.after) : json(nullptr);
     line["seconds_to_best"] = best.found ? json(best.seconds) : json(nullptr);
     line.update(line_settings(trial));
+    if (!labels.options.empty()) {
+        line["options"] = labels.options;
+    }
     return line.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+std::string options_of_line(const std::string& text) {
+    try {
+        const nlohmann::json line = nlohmann::json::parse(text);
+        const auto it = line.find("options");
+        return it != line.end() && it->is_string() ? it->get<std::string>() : std::string();
+    } catch (const nlohmann::json::exception&) {
+        return "";
+    }
 }
 
 std::optional<trial_key> key_of_line(const std::string& text) {

@@ -29,6 +29,9 @@ struct study_job {
 
 // How many of the job's trials `done` holds (an output read back).
 int trials_held(const study_job& job, const std::set<trial_key>& done);
+// What a job's trials run with beyond their number and seeds, as one text:
+// its options from the walks on, the graph file last.
+std::string job_options(const study_job& job);
 
 struct study {
     std::vector<study_job> jobs;

@@ -22,6 +22,10 @@ struct line_labels {
     std::string config;
     int job = 0;    // the first trial's job: trial i's is job + i / block
     int block = 1;  // the trials of a job
+    // What the trials ran with beyond their seeds: the job's options, the
+    // walks and the graph file among them (job_options). A resumed study
+    // runs no trial whose line holds other options.
+    std::string options;
 };
 
 // The line of one trial, with its newline: its graph, configuration, job and
@@ -33,6 +37,9 @@ using trial_key = std::tuple<std::string, std::string, unsigned>;
 // The trial a line is, when it names one (whatever else it holds: the merge
 // says what is wrong with it).
 std::optional<trial_key> key_of_line(const std::string& text);
+// The options a trial line says its trial ran with ("" for a line written
+// before they were carried, or none).
+std::string options_of_line(const std::string& text);
 
 // One trial line as the merge takes it.
 struct merged_line {

@@ -290,6 +290,30 @@ TEST_F(Study, OneStudyWritesAnOutputAtATime) {
     EXPECT_EQ(lines_of(read_file(work("got.jsonl"))).size(), 6u);
 }
 
+// A study run again on its output after its walks or a configuration
+// changed is refused, naming what differs, not reported complete.
+TEST_F(Study, AResumeWithOtherSettingsIsRefused) {
+    const std::string graphs = R"({"graphs":[{"name":"g","file":"graphe.csv"}],)";
+    write_file(work("w.json"), graphs + R"("configs":[{"method":"as"}],"walks":20,"trials":2})");
+    ASSERT_EQ(with("--study w.json --output out.jsonl").status, 0);
+    EXPECT_EQ(with("--study w.json --output out.jsonl").err,
+              "colony: the study is complete: 'out.jsonl' holds all of its 2 trials\n");
+    write_file(work("w.json"), graphs + R"("configs":[{"method":"as"}],"walks":30,"trials":2})");
+    const program_run walks = with("--study w.json --output out.jsonl");
+    EXPECT_EQ(walks.status, 1);
+    EXPECT_EQ(walks.err,
+              "colony: --output: 'out.jsonl' holds trials of g, as run with other options than "
+              "the study gives now (--ants=20 where the study gives --ants=30): give another "
+              "--output, or take their lines out of it\n");
+    write_file(work("w.json"), graphs + R"("configs":[{"name":"as","method":"as","rate":0.2}],)"
+                                        R"("walks":20,"trials":2})");
+    const program_run rate = with("--study w.json --output out.jsonl");
+    EXPECT_EQ(rate.status, 1);
+    EXPECT_NE(rate.err.find("(without --rate=0.2, which the study gives now)"), std::string::npos)
+        << rate.err;
+    EXPECT_EQ(lines_of(read_file(work("out.jsonl"))).size(), 2u);
+}
+
 // --jobs caps the threads of a study run here and of a job alone, and the
 // plan's lines carry it: a study of one job of four trials on one thread
 // starts no thread beside the main one.
