@@ -47,7 +47,7 @@ printf 'Source: colony\n\nPackage: colony\nArchitecture: any\n' >"$work/src/debi
 module=$(find "$stage/usr/lib/python3/dist-packages/colony" -name '_colony.*.so' 2>/dev/null || true)
 depends=$(cd "$work/src" && dpkg-shlibdeps -O "$stage/usr/bin/colony" $module 2>/dev/null |
     sed -n 's/^shlibs:Depends=//p')
-suggests="xdg-utils, chromium"
+suggests="xdg-utils, chromium, r-cran-irace, parallel"
 if [[ -n $module ]]; then
     minor=$(basename "$module" | sed -n 's/^_colony\.cpython-3\([0-9]*\)-.*/\1/p')
     depends="$depends, python3 (>= 3.$minor~), python3 (<< 3.$((minor + 1)))"

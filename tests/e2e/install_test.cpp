@@ -67,6 +67,7 @@ class Install : public Program {
             doc + "studies/methods.json",
             doc + "tuning/scenario.txt",
             doc + "tuning/target-runner",
+            doc + "tuning/tune_mmas.sh",
             "/usr/share/zsh/vendor-completions/_colony",
         };
 #ifdef COLONY_PYTHON_MODULE
@@ -175,7 +176,9 @@ TEST_F(Install, TheDebianPackageHoldsTheTreeAndLintianFindsNoFault) {
     const program_run control = shell("dpkg-deb -f '" + deb + "' Depends Suggests");
     EXPECT_NE(control.out.find("libcgraph6"), std::string::npos) << control.out;
     EXPECT_NE(control.out.find(", graphviz\n"), std::string::npos) << control.out;
-    EXPECT_NE(control.out.find("Suggests: xdg-utils, chromium"), std::string::npos) << control.out;
+    EXPECT_NE(control.out.find("Suggests: xdg-utils, chromium, r-cran-irace, parallel"),
+              std::string::npos)
+        << control.out;
 #ifdef COLONY_PYTHON_MODULE
     EXPECT_NE(control.out.find(", python3 (>= 3."), std::string::npos) << control.out;
     // The module's bytecode is compiled on install and cleaned away on removal.
