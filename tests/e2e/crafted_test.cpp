@@ -56,18 +56,19 @@ TEST_F(Crafted, EachIsRefusedWithItsPlace) {
          "g.json: edge 1 names a node that is not listed: " + repeated("[", 60) + "..."},
         {"Pajek vertices past the cap", "g.net", "*vertices 200000000\n",
          "g.net:1: the vertex count must lie in 0 .. 100000000"},
+        {"a Pajek matrix, which is not read", "g.net", "*vertices 2\n*matrix\n0 1\n1 0\n",
+         "g.net:2: *matrix is not read: only *vertices, *arcs and *edges are"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         write_file(work(c.file), c.text);
         const program_run r =
             with(std::string("--method as -n 1 --no-draw --from 0 --to 1 ") + c.file);
-        const std::string first = r.err.substr(0, r.err.find('\n'));
         if (c.said.empty()) {
             EXPECT_EQ(r.status, 0) << r.err;
-        } else {
+        } else {  // said once, and nothing else
             EXPECT_EQ(r.status, 1) << r.err;
-            EXPECT_EQ(first, c.said);
+            EXPECT_EQ(r.err, c.said + "\n");
         }
     }
 }

@@ -115,6 +115,20 @@ TEST_F(Picture, LevelsOfAnyScaleShowWhereTheyDiffer) {
     EXPECT_GE(levels.size(), 2u);
 }
 
+// The start is drawn once, as the start, where it is the food too; a food
+// outside the graph is drawn nowhere.
+TEST_F(Picture, TheEndsAreDrawnOnceAndOnlyWhereTheyAre) {
+    for (const char* food : {"0", "5"}) {
+        SCOPED_TRACE(food);
+        graph_file(std::string("3 0 ") + food + "\n0 1 1\n1 2 1\n");
+        with("-n 5 -r 0.5 -s 1 --pheromone-picture --no-draw --no-view --no-matrices");
+        const std::string dot = read_file(work("pheromone.dot"));
+        EXPECT_NE(dot.find("  0 [shape=invhouse, label=\"0\\nstart\"];\n"), std::string::npos)
+            << dot;
+        EXPECT_EQ(dot.find("doublecircle"), std::string::npos) << dot;
+    }
+}
+
 TEST_F(Picture, TheColonysPathAndTheExactOneApart) {
     // One ant, sent the long way 0 -> 1 -> 3 by the seed; the shortest is 0 -> 2 -> 3.
     graph_file("4 0 3\n0 1 1\n1 3 8\n0 2 5\n2 3 1\n");

@@ -290,6 +290,16 @@ TEST_F(Study, OneStudyWritesAnOutputAtATime) {
     EXPECT_EQ(lines_of(read_file(work("got.jsonl"))).size(), 6u);
 }
 
+// A trial line keeps a name as the study gives it, in UTF-8, not escaped.
+TEST_F(Study, ALineKeepsANonAsciiNameAsItIs) {
+    write_file(work("w.json"), R"({"graphs":[{"name":"Évry–Corbeil","file":"graphe.csv"}],)"
+                               R"("configs":[{"name":"µ","method":"as"}],"walks":10,"trials":1})");
+    const program_run r = with("--study w.json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(R"("graph":"Évry–Corbeil")"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"("config":"µ")"), std::string::npos) << r.out;
+}
+
 // A study run again on its output after its walks or a configuration
 // changed is refused, naming what differs, not reported complete.
 TEST_F(Study, AResumeWithOtherSettingsIsRefused) {
