@@ -155,6 +155,15 @@ TEST_F(Crafted, AByteOrderMarkIsSkippedAndANameAttributeWarnedOf) {
               "node-link files alone\n");
 }
 
+// A CSV field's doubled quote is one quote of the name, as pandas writes it.
+TEST_F(Crafted, ADoubledQuoteInACsvFieldIsOneQuote) {
+    write_file(work("q.csv"), "source,target,weight\n\"say \"\"hi\"\"\",b,2\nb,c,3\n");
+    const program_run r =
+        with("--from 'say \"hi\"' --to c --method as -n 1 --no-draw --exact --json q.csv");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(R"("names":["say \"hi\"","b","c"])"), std::string::npos) << r.out;
+}
+
 // A Pajek file of many vertices that no line names reads them by their
 // numbers, without a table of names: a million of them, and a path between
 // two that an edge joins.
