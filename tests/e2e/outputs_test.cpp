@@ -66,6 +66,20 @@ TEST_F(Outputs, ALinkIsFollowedAndStaysALink) {
     EXPECT_EQ(std::system(("test $(ls -A '" + work("kept") + "' | wc -l) -eq 3").c_str()), 0);
 }
 
+// A relative link's target is relative to the link's own folder, not to
+// the working directory: a page asked for as sub/link.html, a link to
+// page.html not made yet, is written as sub/page.html.
+TEST_F(Outputs, ARelativeLinkLeadsFromItsOwnFolder) {
+    graph_file(chain_graph);
+    std::system(("mkdir '" + work("sub") + "'").c_str());
+    ASSERT_EQ(symlink("page.html", work("sub/link.html").c_str()), 0);
+    const program_run r = with("-n 5 -r 0.5 -s 1 --no-matrices --no-draw --html sub/link.html");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(is_link(work("sub/link.html")));
+    EXPECT_NE(read_file(work("sub/page.html")).find("</html>"), std::string::npos);
+    EXPECT_FALSE(file_exists(work("page.html")));
+}
+
 TEST_F(Outputs, AFifoIsWrittenInPlace) {
     graph_file(chain_graph);
     ASSERT_EQ(mkfifo(work("page.fifo").c_str(), 0600), 0);
