@@ -38,6 +38,9 @@ struct run_options {
     std::optional<int> ants;                   // the question is not asked when given
     std::optional<double> rate;                // likewise; strictly between 0 and 1
     std::optional<unsigned> seed;              // instead of the clock
+    // Options were given: the console may say what the dialogue's output
+    // alone does not (the program with no argument stays as it is).
+    bool any_option = false;
     bool matrices = true;
     bool draw = true;
     bool view = true;

@@ -263,6 +263,7 @@ void settle(const CLI::App& app, run_options& options, std::FILE* err) {
 parsed_command_line parse_command_line(int argc, const char* const* argv, run_options& options,
                                        std::FILE* out, std::FILE* err) {
     CLI::App app{"colony", "colony"};
+    options.any_option = argc > 1;
     app.set_help_flag();  // help and version are this program's own texts
     app.allow_extras();   // unknown options are said in this program's words
     // As in GNU tools, an option given twice counts once: the last time.

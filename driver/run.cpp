@@ -126,6 +126,9 @@ void print_run(const run_options& options, input_format format, const run_state&
     }
     std::printf("number of ants lost : %d\n", result.outcome.lost);
     print_colony_path(result.path, &net);
+    if (!result.path.found && options.any_option) {
+        std::puts("no path from the anthill to the food was found");
+    }
 }
 
 // The drawing and the pheromone picture, as asked, each named in `files`

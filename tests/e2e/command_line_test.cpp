@@ -243,6 +243,19 @@ TEST_F(CommandLine, AFlagTakesTrueOrFalse) {
               "colony: option '--json' doesn't allow an argument\nTry 'colony --help'.\n");
 }
 
+// A run given options that finds no path says so in English beside the
+// dialogue's own French line; the dialogue alone keeps its line as it is.
+TEST_F(CommandLine, ANoPathRunSaysSoInEnglishToo) {
+    graph_file("3 0 2\n0 1 1\n");
+    const program_run r = with("-n 5 -r 0.5 -s 1 --no-draw --no-matrices");
+    EXPECT_EQ(r.out,
+              "number of ants lost : 5\nAucun chemin ne peut \xc3\xaatre d\xc3\xa9"
+              "fini\nno path from the anthill to the food was found\n");
+    const program_run dialogue = run("5\n0.5\n");
+    EXPECT_EQ(dialogue.out.find("no path from the anthill"), std::string::npos);
+    EXPECT_NE(dialogue.out.find("Aucun chemin ne peut"), std::string::npos);
+}
+
 // --help says what the program does whatever the ends, and no line of it
 // ends in mid-sentence.
 TEST_F(CommandLine, TheHelpSaysWhatItDoesInWholeSentences) {
