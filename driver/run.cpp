@@ -312,6 +312,14 @@ int single_run(const network& net, const run_options& options, input_format form
         print_epochs(net, params.changes, changes->exact, result.outcome.recovered_after);
     }
     written = draw_run(options, *state, params, result, asked_exact, files) && written;
+    if (options.pheromone_picture && !options.json) {  // where what the colony learned is
+        const auto drawn = std::find(files.begin(), files.end(), pheromone_file_name);
+        if (drawn != files.end()) {
+            const bool rendered = drawn + 1 != files.end() && drawn[1].rfind(*drawn, 0) == 0;
+            std::printf("the pheromone is drawn in %s%s\n", drawn->c_str(),
+                        rendered ? (" and " + drawn[1]).c_str() : "");
+        }
+    }
     if (replay.watching()) {
         if (changes != nullptr && options.exact) {
             replay.epochs_exact(&first_exact, changes->exact);

@@ -53,6 +53,10 @@ TEST_F(Picture, ShowsWhatTheColonyLearned) {
         with("-s 7 -n 200 -r 0.3 --exact --pheromone-picture --no-view --no-draw --no-matrices");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_NE(r.out.find("shortest path is [0] [2] [4] \n"), std::string::npos) << r.out;
+    // The console says where the picture is.
+    EXPECT_NE(r.out.find("\nthe pheromone is drawn in pheromone.dot and pheromone.dot.png\n"),
+              std::string::npos)
+        << r.out;
     const auto edges = read_edges(work("pheromone.dot"));
     // Every edge the ants can take, once; 1 -> 0 (0.5) is no edge for them.
     std::set<std::pair<int, int>> pairs;
