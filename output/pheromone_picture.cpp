@@ -47,7 +47,13 @@ bool create_pheromone_vis(const run_state& state, const colony_path& path, const
     remove_pictures(pheromone_file_name);  // an earlier picture no longer shows this run
     output_file out(pheromone_file_name);
     out.print("digraph Pheromone {\n");
-    out.print("  graph [label=%s, labelloc=t, fontsize=12];\n", dot_quoted(caption).c_str());
+    // The caption, and beneath it what the colours and labels say.
+    const std::string quoted = dot_quoted(caption);
+    const std::string label =
+        quoted.substr(0, quoted.size() - 1) +
+        "\\nedges: length / pheromone; green: walked to the food, the wider the stronger; "
+        "grey: never\\nred: the colony's path; dashed blue: the exact path\"";
+    out.print("  graph [label=%s, labelloc=t, fontsize=12];\n", label.c_str());
     out.print("  node [shape=circle];\n");
     // The range of the updated edges' pheromone, for the pen widths.
     double lowest = HUGE_VAL;

@@ -97,6 +97,12 @@ TEST_F(Picture, ShowsWhatTheColonyLearned) {
     }
     EXPECT_NE(read_file(work("pheromone.dot")).find("label=\"ants 200, rate 0.3, seed 7, lost "),
               std::string::npos);
+    // Beneath the caption, what the colours and labels say.
+    EXPECT_NE(read_file(work("pheromone.dot"))
+                  .find("\\nedges: length / pheromone; green: walked to the food, the wider the "
+                        "stronger; grey: never\\nred: the colony's path; dashed blue: the exact "
+                        "path\""),
+              std::string::npos);
     EXPECT_TRUE(is_png(work("pheromone.dot.png")));
     EXPECT_FALSE(file_exists(work("test2.dot")));
 }
