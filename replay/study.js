@@ -312,12 +312,17 @@
       }
     }
     const f = graph.friedman;
-    if (f && f.p !== null) {
+    if (f && f.p !== null && f.statistic === 0) {
+      // No seed tells the configurations apart: no statistic and no picture.
+      element('h3', section, 'Friedman\'s test and the critical difference of the mean ranks');
+      element('p', section, 'The configurations rank alike on every one of the ' + f.blocks +
+        ' seeds: there is nothing to test.');
+    } else if (f && f.p !== null) {
       element('h3', section, 'Friedman\'s test and the critical difference of the mean ranks');
       element('p', section, '\u03c7\u00b2 = ' + f.statistic.toFixed(3) + ' with ' + f.df +
-        ' degrees of freedom over ' + f.blocks + ' seeds, p = ' + f.p.toPrecision(3) +
-        '; Nemenyi\'s critical difference ' + f.critical_difference.toFixed(3) +
-        ': the configurations a bar joins are not told apart.');
+        (f.df === 1 ? ' degree' : ' degrees') + ' of freedom over ' + f.blocks +
+        ' seeds, p = ' + f.p.toPrecision(3) + '; Nemenyi\'s critical difference ' +
+        f.critical_difference.toFixed(3) + ': the configurations a bar joins are not told apart.');
       difference_picture(section, graph);
     }
     if (graph.tests.length > 0) {

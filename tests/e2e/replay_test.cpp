@@ -461,12 +461,35 @@ TEST_F(ReplayPage, AStudysPageDrawsItsDistributions) {
     EXPECT_NE(page.dom.find("<th>p (Holm)</th>"), std::string::npos);
     EXPECT_NE(page.dom.find("Friedman's test and the critical difference"), std::string::npos);
     EXPECT_NE(page.dom.find("with 2 degrees of freedom over 30 seeds"), std::string::npos);
-    // One legend for every chart; a critical-difference picture and a
-    // matrix of the tests per graph, the matrix collapsed.
+    // One legend for every chart; a critical-difference picture where a
+    // seed tells the configurations apart (the roads; on the example graph
+    // every trial is optimal: nothing to test), and a matrix of the tests
+    // per graph, the matrix collapsed.
     EXPECT_EQ(elements(page.dom, "button", "type=\"button\"").size(), 3u);
-    EXPECT_EQ(elements(page.dom, "svg", "class=\"cd\"").size(), 2u);
+    EXPECT_EQ(elements(page.dom, "svg", "class=\"cd\"").size(), 1u);
+    EXPECT_NE(page.dom.find("rank alike on every one of the 30 seeds"), std::string::npos);
     EXPECT_EQ(elements(page.dom, "table", "class=\"matrix\"").size(), 2u);
     EXPECT_EQ(page.dom.find("<details open"), std::string::npos);
+}
+
+// Where no seed tells the configurations apart (every gap zero), the page
+// says there is nothing to test, with no statistic and no picture.
+TEST_F(ReplayPage, AStudyWithNothingToTellApartSaysSo) {
+    const browsed page = study_page(R"("configs": [{"method": "mmas", "heuristic": "goal",
+                                                  "local_search": true, "rate": [0.02, 0.1]}],
+                                     "walks": 300, "trials": 10)");
+    EXPECT_NE(page.dom.find("The configurations rank alike on every one of the 10 seeds: there "
+                            "is nothing to test."),
+              std::string::npos);
+    EXPECT_EQ(page.dom.find("\u03c7\u00b2 ="), std::string::npos);
+    EXPECT_TRUE(elements(page.dom, "svg", "class=\"cd\"").empty());
+}
+
+// Two configurations that differ: one degree of freedom, in the singular.
+TEST_F(ReplayPage, OneDegreeOfFreedomIsSingular) {
+    const browsed page = study_page(R"("configs": [{"method": "as", "rate": [0.1, 0.9]}],
+                                     "walks": 300, "trials": 10)");
+    EXPECT_NE(page.dom.find("with 1 degree of freedom over 10 seeds"), std::string::npos);
 }
 
 // Twenty configurations on two graphs: 24 styles tell them apart, and the
