@@ -70,23 +70,11 @@ colony_outcome run_lrta(const run_context& run) {
     const run_parameters& params = run.params;
     goal_values& goal = *run.goal;
     const network& net = state.net();
+    if (std::optional<colony_outcome> at_once = outcome_without_steps(net, params, run.optimum)) {
+        return *at_once;
+    }
     colony_outcome outcome;
-    if (params.ants <= 0 || !net.valid(0)) {
-        return outcome;
-    }
     walk_keeper keeper(net, run.optimum);
-    if (net.food() == 0 || (!net.reaches_food(0) && params.changes.empty())) {
-        outcome.walks = params.ants;
-        if (net.food() == 0) {  // at the food at once
-            keeper.count_walk();
-            keeper.offer_simple({0});
-            outcome.walk = keeper.best();
-            outcome.optimum_after = keeper.optimum_after();
-        } else {
-            outcome.lost = params.ants;
-        }
-        return outcome;
-    }
     change_clock clock(params);
     walk_ground ground(net);
     const long long budget = walk_budget(net);
@@ -118,11 +106,7 @@ colony_outcome run_lrta(const run_context& run) {
             break;
         }
     }
-    outcome.walks = keeper.walks();
-    outcome.walk = keeper.best();
-    outcome.optimum_after = keeper.optimum_after();
-    outcome.recovered_after = keeper.recovered();
-    outcome.learned = {goal.learned(), goal.visited()};
+    close_outcome(outcome, keeper, &goal);
     return outcome;
 }
 

@@ -114,7 +114,7 @@ std::vector<option_row> choice_rows() {
     };
 }
 
-// The ranks, the bounds, the heuristic and the candidate lists.
+// The ranks and MAX-MIN's bound.
 std::vector<option_row> bound_rows() {
     return {
         {"--ranks",
@@ -151,6 +151,12 @@ std::vector<option_row> bound_rows() {
          uses_p_best,
          study_part::config,
          value_kind::number},
+    };
+}
+
+// The heuristic, what the ants learn of it, and its landmarks.
+std::vector<option_row> heuristic_rows() {
+    return {
         {"--heuristic", 25, "H", "--heuristic=H",
          "the variants' weight of an edge beside its pheromone:\n"
          "length (1 / length, the default) or goal (1 / its\n"
@@ -228,6 +234,12 @@ std::vector<option_row> bound_rows() {
          uses_heuristic,
          study_part::config,
          value_kind::number},
+    };
+}
+
+// The candidate lists and how a walk shares its deposit.
+std::vector<option_row> list_rows() {
+    return {
         {"--candidates",
          28,
          "K",
@@ -274,7 +286,7 @@ std::vector<option_row> bound_rows() {
 }  // namespace
 
 std::vector<option_row> method_rows() {
-    return joined({choice_rows(), bound_rows()});
+    return joined({choice_rows(), bound_rows(), heuristic_rows(), list_rows()});
 }
 
 }  // namespace colony

@@ -147,6 +147,46 @@ class walk_keeper {
     long long optimum_after_ = -1;
 };
 
+// The outcome of a run in which no ant takes a step: none walks, every ant
+// is at the food at once (the first walk the best), or every ant is lost at
+// once, the food out of reach for good; none when the ants have a way to walk.
+inline std::optional<colony_outcome> outcome_without_steps(const network& net,
+                                                           const run_parameters& params,
+                                                           std::optional<double> optimum) {
+    colony_outcome outcome;
+    if (params.ants <= 0 || !net.valid(0)) {
+        return outcome;
+    }
+    if (net.food() == 0) {
+        walk_keeper keeper(net, optimum);
+        keeper.count_walk();
+        keeper.offer_simple({0});
+        outcome.walks = params.ants;
+        outcome.walk = keeper.best();
+        outcome.optimum_after = keeper.optimum_after();
+        return outcome;
+    }
+    if (!net.reaches_food(0) && params.changes.empty()) {
+        outcome.lost = params.ants;
+        outcome.walks = params.ants;
+        return outcome;
+    }
+    return std::nullopt;
+}
+
+// A run's outcome at its end, from its keeper, and its learned values where
+// it learned (`learned` not null).
+inline void close_outcome(colony_outcome& outcome, const walk_keeper& keeper,
+                          const goal_values* learned) {
+    outcome.walks = keeper.walks();
+    outcome.walk = keeper.best();
+    outcome.optimum_after = keeper.optimum_after();
+    outcome.recovered_after = keeper.recovered();
+    if (learned != nullptr) {
+        outcome.learned = {learned->learned(), learned->visited()};
+    }
+}
+
 // Tells `watch` of the moment after `walks` walks: the lost ants, the
 // keeper's shortest walk since the moment before and its best so far, and
 // the state's pheromone.

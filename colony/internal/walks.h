@@ -129,6 +129,26 @@ inline void search_corridor(const network& net, const run_parameters& params, co
     }
 }
 
+// What a method's run does when the network has changed under it: the
+// trails evened around the change (kept) or started again, the bound's
+// values made sound for the new network, the method's own reading of it,
+// the rest deposit's ways forgotten and every weight read again.
+template <class Context>
+void meet_change(Context& c, const change_clock& clock) {
+    const bool restart = c.run.params.restart_on_change;
+    if (!restart) {
+        even_trails_around(c.run.state, clock.changed());
+    }
+    if (c.run.goal != nullptr) {
+        c.run.goal->changed(clock.fell(), restart, clock.met());
+    }
+    c.changed(restart);
+    if (c.credit != nullptr) {
+        c.credit->forget();
+    }
+    c.weights.refresh();
+}
+
 // Runs params.ants walks of simple_walker in iterations of params.colony_size
 // ants. An iteration keeps its best complete walk alone (the first of the
 // shortest): every other one is handed to passed(slots, length) as soon as
@@ -148,24 +168,11 @@ colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Cha
     const colony_watch* watch = c.run.watch;
     choice_weights& weights = c.weights;
     const network& net = state.net();
+    if (std::optional<colony_outcome> at_once = outcome_without_steps(net, params, c.run.optimum)) {
+        return *at_once;
+    }
     colony_outcome outcome;
-    if (params.ants <= 0 || !net.valid(0)) {
-        return outcome;
-    }
     walk_keeper keeper(net, c.run.optimum);
-    if (net.food() == 0) {  // every ant is at the food at once: the first is the best
-        keeper.count_walk();
-        keeper.offer_simple({0});
-        outcome.walks = params.ants;
-        outcome.walk = keeper.best();
-        outcome.optimum_after = keeper.optimum_after();
-        return outcome;
-    }
-    if (!net.reaches_food(0) && params.changes.empty()) {  // every ant is lost at once
-        outcome.lost = params.ants;
-        outcome.walks = params.ants;
-        return outcome;
-    }
     change_clock clock(params);
     ant_walking walking(c, net);
     std::vector<char> in_corridor(static_cast<std::size_t>(net.num()), 0);
@@ -212,17 +219,7 @@ colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Cha
             make_whole();
         }
         if (clock.apply_due(state, keeper, done)) {
-            if (!params.restart_on_change) {
-                even_trails_around(state, clock.changed());
-            }
-            if (c.run.goal != nullptr) {
-                c.run.goal->changed(clock.fell(), params.restart_on_change, clock.met());
-            }
-            c.changed(params.restart_on_change);
-            if (c.credit != nullptr) {
-                c.credit->forget();
-            }
-            weights.refresh();
+            meet_change(c, clock);
             walking.refresh();
         }
         const int ants = std::min(std::max(1, params.colony_size), params.ants - done);
@@ -250,13 +247,7 @@ colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Cha
         }
     }
     make_whole();
-    outcome.walks = keeper.walks();
-    outcome.walk = keeper.best();
-    outcome.optimum_after = keeper.optimum_after();
-    outcome.recovered_after = keeper.recovered();
-    if (goal != nullptr) {
-        outcome.learned = {goal->learned(), goal->visited()};
-    }
+    close_outcome(outcome, keeper, goal);
     return outcome;
 }
 
