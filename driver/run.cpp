@@ -16,6 +16,7 @@
 
 #include "driver/driver.h"
 #include "internal/changes.h"
+#include "internal/run_bounds.h"
 #include "internal/run_report.h"
 #include "output/output.h"
 #include "sys/sys.h"
@@ -60,13 +61,11 @@ int ant_threads_for(const run_options& options, const network& net) {
         // more would hold a walker's arrays each for the same answer.
         const int ants = std::max(1, options.params.colony_size);
         const int most = std::max(1, std::min(ants, core_count()));
-        if (options.ant_threads > most &&
-            method_info(options.params.how).ants_side_by_side) {
+        if (options.ant_threads > most && method_info(options.params.how).ants_side_by_side) {
             std::fprintf(stderr,
                          "colony: warning: --threads %d: the %d ants of an iteration walk on %d "
                          "threads, %s\n",
-                         options.ant_threads, ants, most,
-                         most == ants ? "one each" : "one a core");
+                         options.ant_threads, ants, most, most == ants ? "one each" : "one a core");
         }
         return std::min(options.ant_threads, most);
     }
@@ -211,53 +210,6 @@ std::optional<network> graph_of(const run_options& options, std::FILE* diag, int
     }
     format = *asked;
     return read_graph_of(options, format, status, diag);
-}
-
-// The goal's bounds, when the method weighs its moves by them, into `bounds`
-// and the parameters; under changes they hold for every epoch. False, said,
-// when memory ran out.
-bool find_bounds(const network& net, const run_changes* changes, const run_options& options,
-                 run_parameters& params, std::optional<goal_bounds>& bounds,
-                 std::vector<std::vector<double>>& epoch_bounds) {
-    // With --bound-quality, more landmarks are added where the bound is weak.
-    const int landmarks = options.landmarks.value_or(landmarks_for(net.num()));
-    const double wanted = options.bound_quality;
-    const int most = wanted > 0.0 ? std::max(landmarks, most_landmarks_for(net.num())) : landmarks;
-    if ((method_info(params.how).settings & uses_heuristic) != 0 &&
-        params.heuristic == heuristic_kind::goal) {
-        try {
-            // Under changes, the bounds hold for every epoch: each edge at its shortest.
-            const int threads = options.threads();
-            bounds = changes != nullptr ? find_goal_bounds(shortest_of_epochs(net, *changes),
-                                                           landmarks, most, wanted, threads)
-                                        : find_goal_bounds(net, landmarks, most, wanted, threads);
-            // A fresh colony at each change starts from its epoch's own
-            // bound, and learned values rise to it.
-            if (changes != nullptr && (params.restart_on_change || learns(params))) {
-                epoch_bounds.push_back(
-                    find_goal_bounds(net, landmarks, most, wanted, threads).to_food);
-                for (const network& epoch : changes->networks) {
-                    epoch_bounds.push_back(
-                        find_goal_bounds(epoch, landmarks, most, wanted, threads).to_food);
-                }
-                params.epoch_goal_bounds = epoch_bounds;
-            }
-        } catch (const std::bad_alloc&) {
-            std::fputs("colony: not enough memory for the goal's bounds\n", stderr);
-            return false;
-        }
-        params.goal_bound = bounds->to_food;
-        if (std::all_of(bounds->to_food.begin(), bounds->to_food.end(),
-                        [](double h) { return h == 0.0; }) &&
-            net.valid(0) && net.food() != 0) {
-            std::fputs(
-                "colony: warning: the goal's bound is 0 at every node (no landmark or position "
-                "tells of the distance to the food): --heuristic goal weighs moves by their "
-                "length alone\n",
-                stderr);
-        }
-    }
-    return true;
 }
 
 // One colony run and its report: the console's lines, the result file, the
@@ -409,16 +361,10 @@ int run_network(const network& net, input_format format, const run_options& opti
         options.exact ? exact_nodes_of(first_exact, met) : std::vector<std::vector<int>>{};
     params.exact_nodes = exact_nodes;
     // The learned bound is measured against each epoch's distances to the food.
-    std::vector<std::vector<double>> food_distances;
-    if (options.exact && learns(params)) {
-        food_distances.push_back(distances_to_food(net));
-        if (met != nullptr) {
-            for (const network& epoch : met->networks) {
-                food_distances.push_back(distances_to_food(epoch));
-            }
-        }
-        params.food_distances = food_distances;
-    }
+    const std::vector<std::vector<double>> food_distances =
+        options.exact && learns(params) ? by_epoch(net, met, distances_to_food)
+                                        : std::vector<std::vector<double>>{};
+    params.food_distances = food_distances;
     replay.measure_along({exact_nodes, food_distances});
     if (options.trials) {
         std::string* document = held != nullptr ? &held->document : nullptr;

@@ -27,6 +27,20 @@ struct run_changes {
     }
 };
 
+// `of` of the network before any change and after each epoch, in order
+// (one value alone without changes).
+template <class Of>
+auto by_epoch(const network& net, const run_changes* changes, Of&& of) {
+    std::vector<decltype(of(net))> values;
+    values.push_back(of(net));
+    if (changes != nullptr) {
+        for (const network& epoch : changes->networks) {
+            values.push_back(of(epoch));
+        }
+    }
+    return values;
+}
+
 // Reads the changes file against the network and the run's walks and
 // iterations and, when `exact`, finds every epoch's exact path. Nothing,
 // with the exit status in `status`, when the file is refused or memory runs out.
