@@ -68,14 +68,21 @@ void shorten(const network& net, std::vector<int>& nodes, std::vector<int>& slot
 // nodes (and those of `also`, another walk, when given) and the nodes up to
 // corridor_width edges away from them. Replaces the walk when that is
 // shorter. `in` is a work area of V entries, all 0, left so.
-void corridor_shortest(const network& net, std::vector<int>& nodes, std::vector<int>& slots,
-                       std::vector<char>& in, const std::vector<int>* also, double share,
-                       colony_outcome::corridor_tally& tally) {
+namespace {
+
+// Whether an ant takes the edge: a positive, finite length.
+bool usable_edge(const network& net, int s) {
+    const double length = net.edge_lengths()[s];
+    return length > 0.0 && std::isfinite(length);
+}
+
+// The corridor of the walk `nodes` (and of `also`): their nodes, then ring
+// by ring up to corridor_width edges away while it stays within its cap,
+// each marked in `in`.
+std::vector<int> corridor_of(const network& net, const std::vector<int>& nodes,
+                             const std::vector<int>* also, double share, std::vector<char>& in) {
     std::vector<int> corridor;
-    const auto usable = [&](int s) {
-        const double length = net.edge_lengths()[s];
-        return length > 0.0 && std::isfinite(length);
-    };
+    const auto usable = [&net](int s) { return usable_edge(net, s); };
     std::vector<int> walks = nodes;
     if (also != nullptr) {
         walks.insert(walks.end(), also->begin(), also->end());
@@ -111,6 +118,16 @@ void corridor_shortest(const network& net, std::vector<int>& nodes, std::vector<
             }
         }
     }
+    return corridor;
+}
+
+}  // namespace
+
+void corridor_shortest(const network& net, std::vector<int>& nodes, std::vector<int>& slots,
+                       std::vector<char>& in, const std::vector<int>* also, double share,
+                       colony_outcome::corridor_tally& tally) {
+    const std::vector<int> corridor = corridor_of(net, nodes, also, share, in);
+    const auto usable = [&net](int s) { return usable_edge(net, s); };
     // Dijkstra over the corridor, with the distances kept per corridor node.
     std::vector<double> distance(corridor.size(), std::numeric_limits<double>::infinity());
     std::vector<int> via(corridor.size(), -1);   // the slot that reached the node
