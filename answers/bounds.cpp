@@ -141,6 +141,14 @@ std::future<std::vector<double>> backwards_from(const csr_graph& backward, int s
     });
 }
 
+// What the landmarks' searches held at most beyond the network: the
+// distance arrays (the backward searches' at most at once, and the
+// food's), the two farthest-point arrays and the two graphs of `edges`.
+std::size_t landmark_bytes(std::size_t n, std::size_t edges, std::size_t most_running) {
+    return (3 + std::max<std::size_t>(most_running, 1)) * n * sizeof(double) +
+           2 * (edges * (sizeof(arc) + sizeof(std::uint32_t)) + (n + 1) * sizeof(std::uint32_t));
+}
+
 // ALT's bounds, raising those `result` holds where they are larger. The
 // forward searches choose the landmarks one after another on this thread;
 // each landmark's backward search runs beside the next ones (up to
@@ -243,11 +251,7 @@ void landmark_bounds(const network& net, int count, int most, double wanted, int
     if (quality) {
         result.quality = std::clamp(*quality, 0.0, 1.0);
     }
-    // The distance arrays (the backward searches' at most at once, and the
-    // food's), the two farthest-point arrays and the two graphs.
-    result.bytes += (3 + std::max<std::size_t>(most_running, 1)) * n * sizeof(double) +
-                    2 * (boost::num_edges(forward) * (sizeof(arc) + sizeof(std::uint32_t)) +
-                         (n + 1) * sizeof(std::uint32_t));
+    result.bytes += landmark_bytes(n, boost::num_edges(forward), most_running);
 }
 
 }  // namespace

@@ -215,6 +215,22 @@ void print_csv(const std::vector<merged_row>& rows, std::size_t epochs) {
     }
 }
 
+// The groups in the study's order, whatever order an engine wrote the lines
+// in, a graph's configurations together (where merged studies share a graph).
+void in_study_order(std::vector<config_group>& groups) {
+    std::stable_sort(
+        groups.begin(), groups.end(),
+        [](const config_group& a, const config_group& b) { return a.first_job < b.first_job; });
+    std::map<std::string, std::size_t> graph_rank;
+    for (const config_group& g : groups) {
+        graph_rank.emplace(g.graph, graph_rank.size());
+    }
+    std::stable_sort(groups.begin(), groups.end(),
+                     [&graph_rank](const config_group& a, const config_group& b) {
+                         return graph_rank.at(a.graph) < graph_rank.at(b.graph);
+                     });
+}
+
 }  // namespace
 
 int merge_studies(const run_options& options) {
@@ -282,19 +298,7 @@ int merge_studies(const run_options& options) {
                      "seed) counted once\n",
                      duplicates);
     }
-    // In the study's order, whatever order an engine wrote the lines in, a
-    // graph's configurations together (where merged studies share a graph).
-    std::stable_sort(
-        groups.begin(), groups.end(),
-        [](const config_group& a, const config_group& b) { return a.first_job < b.first_job; });
-    std::map<std::string, std::size_t> graph_rank;
-    for (const config_group& g : groups) {
-        graph_rank.emplace(g.graph, graph_rank.size());
-    }
-    std::stable_sort(groups.begin(), groups.end(),
-                     [&graph_rank](const config_group& a, const config_group& b) {
-                         return graph_rank.at(a.graph) < graph_rank.at(b.graph);
-                     });
+    in_study_order(groups);
     std::vector<merged_row> rows;
     for (const config_group& g : groups) {
         const auto [mean_gap, median_gap] = bootstrap(g.gaps);
