@@ -121,6 +121,27 @@ int builder::distinct_node(std::string_view name, int place, int& earlier) {
     return v;
 }
 
+int builder::declared_node(std::string_view name, std::string_view id, int place, bool by_line) {
+    int earlier = 0;
+    const int v = distinct_node(name, place, earlier);
+    if (v >= 0) {
+        return v;
+    }
+    const std::string called(name);
+    const std::string given(id);
+    if (by_line) {
+        std::fprintf(diag_,
+                     "%s:%d: node %s is named %s, as the node at line %d is: a name must tell one "
+                     "node\n",
+                     file_, place, given.c_str(), called.c_str(), earlier);
+    } else {
+        std::fprintf(diag_,
+                     "%s: node %d (id %s) is named %s, as node %d is: a name must tell one node\n",
+                     file_, place, given.c_str(), called.c_str(), earlier);
+    }
+    return -1;
+}
+
 bool room_for(long long nodes, long long edges, const char* file, int line, std::FILE* diag) {
     // What the declared graph takes while it is built (a name and a node, an
     // edge in the builder and in the network), checked before any of it is

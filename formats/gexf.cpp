@@ -117,13 +117,8 @@ bool read_gexf(const std::string& text, const char* file, std::FILE* diag,
             std::fprintf(diag, "%s: the node id %s is given twice\n", file, id.c_str());
             return false;
         }
-        int earlier = 0;
-        const int v = b.distinct_node(*name, k, earlier);
+        const int v = b.declared_node(*name, id, k, false);
         if (v < 0) {
-            std::fprintf(diag,
-                         "%s: node %d (id %s) is named %s, as node %d is: a name must "
-                         "tell one node\n",
-                         file, k, id.c_str(), name->c_str(), earlier);
             return false;
         }
         by_id.emplace(id, v);

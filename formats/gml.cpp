@@ -229,13 +229,8 @@ bool read_gml(const std::string& text, const char* file, std::FILE* diag,
             return false;
         }
         const std::string& called = name != nullptr ? name->text : id->text;
-        int earlier = 0;
-        const int v = b.distinct_node(called, node.line, earlier);
+        const int v = b.declared_node(called, id->text, node.line, true);
         if (v < 0) {
-            std::fprintf(diag,
-                         "%s:%d: node %s is named %s, as the node at line %d is: a name must "
-                         "tell one node\n",
-                         file, node.line, id->text.c_str(), called.c_str(), earlier);
             return false;
         }
         by_id.emplace(id->text, v);

@@ -183,19 +183,16 @@ bool read_nodes(const pugi::xml_node graph, const pugi::xml_node root, line_coun
             }
             name = trimmed(*given);
         }
-        int earlier = 0;
         const int declared = lines.line_at(node.offset_debug());
-        const int v = b.distinct_node(name, declared, earlier);
+        int earlier = 0;
+        const int v = name_attribute.empty()
+                          ? b.distinct_node(name, declared, earlier)
+                          : b.declared_node(name, id.as_string(), declared, true);
         if (v < 0 && name_attribute.empty()) {
             std::fprintf(diag, "%s:%d: the node id %s is given again (first at line %d)\n", file,
                          declared, id.as_string(), earlier);
-            return false;
         }
         if (v < 0) {
-            std::fprintf(diag,
-                         "%s:%d: node %s is named %s, as the node at line %d is: a name must "
-                         "tell one node\n",
-                         file, declared, id.as_string(), name.c_str(), earlier);
             return false;
         }
         if (!name_attribute.empty()) {

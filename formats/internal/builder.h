@@ -49,6 +49,10 @@ class builder {
     // name, given at `place` (a line, or the node's place in the file's
     // order); -1, with the other's place in `earlier`, when a node has it.
     int distinct_node(std::string_view name, int place, int& earlier);
+    // The same for a node the file declares by `id`, said with both places
+    // when another has the name: the places are lines (`by_line`) or the
+    // nodes' places in the file's order, from 1.
+    int declared_node(std::string_view name, std::string_view id, int place, bool by_line);
 
     // An edge; `line` locates a dropped self-loop (0: the file has no lines).
     void edge(int from, int to, double length, int line);
