@@ -55,7 +55,7 @@ bool agent_walk(const network& net, const walk_ground& ground, goal_values& goal
         if (slot < 0) {
             return false;
         }
-        goal.raise(at, raised(goal.value(at), lowest));
+        goal.raise(at, lowest);  // only ever up
         at = ground.targets()[slot];
         path.push_back(at);
         ++moves;

@@ -25,12 +25,6 @@ inline double goal_weight(double length, double arc, double from, double share, 
     return beta == 1.0 ? eta : beta == 2.0 ? eta * eta : std::pow(eta, beta);
 }
 
-// A node's learned value as one ant leaves it: what it was and the arcs'
-// lowest. Values only rise.
-inline double raised(double now, double lowest) {
-    return lowest > now && std::isfinite(lowest) ? lowest : now;
-}
-
 // The bound of a run of a variant or of lrta. Without learning it is the
 // goal's bound as given (params.goal_bound, or an epoch's of
 // params.epoch_goal_bounds after a fresh restart), or none under the
@@ -92,12 +86,13 @@ class goal_values {
         for (const int v : rose_) {
             const auto k = static_cast<std::size_t>(v);
             for (int s = net_->edge_first(v); s < net_->edge_first(v + 1); ++s) {
-                tell(s, v, changed);
+                changed(s, weight_of(s, v));
             }
             for (int j = in_first_[k]; j < in_first_[k + 1]; ++j) {
                 const int from = in_from_[static_cast<std::size_t>(j)];
                 if (!rising_[static_cast<std::size_t>(from)]) {  // else told as its own edge
-                    tell(in_slot_[static_cast<std::size_t>(j)], from, changed);
+                    const int s = in_slot_[static_cast<std::size_t>(j)];
+                    changed(s, weight_of(s, from));
                 }
             }
         }
@@ -107,18 +102,15 @@ class goal_values {
         rose_.clear();
     }
 
-    // The goal's weight of slot s, from node u, by the values now (values()
-    // not empty); 0 for an edge no ant takes.
+    // The goal's weight of slot s, from node u, by the learned values now;
+    // 0 for an edge no ant takes.
     double weight_of(int s, int u) const {
         const double length = net_->edge_lengths()[s];
         if (!(length > 0.0 && std::isfinite(length))) {
             return 0.0;
         }
-        const std::span<const double> h = values();
-        const double arc = learning_
-                               ? arcs_[static_cast<std::size_t>(s)]
-                               : length + h[static_cast<std::size_t>(net_->edge_targets()[s])];
-        return goal_weight(length, arc, h[static_cast<std::size_t>(u)], params_->goal_share,
+        return goal_weight(length, arcs_[static_cast<std::size_t>(s)],
+                           learned_[static_cast<std::size_t>(u)], params_->goal_share,
                            params_->beta);
     }
 
@@ -137,10 +129,6 @@ class goal_values {
   private:
     void start_learning();
     void make_arcs();
-    template <class Changed>
-    void tell(int s, int u, Changed& changed) const {
-        changed(s, weight_of(s, u));
-    }
 
     const network* net_;
     const run_parameters* params_;
