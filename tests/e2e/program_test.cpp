@@ -278,6 +278,18 @@ INSTANTIATE_TEST_SUITE_P(Program, ProgramUnwritableOutput,
                              return std::string(info.param.drawn ? "result" : "dot");
                          });
 
+// The pheromone's description, when it cannot be written, fails the run as
+// the graph's does, and is not drawn.
+TEST_F(Program, AnUnwritablePheromoneDescriptionFailsTheRun) {
+    graph_file(chain_graph);
+    std::system(("mkdir '" + work("pheromone.dot") + "'").c_str());
+    const program_run r = with("-n 1 -r 0.5 -s 1 --pheromone-picture --no-view");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "pheromone.dot: cannot write: Is a directory\n");
+    EXPECT_FALSE(file_exists(work("pheromone.dot.png")));
+    EXPECT_TRUE(is_png(work("test2.dot.png")));
+}
+
 TEST_F(Program, MissingGraphvizIsNotAFailure) {
     graph_file(chain_graph);
     const program_run r = run("1\n0.5\n", "/nonexistent");

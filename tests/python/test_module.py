@@ -191,11 +191,21 @@ def test_ctrl_c_stops_the_colony_at_its_next_iteration(tmp_path):
     os.mkfifo(tmp_path / "started")
     stopper = threading.Thread(target=interrupt_once_running, args=(tmp_path,))
     stopper.start()
-    with pytest.raises(KeyboardInterrupt):
-        # Walks enough for an hour: only Ctrl-C ends it.
-        colony.run(graph, (0, 0), (29, 29), walks=2_000_000_000, seed=1,
-                   changes=tmp_path / "started")
-    stopper.join()
+    # The Ctrl-C is the run's alone: raised as KeyboardInterrupt once, never
+    # handed on to Python's handler as well.
+    handled = []
+    kept = signal.signal(signal.SIGINT, lambda number, frame: handled.append(number))
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            # Walks enough for an hour: only Ctrl-C ends it.
+            colony.run(graph, (0, 0), (29, 29), walks=2_000_000_000, seed=1,
+                       changes=tmp_path / "started")
+        stopper.join()
+        for _ in range(1000):  # a pending signal's handler runs at a loop's jump
+            pass
+    finally:
+        signal.signal(signal.SIGINT, kept)
+    assert handled == []
 
 
 def interrupt_once_running(tmp_path):

@@ -36,13 +36,11 @@ TEST(Network, PairsAreGroupedBySource) {
                              static_cast<double>(k)});
         }
         if (trial % 5 == 1) {
-            std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
-                return a.from > b.from;
-            });
+            std::sort(pairs.begin(), pairs.end(),
+                      [](const auto& a, const auto& b) { return a.from > b.from; });
         } else if (trial % 5 == 2) {
-            std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
-                return a.from < b.from;
-            });
+            std::stable_sort(pairs.begin(), pairs.end(),
+                             [](const auto& a, const auto& b) { return a.from < b.from; });
         }
         const std::vector<network::pair_entry> given = pairs;
         const std::vector<std::size_t> first = group_by_source(num, pairs);

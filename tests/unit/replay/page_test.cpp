@@ -1,7 +1,9 @@
 // The report's page without a browser: the frames a recorder keeps, the
-// size of a large page, and names that try to end the page's script.
+// size of a large page, names that try to end the page's script, and
+// Graphviz's layout of named nodes.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,28 @@ TEST(Page, ALargeRunStaysSmallAndCannotEndItsScript) {
     // The title as text: its three special characters escaped, every other kept.
     EXPECT_NE(text.find("<title>colony: Valjean &amp; Cosette &lt;big&gt;.gv</title>"),
               std::string::npos);
+}
+
+// Graphviz lays out every node with its own name, the first as much as the
+// others: a node whose name is long is as wide as its name wherever it is.
+TEST(Page, GraphvizLaysOutEveryNodeByItsName) {
+    const std::string long_name = "Saint-Remy-de-Provence, Bouches-du-Rhone";
+    for (int wide = 0; wide < 3; ++wide) {
+        std::vector<std::string> names = {"a", "b", "c"};
+        names[static_cast<std::size_t>(wide)] = long_name;
+        const network net(3, 0, 2, {{0, 1, 1.0}, {1, 2, 1.0}}, edge_rule::positive, names);
+        std::string why;
+        const std::optional<laid_out_graph> g = lay_out(net, drawn_edges(net), 0, why);
+        ASSERT_TRUE(g) << why;
+        for (int v = 0; v < 3; ++v) {
+            const double w = g->nodes[static_cast<std::size_t>(v)].w;
+            if (v == wide) {
+                EXPECT_GT(w, 200.0) << "node " << v;
+            } else {
+                EXPECT_LT(w, 100.0) << "node " << v;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-// The platform layer: where temporary files go.
+// The platform layer: where temporary files go; what an output file does
+// once closed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <utility>
 
+#include "files.h"
 #include "sys/sys.h"
 
 namespace colony {
@@ -28,6 +30,20 @@ TEST(Sys, TemporaryFilesGoToTmpdirOrTmp) {
     if (saved != nullptr) {
         setenv("TMPDIR", kept.c_str(), 1);
     }
+}
+
+// A file closed is whole and stays as it is: what is written after adds
+// nothing, and closing again says the same.
+TEST(Sys, AnOutputFileClosedTakesNoMore) {
+    fixture::scratch_dir dir;
+    const std::string name = dir / "out.txt";
+    output_file out(name.c_str());
+    out.write("kept\n");
+    ASSERT_TRUE(out.close());
+    out.write("after\n");
+    out.print("%s\n", "printed after");
+    EXPECT_TRUE(out.close());
+    EXPECT_EQ(fixture::read_file(name), "kept\n");
 }
 
 }  // namespace
