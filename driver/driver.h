@@ -118,6 +118,7 @@ struct finished_trial {
     const exact_path* exact;     // the exact path it is measured against, or null
     const run_options* options;  // what the trials were asked with
     const goal_bounds* bounds;   // the goal's bounds they ran on, or null
+    const network* net;          // the graph as read
 };
 
 // Where --trials' trials go: the console report and its summary, the JSON

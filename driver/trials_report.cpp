@@ -219,7 +219,7 @@ int report_trials(const network& read, const run_options& options, const run_par
         sink = &console.emplace(net, params, options.exact, changes, progress);
     }
     plan.result = [&](int i, const trial_result& r) {
-        sink->take({i, &params, &r.run, exact_of.of(r.run), &options, bounds});
+        sink->take({i, &params, &r.run, exact_of.of(r.run), &options, bounds, &read});
         replay.trial_done(i, r);
         totals.add(r.run);
         progress.update(totals.trials(), plan.trials, progress_meter::clock::now());

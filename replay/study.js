@@ -96,7 +96,7 @@
     canvas.dataset.final = lines.map(function (l) {
       return l.data.length > 0 ? String(+l.data[l.data.length - 1].y.toFixed(6)) : '0';
     }).join(',');
-    charts.push(new Chart(canvas, {
+    const made = new Chart(canvas, {
       type: 'line',
       data: {datasets: interleave(lines)},
       options: {
@@ -105,12 +105,22 @@
         maintainAspectRatio: false,
         plugins: {legend: {display: false}},
         scales: {
+          // The room left of 0 carries no tick: no axis reads "-0.0".
           x: {type: logarithmic ? 'logarithmic' : 'linear', min: range.min, max: range.max,
-            title: {display: true, text: xTitle}},
+            title: {display: true, text: xTitle},
+            afterBuildTicks: function (axis) {
+              axis.ticks = axis.ticks.filter(function (t) {
+                return t.value >= 0;
+              });
+            }},
           y: {min: 0, max: 100, title: {display: true, text: '% of the trials'}}
         }
       }
-    }));
+    });
+    charts.push(made);
+    canvas.dataset.ticks = made.scales.x.ticks.map(function (t) {
+      return String(t.label);
+    }).join('|');
   }
   function line(name, points) {
     const s = style(name);
@@ -140,18 +150,36 @@
     });
   });
 
-  // The table first, a line per cell.
-  const table = document.getElementById('table');
-  data.table.forEach(function (cells, i) {
-    const row = table.insertRow();
-    cells.forEach(function (c) {
-      if (i === 0) {
-        element('th', row, c);
-      } else {
-        row.insertCell().textContent = c;
-      }
+  // The table first, a line per cell, its headers wrapped so that it fits
+  // the page; the epochs' columns, where the network changed, in a second
+  // table beneath, beside the graph and the configuration.
+  function fill(table, columns) {
+    data.table.forEach(function (cells, i) {
+      const row = table.insertRow();
+      columns.forEach(function (k) {
+        if (i === 0) {
+          element('th', row, cells[k]);
+        } else {
+          row.insertCell().textContent = cells[k];
+        }
+      });
     });
-  });
+  }
+  const figures = 9;  // the graph, the configuration and the figures before the epochs
+  const width = data.table.length > 0 ? data.table[0].length : 0;
+  fill(document.getElementById('table'), Array.from({length: Math.min(width, figures)},
+    function (_, k) {
+      return k;
+    }));
+  if (width > figures) {
+    const box = document.getElementById('table-box');
+    element('h3', box, 'After each change');
+    const epochs = element('table', box);
+    epochs.id = 'epochs-table';
+    fill(epochs, [0, 1].concat(Array.from({length: width - figures}, function (_, k) {
+      return figures + k;
+    })));
+  }
 
   // The critical-difference picture: the mean ranks on an axis, the best on
   // the left, each configuration's name by its rank, and a bar under the
@@ -264,7 +292,17 @@
   const graphs = document.getElementById('graphs');
   data.graphs.forEach(function (graph) {
     const section = element('section', graphs);
-    element('h2', section, 'Graph: ' + graph.name);
+    const facts = [];
+    if (graph.nodes !== null && graph.nodes !== undefined) {
+      facts.push(graph.nodes + ' nodes', graph.edges + ' edges');
+    }
+    if (graph.optimum !== null && graph.optimum !== undefined) {
+      facts.push('optimum ' + graph.optimum);
+    } else if (graph.optima) {
+      facts.push('optima ' + graph.optima[0] + ' to ' + graph.optima[1]);
+    }
+    element('h2', section, 'Graph: ' + graph.name + (facts.length > 0 ? ' (' + facts.join(', ') +
+      ')' : ''));
     const row = element('div', section);
     row.className = 'charts';
     const walks_asked = Math.max.apply(null, graph.configs.map(function (c) {
@@ -319,9 +357,12 @@
         ' seeds: there is nothing to test.');
     } else if (f && f.p !== null) {
       element('h3', section, 'Friedman\'s test and the critical difference of the mean ranks');
+      const how = f.p_kind === 'exact' ? 'exact: every arrangement of the ranks counted'
+        : f.p_kind === 'permutation' ? 'by ' + f.draws + ' permutations of the ranks'
+          : 'chi-squared\'s approximation, at ' + f.blocks + ' seeds';
       element('p', section, '\u03c7\u00b2 = ' + f.statistic.toFixed(3) + ' with ' + f.df +
         (f.df === 1 ? ' degree' : ' degrees') + ' of freedom over ' + f.blocks +
-        ' seeds, p = ' + f.p.toPrecision(3) + '; Nemenyi\'s critical difference ' +
+        ' seeds, p = ' + f.p.toPrecision(3) + ' (' + how + '); Nemenyi\'s critical difference ' +
         f.critical_difference.toFixed(3) + ': the configurations a bar joins are not told apart.');
       difference_picture(section, graph);
     }
@@ -330,6 +371,24 @@
     }
   });
   document.body.dataset.charts = String(charts.length);
+  // Whether the headings nest: no level skipped, and each level's text
+  // smaller than the one above it.
+  let nested = true;
+  let level = 0;
+  const sizes = {};
+  document.querySelectorAll('h1, h2, h3, h4').forEach(function (h) {
+    const l = Number(h.tagName[1]);
+    nested = nested && l <= level + 1;
+    level = l;
+    sizes[l] = parseFloat(getComputedStyle(h).fontSize);
+  });
+  for (let l = 2; sizes[l] !== undefined; ++l) {
+    nested = nested && sizes[l] < sizes[l - 1];
+  }
+  document.body.dataset.headings = nested ? 'nested' : 'not nested';
+  // Whether the table fits the window, with no scrolling sideways.
+  const box = document.getElementById('table-box');
+  document.body.dataset.tableFits = String(box.scrollWidth <= box.clientWidth);
   // The page's height before its collapsed parts, as a 1400-pixel window lays it out.
   document.body.dataset.height = String(document.documentElement.scrollHeight);
   document.body.dataset.ready = 'yes';

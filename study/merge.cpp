@@ -77,6 +77,17 @@ void count_line(config_group& g, const merged_line& line, std::size_t& epochs) {
     if (line.learned_exact) {
         g.learned_exact.push_back(*line.learned_exact);
     }
+    if (line.optimum) {
+        g.optimum_low = std::min(g.optimum_low, *line.optimum);
+        g.optimum_high = std::max(g.optimum_high, *line.optimum);
+    }
+    if (line.nodes && line.edges) {
+        g.nodes = line.nodes;
+        g.edges = line.edges;
+    }
+    g.walks_spent += line.optimum_after ? *line.optimum_after
+                     : line.walks       ? static_cast<double>(*line.walks)
+                                        : std::nan("");
     if (line.optimum_after) {
         g.walks_to_optimum.push_back(*line.optimum_after);
         g.seconds_to_optimum.push_back(line.seconds);
@@ -115,6 +126,9 @@ void print_json(const std::vector<merged_row>& rows, long long duplicates) {
             {"median_gap_interval",
              {number_or_null(r.median_gap.low), number_or_null(r.median_gap.high)}},
             {"median_walks_to_optimum", number_or_null(r.median_walks)},
+            {"expected_walks_to_optimum", number_or_null(expected_walks(g))},
+            {"bootstrap_n", g.gaps.size()},
+            {"bootstrap_small", g.gaps.size() < bootstrap_small_below},
             {"median_seconds_to_optimum", number_or_null(r.median_seconds)},
             {"mean_agreement", number_or_null(mean_of(g.agreement))},
             {"mean_exact_agreement", number_or_null(mean_of(g.exact_agreement))},
@@ -143,13 +157,97 @@ void print_json(const std::vector<merged_row>& rows, long long duplicates) {
     nlohmann::json graphs = nlohmann::json::array();
     for (const std::vector<const merged_row*>& graph : rows_by_graph(rows)) {
         const std::vector<const config_group*> of = groups_of(graph);
-        graphs.push_back({{"name", of.front()->graph},
-                          {"tests", signed_rank_tests(of)},
-                          {"friedman", friedman_json(of)}});
+        const graph_tests tests = tests_of(of);
+        nlohmann::json entry = {{"name", of.front()->graph},
+                                {"tests", signed_rank_tests(of, tests)},
+                                {"friedman", friedman_json(of, tests)}};
+        entry.update(facts_json(facts_of(of)));
+        graphs.push_back(std::move(entry));
     }
     std::puts(nlohmann::json{{"rows", list}, {"graphs", graphs}, {"duplicates", duplicates}}
                   .dump()
                   .c_str());
+}
+
+// The settings any configuration carries, a CSV column each, in the lines'
+// order.
+std::vector<std::string> setting_columns(const std::vector<merged_row>& rows) {
+    std::vector<std::string> keys;
+    for (const std::string& key : line_setting_keys()) {
+        for (const merged_row& r : rows) {
+            const auto& s = r.g->settings;
+            if (std::any_of(s.begin(), s.end(),
+                            [&key](const auto& kv) { return kv.first == key; })) {
+                keys.push_back(key);
+                break;
+            }
+        }
+    }
+    return keys;
+}
+
+std::string csv_number(double v) {
+    return std::isfinite(v) ? number_text(v) : "";
+}
+std::string csv_number(const std::optional<double>& v) {
+    return v ? csv_number(*v) : "";
+}
+std::string csv_count(const std::optional<long long>& v) {
+    return v ? std::to_string(*v) : "";
+}
+
+// One row's cells after its name: the figures, the graph's size, its tests,
+// each epoch's recovery and its settings.
+std::string csv_cells(const merged_row& r, const graph_facts& facts, const row_tests& t,
+                      std::size_t epochs, const std::vector<std::string>& keys) {
+    const config_group& g = *r.g;
+    std::string text;
+    for (const std::string& cell :
+         {std::to_string(g.trials),
+          std::to_string(g.found),
+          g.measured ? std::to_string(g.optimal) : std::string(),
+          csv_number(g.measured ? share(g.optimal, g.trials) : std::nan("")),
+          csv_number(r.mean_gap.value),
+          csv_number(r.mean_gap.low),
+          csv_number(r.mean_gap.high),
+          csv_number(r.median_gap.value),
+          csv_number(r.median_gap.low),
+          csv_number(r.median_gap.high),
+          csv_number(r.median_walks),
+          csv_number(r.median_seconds),
+          csv_number(mean_of(g.agreement)),
+          csv_number(mean_of(g.exact_agreement)),
+          csv_number(mean_of(g.learned_anthill)),
+          csv_number(mean_of(g.learned_exact)),
+          csv_number(expected_walks(g)),
+          std::to_string(g.gaps.size()),
+          csv_count(facts.nodes),
+          csv_count(facts.edges),
+          csv_number(t.mean_rank),
+          csv_number(t.friedman_p),
+          t.friedman_kind,
+          csv_field(t.against),
+          csv_number(t.p),
+          csv_number(t.p_holm)}) {
+        text += "," + cell;
+    }
+    for (std::size_t k = 0; k < epochs; ++k) {
+        text += k < g.recovered.size() ? "," + std::to_string(g.recovered[k].size()) + "," +
+                                             csv_number(median_of(g.recovered[k]))
+                                       : std::string(",,");
+    }
+    for (const std::string& key : keys) {
+        std::string value_text;
+        for (const auto& [k, value] : g.settings) {
+            if (k == key) {
+                value_text = value.is_string() ? value.get<std::string>()
+                             : value.is_null() ? std::string()
+                                               : value.dump();
+            }
+        }
+        text += "," + csv_field(value_text);
+    }
+    return text;
 }
 
 // The merge's rows as CSV, on standard output.
@@ -158,60 +256,27 @@ void print_csv(const std::vector<merged_row>& rows, std::size_t epochs) {
         "graph,config,trials,found,optimal,optimal_percent,mean_gap_percent,mean_gap_low,"
         "mean_gap_high,median_gap_percent,median_gap_low,median_gap_high,"
         "median_walks_to_optimum,median_seconds_to_optimum,mean_agreement,mean_exact_agreement,"
-        "mean_learned_anthill,mean_learned_exact",
+        "mean_learned_anthill,mean_learned_exact,expected_walks_to_optimum,bootstrap_n,nodes,"
+        "edges,mean_rank,friedman_p,friedman_p_kind,compared_with,signed_rank_p,"
+        "signed_rank_p_holm",
         stdout);
     for (std::size_t k = 1; k <= epochs; ++k) {
         std::printf(",epoch%zu_recovered,epoch%zu_median_walks", k, k);
     }
-    // The settings any configuration carries, a column each.
-    std::vector<std::string> keys;
-    for (const std::string& key : line_setting_keys()) {
-        for (const merged_row& r : rows) {
-            const auto& s = r.g->settings;
-            if (std::any_of(s.begin(), s.end(),
-                            [&key](const auto& kv) { return kv.first == key; })) {
-                keys.push_back(key);
-                std::printf(",%s", key.c_str());
-                break;
-            }
-        }
+    const std::vector<std::string> keys = setting_columns(rows);
+    for (const std::string& key : keys) {
+        std::printf(",%s", key.c_str());
     }
     std::putchar('\n');
-    const auto csv_number = [](double v) { return std::isfinite(v) ? number_text(v) : ""; };
-    for (const merged_row& r : rows) {
-        const config_group& g = *r.g;
-        std::printf("%s,%s,%lld,%lld,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s",
-                    csv_field(g.graph).c_str(), csv_field(g.config).c_str(), g.trials, g.found,
-                    g.measured ? std::to_string(g.optimal).c_str() : "",
-                    csv_number(g.measured ? share(g.optimal, g.trials) : std::nan("")).c_str(),
-                    csv_number(r.mean_gap.value).c_str(), csv_number(r.mean_gap.low).c_str(),
-                    csv_number(r.mean_gap.high).c_str(), csv_number(r.median_gap.value).c_str(),
-                    csv_number(r.median_gap.low).c_str(), csv_number(r.median_gap.high).c_str(),
-                    csv_number(r.median_walks).c_str(), csv_number(r.median_seconds).c_str(),
-                    csv_number(mean_of(g.agreement)).c_str(),
-                    csv_number(mean_of(g.exact_agreement)).c_str(),
-                    csv_number(mean_of(g.learned_anthill)).c_str(),
-                    csv_number(mean_of(g.learned_exact)).c_str());
-        for (std::size_t k = 0; k < epochs; ++k) {
-            if (k < g.recovered.size()) {
-                std::printf(",%zu,%s", g.recovered[k].size(),
-                            csv_number(median_of(g.recovered[k])).c_str());
-            } else {
-                std::fputs(",,", stdout);
-            }
+    for (const std::vector<const merged_row*>& graph : rows_by_graph(rows)) {
+        const std::vector<const config_group*> of = groups_of(graph);
+        const graph_facts facts = facts_of(of);
+        const std::vector<row_tests> tests = row_tests_of(of, tests_of(of));
+        for (std::size_t k = 0; k < graph.size(); ++k) {
+            const config_group& g = *graph[k]->g;
+            std::printf("%s,%s%s\n", csv_field(g.graph).c_str(), csv_field(g.config).c_str(),
+                        csv_cells(*graph[k], facts, tests[k], epochs, keys).c_str());
         }
-        for (const std::string& key : keys) {
-            std::string text;
-            for (const auto& [k, value] : g.settings) {
-                if (k == key) {
-                    text = value.is_string() ? value.get<std::string>()
-                           : value.is_null() ? std::string()
-                                             : value.dump();
-                }
-            }
-            std::printf(",%s", csv_field(text).c_str());
-        }
-        std::putchar('\n');
     }
 }
 

@@ -19,6 +19,10 @@ std::string number_or_dash(double v) {
     return std::isfinite(v) ? number_text(v) : "-";
 }
 
+std::string walks_figure(double v) {
+    return figure(std::fabs(v) < 100.0 ? "%.1f" : "%.0f", v);
+}
+
 std::string figure(const char* format, double v) {
     if (!std::isfinite(v)) {
         return "-";
@@ -32,6 +36,12 @@ std::string figure(const char* format, double v) {
 double share(long long part, long long whole) {
     return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole)
                      : std::nan("");
+}
+
+double expected_walks(const config_group& g) {
+    return g.walks_to_optimum.empty()
+               ? std::nan("")
+               : g.walks_spent / static_cast<double>(g.walks_to_optimum.size());
 }
 
 namespace {
@@ -54,18 +64,24 @@ std::vector<std::vector<std::string>> table_cells(const std::vector<merged_row>&
                                                   std::size_t epochs) {
     std::vector<std::vector<std::string>> cells;
     cells.push_back({"Graph", "Configuration", "Trials", "Optimal", "Mean gap (95 % CI)",
-                     "Median gap (95 % CI)", "Median walks to the optimum", "Median seconds"});
+                     "Median gap (95 % CI)", "Median walks to the optimum", "ERT walks",
+                     "Median seconds"});
     for (std::size_t k = 1; k <= epochs; ++k) {
         cells.front().push_back("Epoch " + std::to_string(k) + " recovered");
         cells.front().emplace_back("Median walks");
     }
-    const auto with_interval = [](const estimate& e) {
-        return std::isfinite(e.value) ? figure("%.2f %%", e.value) + " [" + figure("%.2f", e.low) +
-                                            ", " + figure("%.2f", e.high) + "]"
-                                      : std::string("-");
-    };
     for (const merged_row& r : rows) {
         const config_group& g = *r.g;
+        // An interval of a few gaps says how few.
+        const std::string few = g.gaps.size() < bootstrap_small_below
+                                    ? " (n = " + std::to_string(g.gaps.size()) + ")"
+                                    : std::string();
+        const auto with_interval = [&few](const estimate& e) {
+            return std::isfinite(e.value)
+                       ? figure("%.2f %%", e.value) + " [" + figure("%.2f", e.low) + ", " +
+                             figure("%.2f", e.high) + "]" + few
+                       : std::string("-");
+        };
         std::vector<std::string> line = {
             g.graph,
             g.config,
@@ -74,6 +90,7 @@ std::vector<std::vector<std::string>> table_cells(const std::vector<merged_row>&
             with_interval(r.mean_gap),
             with_interval(r.median_gap),
             number_or_dash(r.median_walks),
+            walks_figure(expected_walks(g)),
             figure("%.3g", r.median_seconds)};
         for (std::size_t k = 0; k < epochs; ++k) {
             const auto [recovered, walks] = recovery(g, k);
@@ -105,8 +122,9 @@ void print_markdown(const std::vector<std::vector<std::string>>& cells) {
 namespace {
 
 // Lines of cells aligned in columns two spaces apart, after `indent`: the
-// first column to the left, the others (figures) to the right.
-void print_aligned(const std::vector<std::vector<std::string>>& lines, const std::string& indent) {
+// first `names` columns to the left, the others (figures) to the right.
+void print_aligned(const std::vector<std::vector<std::string>>& lines, const std::string& indent,
+                   std::size_t names = 1) {
     std::vector<std::size_t> width;
     for (const std::vector<std::string>& line : lines) {
         width.resize(std::max(width.size(), line.size()), 0);
@@ -118,7 +136,9 @@ void print_aligned(const std::vector<std::vector<std::string>>& lines, const std
         std::string text = indent;
         for (std::size_t c = 0; c < line.size(); ++c) {
             const std::string pad(width[c] - line[c].size(), ' ');
-            text += c == 0 ? line[c] + pad : "  " + pad + line[c];
+            text += c == 0      ? line[c] + pad
+                    : c < names ? "  " + line[c] + pad
+                                : "  " + pad + line[c];
         }
         while (!text.empty() && text.back() == ' ') {
             text.pop_back();
@@ -150,30 +170,98 @@ std::vector<const config_group*> groups_of(const std::vector<const merged_row*>&
     return groups;
 }
 
+namespace {
+
+// "0.0625 (exact)", "0.0312 (20000 permutations)", "0.0231 (chi-squared)".
+std::string friedman_p_text(const friedman_test& f) {
+    const std::string kind = f.kind == p_kind::exact ? "exact"
+                             : f.kind == p_kind::permutation
+                                 ? std::to_string(f.draws) + " permutations"
+                                 : "chi-squared";
+    return figure("%.3g", f.p.value_or(std::nan(""))) + " (" + kind + ")";
+}
+
+// Under a graph's table: Friedman's test of its configurations, and each
+// one's signed-rank test against the best by mean rank, Holm's p beside.
+void print_graph_tests(const std::vector<const config_group*>& of) {
+    const graph_tests tests = tests_of(of);
+    const friedman_test& f = tests.friedman;
+    if (of.size() < 2 || !f.p) {
+        return;
+    }
+    if (f.statistic == 0.0) {
+        std::printf(
+            "  Friedman's test over %lld seeds: the configurations rank alike on every one, "
+            "nothing to test\n",
+            f.blocks);
+        return;
+    }
+    std::printf(
+        "  Friedman's test over %lld seeds: chi-squared %.3f, %zu degree%s of freedom, p %s\n",
+        f.blocks, *f.statistic, of.size() - 1, of.size() == 2 ? "" : "s",
+        friedman_p_text(f).c_str());
+    const std::vector<row_tests> rows = row_tests_of(of, tests);
+    std::printf(
+        "  Wilcoxon's signed-rank tests against the best by mean rank, p adjusted by Holm's over "
+        "%zu pairs:\n",
+        tests.pairs.size());
+    std::vector<std::vector<std::string>> lines = {
+        {"Configuration", "Against", "Mean rank", "p", "Holm p"}};
+    for (const int place : tests.order) {
+        const row_tests& r = rows[static_cast<std::size_t>(place)];
+        lines.push_back({of[static_cast<std::size_t>(place)]->config, r.against,
+                         figure("%.2f", r.mean_rank), figure("%.3g", r.p.value_or(std::nan(""))),
+                         figure("%.3g", r.p_holm.value_or(std::nan("")))});
+    }
+    print_aligned(lines, "  ", 2);
+}
+
+// Where the network changed: per configuration, each epoch's share of the
+// trials that found its optimum again and their median walks.
+void print_recovery(const std::vector<const merged_row*>& rows, std::size_t epochs) {
+    std::puts(
+        "  after each change, the trials that found its optimum again and their "
+        "median walks:");
+    std::vector<std::vector<std::string>> lines = {{"Configuration"}};
+    for (std::size_t k = 1; k <= epochs; ++k) {
+        lines.back().push_back("Epoch " + std::to_string(k));
+        lines.back().emplace_back("walks");
+    }
+    for (const merged_row* r : rows) {
+        const config_group& g = *r->g;
+        lines.push_back({g.config});
+        for (std::size_t e = 0; e < epochs; ++e) {
+            const auto [recovered, walks] = recovery(g, e);
+            lines.back().push_back(recovered);
+            lines.back().push_back(walks);
+        }
+    }
+    print_aligned(lines, "  ");
+}
+
+}  // namespace
+
 void print_console(const std::vector<merged_row>& all, std::size_t epochs) {
     bool first_graph = true;
     for (const std::vector<const merged_row*>& rows : rows_by_graph(all)) {
-        const std::string& graph = rows.front()->g->graph;
-        const long long trials = rows.front()->g->trials;
-        const bool same_trials =
-            std::all_of(rows.begin(), rows.end(),
-                        [trials](const merged_row* r) { return r->g->trials == trials; });
-        const bool changed = std::any_of(
-            rows.begin(), rows.end(), [](const merged_row* r) { return !r->g->recovered.empty(); });
-        std::printf("%s%s: %zu configuration%s", first_graph ? "" : "\n", graph.c_str(),
-                    rows.size(), rows.size() == 1 ? "" : "s");
+        const std::vector<const config_group*> of = groups_of(rows);
+        const long long trials = of.front()->trials;
+        const bool same_trials = std::all_of(
+            of.begin(), of.end(), [trials](const config_group* g) { return g->trials == trials; });
+        std::printf("%s%s: %s%zu configuration%s", first_graph ? "" : "\n",
+                    of.front()->graph.c_str(), facts_text(facts_of(of)).c_str(), rows.size(),
+                    rows.size() == 1 ? "" : "s");
         first_graph = false;
         if (same_trials) {
             std::printf(", %lld trial%s each", trials, trials == 1 ? "" : "s");
         }
         std::putchar('\n');
-        std::vector<std::vector<std::string>> lines;
-        lines.push_back({"Configuration"});
+        std::vector<std::vector<std::string>> lines = {{"Configuration"}};
         if (!same_trials) {
             lines.back().emplace_back("Trials");
         }
         for (const char* head :
-             {"Optimal", "Mean gap", "Median gap", "Walks to optimum", "Seconds"}) {
+             {"Optimal", "Mean gap", "Median gap", "Median walks", "ERT", "Seconds"}) {
             lines.back().emplace_back(head);
         }
         for (const merged_row* row : rows) {
@@ -186,32 +274,22 @@ void print_console(const std::vector<merged_row>& all, std::size_t epochs) {
             for (const std::string& cell :
                  {g.measured ? figure("%.1f %%", share(g.optimal, g.trials)) : std::string("-"),
                   figure("%.2f %%", r.mean_gap.value), figure("%.2f %%", r.median_gap.value),
-                  number_or_dash(r.median_walks), figure("%.3g", r.median_seconds)}) {
+                  number_or_dash(r.median_walks), walks_figure(expected_walks(g)),
+                  figure("%.3g", r.median_seconds)}) {
                 lines.back().push_back(cell);
             }
         }
         print_aligned(lines, "  ");
-        if (changed) {
-            std::puts(
-                "  after each change, the trials that found its optimum again and their "
-                "median walks:");
-            std::vector<std::vector<std::string>> lines_of_changes;
-            lines_of_changes.push_back({"Configuration"});
-            for (std::size_t k = 1; k <= epochs; ++k) {
-                lines_of_changes.back().push_back("Epoch " + std::to_string(k));
-                lines_of_changes.back().emplace_back("walks");
-            }
-            for (const merged_row* r : rows) {
-                const config_group& g = *r->g;
-                lines_of_changes.push_back({g.config});
-                for (std::size_t e = 0; e < epochs; ++e) {
-                    const auto [recovered, walks] = recovery(g, e);
-                    lines_of_changes.back().push_back(recovered);
-                    lines_of_changes.back().push_back(walks);
-                }
-            }
-            print_aligned(lines_of_changes, "  ");
+        if (std::any_of(of.begin(), of.end(),
+                        [](const config_group* g) { return !g->recovered.empty(); })) {
+            print_recovery(rows, epochs);
         }
+        print_graph_tests(of);
+    }
+    if (!all.empty()) {
+        std::puts(
+            "\nMedian walks: to the optimum, of the trials that reached it; ERT: the walks of "
+            "every trial\n(to the optimum or to its end) over the trials that reached it.");
     }
 }
 

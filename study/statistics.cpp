@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <numeric>
 
 #include <boost/math/distributions/normal.hpp>
@@ -12,23 +11,6 @@
 namespace colony {
 
 namespace {
-
-// A generator of its own for the bootstrap, so that the table is the same
-// on every machine: splitmix64.
-class resampler {
-  public:
-    std::size_t below(std::size_t n) {
-        state_ += 0x9e3779b97f4a7c15ULL;
-        std::uint64_t z = state_;
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        z ^= z >> 31;
-        return static_cast<std::size_t>(z % n);  // n is small: the bias is below 2^-40
-    }
-
-  private:
-    std::uint64_t state_ = 1;
-};
 
 // The exact two-sided p of a signed-rank sum: the share of the 2^n signs of
 // the (doubled) ranks whose sum lies as far from the middle as `doubled_w`

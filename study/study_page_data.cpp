@@ -1,9 +1,10 @@
-// The study page's data per graph: the configurations' efforts and gaps,
-// the signed-rank tests of every two with Holm's adjustment, and Friedman's
-// test of them all with Nemenyi's critical difference.
+// The study page's data per graph, which --merge --json gives too: the
+// configurations' efforts and gaps, the signed-rank tests of every two with
+// Holm's adjustment, Friedman's test of them all with Nemenyi's critical
+// difference, and the graph's size and optimum.
 #include <algorithm>
 #include <nlohmann/json.hpp>
-#include <numeric>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,88 +15,72 @@
 
 namespace colony {
 
+namespace {
+
+nlohmann::json optional_json(const std::optional<double>& v) {
+    return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
+}
+
+}  // namespace
+
 // The signed-rank tests of every two configurations' final gaps on the seeds
 // both ran, each p beside Holm's adjustment for the graph's comparisons.
-nlohmann::json signed_rank_tests(const std::vector<const config_group*>& of) {
-    std::vector<signed_rank_test> tests;
-    std::vector<std::pair<std::size_t, std::size_t>> pairs;
-    std::vector<double> p;
-    for (std::size_t i = 0; i < of.size(); ++i) {
-        for (std::size_t j = i + 1; j < of.size(); ++j) {
-            tests.push_back(signed_rank(of[i]->gap_by_seed, of[j]->gap_by_seed));
-            pairs.emplace_back(i, j);
-            if (tests.back().p) {
-                p.push_back(*tests.back().p);
-            }
-        }
-    }
-    const std::vector<double> adjusted = holm_adjusted(p);
+nlohmann::json signed_rank_tests(const std::vector<const config_group*>& of,
+                                 const graph_tests& tests) {
     nlohmann::json out = nlohmann::json::array();
-    std::size_t next = 0;
-    for (std::size_t k = 0; k < tests.size(); ++k) {
-        const signed_rank_test& t = tests[k];
-        nlohmann::json test = {{"a", of[pairs[k].first]->config},
-                               {"b", of[pairs[k].second]->config},
-                               {"pairs", t.pairs},
-                               {"nonzero", t.nonzero},
-                               {"w", t.w},
-                               {"exact", t.exact}};
-        test["z"] = t.z ? nlohmann::json(*t.z) : nlohmann::json(nullptr);
-        test["p"] = t.p ? nlohmann::json(*t.p) : nlohmann::json(nullptr);
-        test["p_holm"] = t.p ? nlohmann::json(adjusted[next++]) : nlohmann::json(nullptr);
-        out.push_back(test);
+    for (const pair_test& pair : tests.pairs) {
+        const signed_rank_test& t = pair.test;
+        out.push_back({{"a", of[pair.a]->config},
+                       {"b", of[pair.b]->config},
+                       {"pairs", t.pairs},
+                       {"nonzero", t.nonzero},
+                       {"w", t.w},
+                       {"exact", t.exact},
+                       {"z", optional_json(t.z)},
+                       {"p", optional_json(t.p)},
+                       {"p_holm", optional_json(pair.p_holm)}});
     }
     return out;
 }
 
 // Friedman's test of the configurations' final gaps on the seeds every one
-// of them ran with a gap, their mean ranks, Nemenyi's critical difference and
-// the groups it does not tell apart (places in the order of the ranks).
-nlohmann::json friedman_json(const std::vector<const config_group*>& of) {
-    std::vector<std::vector<double>> table;
-    if (!of.empty()) {
-        for (const auto& [seed, gap] : of.front()->gap_by_seed) {
-            std::vector<double> block;
-            for (const config_group* g : of) {
-                const auto it = g->gap_by_seed.find(seed);
-                if (it == g->gap_by_seed.end()) {
-                    break;
-                }
-                block.push_back(it->second);
-            }
-            if (block.size() == of.size()) {
-                table.push_back(std::move(block));
-            }
-        }
-    }
-    const friedman_test t = friedman(table);
+// of them ran with a gap: its p and how it was had, their mean ranks,
+// Nemenyi's critical difference and the groups it does not tell apart
+// (places in the order of the ranks).
+nlohmann::json friedman_json(const std::vector<const config_group*>& of, const graph_tests& tests) {
+    const friedman_test& t = tests.friedman;
     nlohmann::json out = {{"blocks", t.blocks}, {"mean_ranks", t.mean_ranks}};
-    out["statistic"] = t.statistic ? nlohmann::json(*t.statistic) : nlohmann::json(nullptr);
+    out["statistic"] = optional_json(t.statistic);
     out["df"] = of.size() >= 2 ? nlohmann::json(of.size() - 1) : nlohmann::json(nullptr);
-    out["p"] = t.p ? nlohmann::json(*t.p) : nlohmann::json(nullptr);
+    out["p"] = optional_json(t.p);
     if (!t.p || of.size() < 2) {
         return out;
     }
-    const int k = static_cast<int>(of.size());
-    const double difference = critical_difference(k, t.blocks);
-    std::vector<int> order(of.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&t](int x, int y) {
-        return t.mean_ranks[static_cast<std::size_t>(x)] <
-               t.mean_ranks[static_cast<std::size_t>(y)];
-    });
-    std::vector<double> ascending;
-    for (const int c : order) {
-        ascending.push_back(t.mean_ranks[static_cast<std::size_t>(c)]);
-    }
+    out["p_kind"] = p_kind_name(t.kind);
+    out["draws"] = t.draws;
+    out["asymptotic_p"] = optional_json(t.asymptotic_p);
     nlohmann::json groups = nlohmann::json::array();
-    for (const auto& [first, last] : untold_groups(ascending, difference)) {
+    for (const auto& [first, last] : tests.groups) {
         groups.push_back({first, last});
     }
-    out["critical_difference"] = difference;
-    out["order"] = order;
+    out["critical_difference"] = tests.critical_difference;
+    out["order"] = tests.order;
     out["groups"] = groups;
     return out;
+}
+
+nlohmann::json facts_json(const graph_facts& facts) {
+    const auto whole = [](const std::optional<long long>& v) {
+        return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
+    };
+    const bool known = facts.optimum_low <= facts.optimum_high;
+    return {{"nodes", whole(facts.nodes)},
+            {"edges", whole(facts.edges)},
+            {"optimum", known && facts.optimum_low == facts.optimum_high
+                            ? nlohmann::json(facts.optimum_low)
+                            : nlohmann::json(nullptr)},
+            {"optima", known ? nlohmann::json::array({facts.optimum_low, facts.optimum_high})
+                             : nlohmann::json(nullptr)}};
 }
 
 bool study_page(const std::string& file, const std::vector<std::string>& inputs,
@@ -127,10 +112,13 @@ bool study_page(const std::string& file, const std::vector<std::string>& inputs,
                                {"seconds", seconds},
                                {"gaps", gaps}});
         }
-        graphs.push_back({{"name", of.front()->graph},
-                          {"configs", configs},
-                          {"tests", signed_rank_tests(of)},
-                          {"friedman", friedman_json(of)}});
+        const graph_tests tests = tests_of(of);
+        nlohmann::json entry = {{"name", of.front()->graph},
+                                {"configs", configs},
+                                {"tests", signed_rank_tests(of, tests)},
+                                {"friedman", friedman_json(of, tests)}};
+        entry.update(facts_json(facts_of(of)));
+        graphs.push_back(std::move(entry));
     }
     std::string title;
     for (const std::string& input : inputs) {

@@ -152,6 +152,19 @@ std::optional<merged_line> read_merged_line(const std::string& text, std::string
     if (!after->is_null()) {
         line.optimum_after = after->get<double>();
     }
+    // The walks spent and the graph's size: lines written before they were
+    // carried lack them.
+    for (const auto& [key, into] :
+         {std::pair{"walks", &line.walks}, std::pair{"nodes", &line.nodes},
+          std::pair{"edges", &line.edges}}) {
+        if (const nlohmann::json* count = field(key)) {
+            const std::optional<long long> v = whole_number<long long>(*count, 0, most);
+            if (!v) {
+                return fail(key, "not a whole number 0 or more");
+            }
+            *into = *v;
+        }
+    }
     const nlohmann::json* seconds = field("seconds");
     if (!finite(seconds) || seconds->get<double>() < 0.0) {
         return fail("seconds", "missing, or not a number 0 or more");
@@ -218,6 +231,8 @@ std::string trial_line_text(const line_labels& labels, const finished_trial& tri
                   r.outcome.optimum_after >= 0 ? json(r.outcome.optimum_after) : json(nullptr)},
                  {"walks", r.outcome.walks},
                  {"lost", r.outcome.lost},
+                 {"nodes", trial.net->num()},
+                 {"edges", trial.net->edge_count()},
                  {"stopped", run_end_name(r.stopped)}};
     if (!params.changes.empty()) {
         json recovered = json::array();

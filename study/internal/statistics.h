@@ -4,6 +4,7 @@
 // or published figures.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <optional>
@@ -17,6 +18,23 @@ namespace colony {
 // The values' mean; NaN for none. (Their median is the answers layer's
 // median_of, the one every median of the program comes from.)
 double mean_of(const std::vector<double>& values);
+
+// The generator of the study's own resamples and permutations, so that
+// every figure is the same on every machine: splitmix64.
+class resampler {
+  public:
+    std::size_t below(std::size_t n) {
+        state_ += 0x9e3779b97f4a7c15ULL;
+        std::uint64_t z = state_;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        z ^= z >> 31;
+        return static_cast<std::size_t>(z % n);  // n is small: the bias is below 2^-40
+    }
+
+  private:
+    std::uint64_t state_ = 1;
+};
 
 // A statistic and its 95 % percentile bootstrap interval (1000 resamples).
 struct estimate {
@@ -57,16 +75,30 @@ std::vector<double> holm_adjusted(const std::vector<double>& p);
 
 // Friedman's test of k treatments over n blocks (`table`: n rows of k
 // values, lower is better): the values ranked within each block (1 the
-// lowest, ties at their mean rank), the statistic with the ties'
-// correction, and its p from chi-squared with k - 1 degrees of freedom.
-// Where every block ties every treatment, the statistic is 0 and p is 1;
-// with fewer than 2 treatments or no block, there is no test.
+// lowest, ties at their mean rank) and the statistic with the ties'
+// correction. Its p is exact where the arrangements of the blocks' ranks
+// (the first block held, as relabelling the treatments gives the rest) are
+// at most `friedman_exact_arrangements`: the share of them whose statistic
+// is as large or larger. Below `friedman_permuted_below` blocks it is a
+// permutation p, (1 + as large) / (1 + draws), of `friedman_draws` draws by
+// the study's generator; beyond, chi-squared's with k - 1 degrees of
+// freedom, which is always given too. Where every block ties every
+// treatment, the statistic is 0 and p is 1; with fewer than 2 treatments
+// or no block, there is no test.
+inline constexpr double friedman_exact_arrangements = 2e6;
+inline constexpr long long friedman_permuted_below = 30;
+inline constexpr long long friedman_draws = 20000;
+enum class p_kind { exact, permutation, asymptotic };
+const char* p_kind_name(p_kind kind);  // "exact", "permutation", "asymptotic"
 struct friedman_test {
     long long blocks = 0;
     int treatments = 0;
     std::vector<double> mean_ranks;  // by treatment
     std::optional<double> statistic;
     std::optional<double> p;
+    p_kind kind = p_kind::asymptotic;
+    long long draws = 0;                 // of a permutation p
+    std::optional<double> asymptotic_p;  // chi-squared's
 };
 friedman_test friedman(const std::vector<std::vector<double>>& table);
 

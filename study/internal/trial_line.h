@@ -53,6 +53,9 @@ struct merged_line {
     std::optional<double> optimum;        // when known
     std::optional<double> optimum_after;  // walks, when the optimum was reached
     double seconds = 0.0;
+    std::optional<long long> walks;  // spent, to its end
+    std::optional<long long> nodes;  // the graph's
+    std::optional<long long> edges;
     std::optional<double> agreement;        // the trails' along the best walk, when measured
     std::optional<double> exact_agreement;  // along the exact path, when measured
     // With learning: the learned bound at the anthill over its distance, and

@@ -220,12 +220,14 @@ class ReplayPage : public Program {
     // The page of a study of the example graph and the road grid with these
     // configurations, walks and trials, opened: it ran without a word on the
     // console or an error. Its lines are left in r.jsonl.
-    browsed study_page(const std::string& configs) {
+    // `more`: further graphs ("" for none), roads.changes at hand.
+    browsed study_page(const std::string& configs, const std::string& more = "") {
         write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
         write_file(work("roads.gr"), read_file(COLONY_EXAMPLES "/roads.gr"));
+        write_file(work("roads.changes"), read_file(COLONY_EXAMPLES "/roads.changes"));
         write_file(work("s.json"), R"({"graphs": [{"name": "example", "file": "graphe.csv"},
-            {"name": "roads", "file": "roads.gr", "from": 1, "to": 16}], )" +
-                                       configs + "}");
+            {"name": "roads", "file": "roads.gr", "from": 1, "to": 16})" +
+                                       more + "], " + configs + "}");
         EXPECT_EQ(with("--study s.json --output r.jsonl").status, 0);
         const program_run merged = with("--merge --html study.html r.jsonl");
         EXPECT_EQ(merged.status, 0) << merged.err;
@@ -490,6 +492,31 @@ TEST_F(ReplayPage, OneDegreeOfFreedomIsSingular) {
     const browsed page = study_page(R"("configs": [{"method": "as", "rate": [0.1, 0.9]}],
                                      "walks": 300, "trials": 10)");
     EXPECT_NE(page.dom.find("with 1 degree of freedom over 10 seeds"), std::string::npos);
+}
+
+// A page a new reader can trust at 1400 x 1000: the table fits the window
+// (its headers wrapped, the epochs' columns in a table beneath), no axis
+// starts at "-0.0", the headings nest, each graph's heading gives its size
+// and optimum, and Friedman's p says how it was had (exact at 10 seeds).
+TEST_F(ReplayPage, AStudysPageReadsAtAGlance) {
+    const browsed page = study_page(
+        R"("configs": [{"name": "the max-min ant system with the goal", "method": "mmas",
+                        "heuristic": "goal", "local_search": [false, true]},
+                       {"method": "as", "rate": [0.1, 0.9]}],
+           "walks": 8000, "trials": 10)",
+        R"(, {"name": "roads closing", "file": "roads.gr", "from": 1, "to": 16,
+              "changes": "roads.changes"})");
+    const auto body = elements(page.dom, "body", "data-headings");
+    ASSERT_EQ(body.size(), 1u);
+    EXPECT_EQ(body[0].at("data-headings"), "nested");
+    EXPECT_EQ(body[0].at("data-table-fits"), "true");
+    EXPECT_EQ(elements(page.dom, "table", "id=\"epochs-table\"").size(), 1u);
+    EXPECT_NE(page.dom.find("<th>Epoch 1 recovered</th>"), std::string::npos);
+    for (const auto& canvas : elements(page.dom, "canvas", "data-ticks")) {
+        EXPECT_EQ(canvas.at("data-ticks").find('-'), std::string::npos) << canvas.at("data-ticks");
+    }
+    EXPECT_NE(page.dom.find("Graph: roads (16 nodes, 48 edges, optimum 569)"), std::string::npos);
+    EXPECT_NE(page.dom.find("(exact: every arrangement of the ranks counted)"), std::string::npos);
 }
 
 // Twenty configurations on two graphs: 24 styles tell them apart, and the

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -552,7 +553,14 @@ TEST_F(Study, TheMergeCountsEachTrialOnce) {
     // The Markdown table gives the same, with the intervals.
     const program_run wide = with("--merge --wide a.jsonl");
     EXPECT_NE(wide.out.find("| g | c | 4 | 50.0 % | 7.50 % ["), std::string::npos) << wide.out;
-    EXPECT_NE(wide.out.find("| 150 | 0.5 | 25.0 % | 7 |"), std::string::npos) << wide.out;
+    EXPECT_NE(wide.out.find("| 150 | 1150 | 0.5 | 25.0 % | 7 |"), std::string::npos) << wide.out;
+    // Four gaps are too few for an interval to trust: it says so.
+    EXPECT_NE(wide.out.find("7.50 % [0.00, 17.50] (n = 4) |"), std::string::npos) << wide.out;
+    EXPECT_EQ(doc["rows"][0]["bootstrap_n"], 4);
+    EXPECT_EQ(doc["rows"][0]["bootstrap_small"], true);
+    // The expected running time: the walks of all four trials (100 and 200
+    // to the optimum, 1000 and 1000 to their end) over the two that reached it.
+    EXPECT_EQ(doc["rows"][0]["expected_walks_to_optimum"], 1150.0);
     // The console's: per graph, aligned, within 100 columns for a name of 34
     // characters, the recovery beneath.
     std::string renamed = lines;
@@ -561,15 +569,92 @@ TEST_F(Study, TheMergeCountsEachTrialOnce) {
     }
     write_file(work("long.jsonl"), renamed);
     EXPECT_EQ(with("--merge long.jsonl").out,
-              "g: 1 configuration, 4 trials each\n"
-              "  Configuration                       Optimal  Mean gap  Median gap  Walks to "
-              "optimum  Seconds\n"
-              "  as goal ls restart_on_change=false   50.0 %    7.50 %      5.00 %               "
-              "150      0.5\n"
+              "g: optimum 10; 1 configuration, 4 trials each\n"
+              "  Configuration                       Optimal  Mean gap  Median gap  Median walks   "
+              "ERT  Seconds\n"
+              "  as goal ls restart_on_change=false   50.0 %    7.50 %      5.00 %           150  "
+              "1150      0.5\n"
               "  after each change, the trials that found its optimum again and their median "
               "walks:\n"
               "  Configuration                       Epoch 1  walks\n"
-              "  as goal ls restart_on_change=false   25.0 %      7\n");
+              "  as goal ls restart_on_change=false   25.0 %      7\n"
+              "\n"
+              "Median walks: to the optimum, of the trials that reached it; ERT: the walks of "
+              "every trial\n"
+              "(to the optimum or to its end) over the trials that reached it.\n");
+}
+
+// The tests of three configurations at five seeds, on hand-made lines: every
+// two tested once, Friedman's p exact (a chi-squared p at five seeds is far
+// off), and the console and the CSV saying which tests ran and their
+// adjusted p; each graph's line gives its nodes, edges and optimum.
+TEST_F(Study, TheMergeTestsEveryTwoConfigurationsOnce) {
+    // Gaps by seed: a always 0, b always above a, c above b at four seeds
+    // (b against c: W+ 1.5 of ties, p 0.1875 exact).
+    const double lengths[3][5] = {
+        {10, 10, 10, 10, 10}, {11, 12, 11, 13, 11}, {12, 13, 11.5, 14, 10.5}};
+    const char* names[3] = {"a", "b", "c"};
+    std::string lines;
+    for (int c = 0; c < 3; ++c) {
+        for (int seed = 1; seed <= 5; ++seed) {
+            const double length = lengths[c][seed - 1];
+            lines += nlohmann::json{{"graph", "g"},
+                                    {"config", names[c]},
+                                    {"job", c},
+                                    {"seed", seed},
+                                    {"found", true},
+                                    {"length", length},
+                                    {"optimum", 10.0},
+                                    {"optimum_after", length == 10 ? nlohmann::json(50) : nullptr},
+                                    {"walks", 100},
+                                    {"nodes", 16},
+                                    {"edges", 48},
+                                    {"seconds", 0.5}}
+                         .dump() +
+                     "\n";
+        }
+    }
+    write_file(work("t.jsonl"), lines);
+    const nlohmann::json doc = nlohmann::json::parse(with("--merge --json t.jsonl").out);
+    const nlohmann::json& graph = doc["graphs"][0];
+    std::vector<std::string> pairs;
+    for (const nlohmann::json& t : graph["tests"]) {
+        pairs.push_back(t["a"].get<std::string>() + t["b"].get<std::string>());
+    }
+    EXPECT_EQ(pairs, (std::vector<std::string>{"ab", "ac", "bc"}));
+    EXPECT_EQ(graph["tests"][0]["p"], 0.0625);  // five of five one way: 2 / 32
+    EXPECT_EQ(graph["nodes"], 16);
+    EXPECT_EQ(graph["edges"], 48);
+    EXPECT_EQ(graph["optimum"], 10.0);
+    // Ranks a 1 1 1 1 1, b 2 2 2 2 3, c 3 3 3 3 2: by every arrangement of
+    // the five seeds' ranks (6^5, Python's itertools), 66 of 7776 are as far,
+    // where chi-squared's p for the statistic of 8.4 is e^-4.2 = 0.0150.
+    const nlohmann::json& f = graph["friedman"];
+    EXPECT_EQ(f["p_kind"], "exact");
+    EXPECT_NEAR(f["statistic"].get<double>(), 8.4, 1e-12);
+    EXPECT_NEAR(f["p"].get<double>(), 66.0 / 7776, 1e-12);
+    EXPECT_NEAR(f["asymptotic_p"].get<double>(), std::exp(-4.2), 1e-12);
+    const std::string console = with("--merge t.jsonl").out;
+    EXPECT_NE(console.find("g: 16 nodes, 48 edges, optimum 10; 3 configurations, 5 trials each\n"),
+              std::string::npos)
+        << console;
+    EXPECT_NE(console.find("  Friedman's test over 5 seeds: chi-squared 8.400, 2 degrees of "
+                           "freedom, p 0.00849 (exact)\n"
+                           "  Wilcoxon's signed-rank tests against the best by mean rank, p "
+                           "adjusted by Holm's over 3 pairs:\n"
+                           "  Configuration  Against  Mean rank       p  Holm p\n"
+                           "  a              b             1.00  0.0625   0.188\n"
+                           "  b              a             2.20  0.0625   0.188\n"
+                           "  c              a             2.80  0.0625   0.188\n"),
+              std::string::npos)
+        << console;
+    const std::string csv = with("--merge --csv t.jsonl").out;
+    EXPECT_NE(csv.find(",expected_walks_to_optimum,bootstrap_n,nodes,edges,mean_rank,friedman_p,"
+                       "friedman_p_kind,compared_with,signed_rank_p,signed_rank_p_holm\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find(",50,5,16,48,1,0.008487654321,exact,b,0.0625,0.1875\n"), std::string::npos)
+        << csv;
 }
 
 // A line counts whole or not at all: a bad copy of a seed is skipped with

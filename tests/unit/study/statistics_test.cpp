@@ -156,15 +156,67 @@ TEST(Statistics, FriedmanAsScipyComputesIt) {
         for (std::size_t j = 0; j < c.mean_ranks.size(); ++j) {
             EXPECT_NEAR(t.mean_ranks[j], c.mean_ranks[j], 1e-12);
         }
-        ASSERT_TRUE(t.statistic && t.p);
+        ASSERT_TRUE(t.statistic && t.asymptotic_p);
         EXPECT_NEAR(*t.statistic, c.statistic, 1e-9);
-        EXPECT_NEAR(*t.p, c.p, 1e-9);
+        EXPECT_NEAR(*t.asymptotic_p, c.p, 1e-9);
     }
     const friedman_test tied = friedman({{1, 1, 1}, {2, 2, 2}});
     EXPECT_EQ(tied.statistic, 0.0);
     EXPECT_EQ(tied.p, 1.0);
     EXPECT_FALSE(friedman({{1}, {2}}).p);
     EXPECT_FALSE(friedman({}).p);
+}
+
+// At a few seeds chi-squared's p is far off: the p is exact where the
+// arrangements can be counted, by permutations where they cannot, and
+// chi-squared's only from 30 seeds. The exact figures by enumerating every
+// arrangement of every block (Python's itertools), the first also in the
+// published tables (k = 3, n = 4: P(chi2 >= 4.5) = 0.125).
+TEST(Statistics, FriedmansPIsExactOrPermutedAtFewSeeds) {
+    const struct {
+        std::vector<std::vector<double>> table;
+        p_kind kind;
+        double p;
+        double within;
+    } cases[] = {
+        {{{1.0, 2.5, 3.1}, {0.5, 2.0, 1.0}, {2.0, 3.0, 4.0}, {1.5, 1.2, 3.3}},
+         p_kind::exact,
+         0.125,
+         1e-12},
+        {{{0, 0, 1.2, 3}, {0, 0.5, 0.5, 2}, {1, 0, 2, 2}, {0, 0, 0, 1}, {0.3, 0.1, 0.2, 0.9}},
+         p_kind::exact,
+         528.0 / 165888,
+         1e-12},
+        // Two treatments are the sign test: one ahead at all 5 seeds is
+        // 2 / 32, where chi-squared says 0.025.
+        {std::vector<std::vector<double>>(5, {1.0, 2.0}), p_kind::exact, 0.0625, 1e-12},
+        // 18 of 25 one way: the two-sided sign test's 0.0432853, within four
+        // standard errors of 20,000 draws.
+        {[] {
+             std::vector<std::vector<double>> t(25, {1.0, 2.0});
+             for (int b = 18; b < 25; ++b) {
+                 t[static_cast<std::size_t>(b)] = {2.0, 1.0};
+             }
+             return t;
+         }(),
+         p_kind::permutation, 0.043285250663757324, 4 * 0.00144},
+        // Eight treatments in the same order at 3 seeds: no draw is as far,
+        // and the permutation p is its floor, 1 / 20,001.
+        {std::vector<std::vector<double>>(3, {1, 2, 3, 4, 5, 6, 7, 8}), p_kind::permutation,
+         1.0 / 20001, 1e-15},
+    };
+    for (const auto& c : cases) {
+        const friedman_test t = friedman(c.table);
+        ASSERT_TRUE(t.p && t.asymptotic_p);
+        EXPECT_EQ(t.kind, c.kind) << p_kind_name(t.kind);
+        EXPECT_NEAR(*t.p, c.p, c.within);
+        EXPECT_EQ(t.draws, c.kind == p_kind::permutation ? friedman_draws : 0);
+    }
+    EXPECT_NEAR(*friedman(cases[2].table).asymptotic_p, 0.025347318677468, 1e-12);
+    // From 30 seeds, chi-squared's.
+    const friedman_test many = friedman(std::vector<std::vector<double>>(30, {1.0, 2.0, 3.0}));
+    EXPECT_EQ(many.kind, p_kind::asymptotic);
+    EXPECT_EQ(many.p, many.asymptotic_p);
 }
 
 TEST(Statistics, NemenyisCriticalDifferenceAsDemsarTabulates) {
