@@ -27,6 +27,7 @@ int checked_output(int status) {
 std::optional<int> start_program(int argc, const char* const* argv, run_options& options,
                                  bool& input_closed) {
     reuse_freed_memory();
+    take_file_size_limit_as_write_fault();
     input_closed = reserve_standard_streams();
     const parsed_command_line parsed = parse_command_line(argc, argv, options, stdout, stderr);
     if (!parsed.run) {

@@ -66,7 +66,8 @@ graph_tests tests_of(const std::vector<const config_group*>& of) {
     out.order.resize(of.size());
     std::iota(out.order.begin(), out.order.end(), 0);
     std::stable_sort(out.order.begin(), out.order.end(), [&f](int x, int y) {
-        return f.mean_ranks[static_cast<std::size_t>(x)] < f.mean_ranks[static_cast<std::size_t>(y)];
+        return f.mean_ranks[static_cast<std::size_t>(x)] <
+               f.mean_ranks[static_cast<std::size_t>(y)];
     });
     std::vector<double> ascending;
     for (const int c : out.order) {
@@ -127,7 +128,8 @@ std::vector<row_tests> row_tests_of(const std::vector<const config_group*>& of,
 std::string facts_text(const graph_facts& facts) {
     std::string text;
     if (facts.nodes && facts.edges) {
-        text = std::to_string(*facts.nodes) + " nodes, " + std::to_string(*facts.edges) + " edges, ";
+        text =
+            std::to_string(*facts.nodes) + " nodes, " + std::to_string(*facts.edges) + " edges, ";
     }
     if (facts.optimum_low == facts.optimum_high) {
         text += "optimum " + number_text(facts.optimum_low) + ", ";

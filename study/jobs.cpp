@@ -323,6 +323,7 @@ int run_study(const run_options& options) {
             std::fprintf(stderr, "colony: --job: the study has jobs 1 .. %zu\n", s->jobs.size());
             return 2;
         }
+        end_with_study_parent();
         return run_one_job(s->jobs[static_cast<std::size_t>(*options.job - 1)], options.jobs);
     }
     std::set<trial_key> done;
@@ -357,18 +358,19 @@ int run_study(const run_options& options) {
                            ? run_jobs(s->jobs, done, write, write_failed, options.jobs, total)
                            : run_jobs_side_by_side(executable, *options.study_file, *s, done, write,
                                                    write_failed, options.jobs, total);
-    if (status == 130) {
+    if (status == 130 || status == killed_job_status) {
         const long long written = held_before + lines_written;
+        const char* why = status == 130 ? "interrupted" : "stopped";
         if (options.output_file) {
             std::fprintf(stderr,
-                         "colony: interrupted: '%s' holds %lld of the study's %lld trials; the "
+                         "colony: %s: '%s' holds %lld of the study's %lld trials; the "
                          "same command runs the rest\n",
-                         options.output_file->c_str(), written, total);
+                         why, options.output_file->c_str(), written, total);
         } else {
             std::fprintf(stderr,
-                         "colony: interrupted: %lld of the study's %lld trials were written; "
+                         "colony: %s: %lld of the study's %lld trials were written; "
                          "with --output FILE a study resumes where it stopped\n",
-                         written, total);
+                         why, written, total);
         }
     }
     if (options.output_file && (!output.close() || write_failed)) {

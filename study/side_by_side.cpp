@@ -64,16 +64,14 @@ class job_children {
 
     // Starts the job's child: false, said, when it cannot be.
     bool start(const study_job& job) {
-        child c{graphs_started_.insert(job.graph).second,
-                std::make_unique<temporary_file>(".jsonl"),
-                std::make_unique<temporary_file>(".err")};
+        child c{&job, graphs_started_.insert(job.graph).second, std::make_unique<unnamed_file>(),
+                std::make_unique<unnamed_file>()};
         std::vector<std::string> argv{executable_, "--study", study_file_, "--job",
                                       std::to_string(job.number)};
         if (threads_ > 0) {
             argv.insert(argv.end(), {"--jobs", std::to_string(threads_)});
         }
-        const long id =
-            c.out->made() && c.err->made() ? group_.start(argv, c.out->path(), c.err->path()) : -1;
+        const long id = c.out->made() && c.err->made() ? group_.start(argv, *c.out, *c.err) : -1;
         if (id < 0) {
             std::fprintf(stderr, "colony: job %d could not be started: %s\n", job.number,
                          std::strerror(errno));
@@ -93,10 +91,29 @@ class job_children {
         const auto found = children_.find(ended->id);
         take_lines(found->second, finished);
         const bool interrupted = interruption::noted() != 0 && ended->status == 130;
+        const study_job& job = *found->second.job;
         if (!interrupted && (found->second.says_warnings || ended->status != 0)) {
-            std::fputs(whole_file_text(found->second.err->path()).value_or("").c_str(), stderr);
+            const std::string said = found->second.err->text();
+            std::fputs(said.c_str(), stderr);
+            if (said.empty() && ended->signal == 0 && ended->status != 0) {
+                // Its words were lost too (a file-size limit, a full disk).
+                std::fprintf(stderr,
+                             "colony: job %d (%s / %s) failed (exit status %d) and said "
+                             "nothing\n",
+                             job.number, job.graph.c_str(), job.config.c_str(), ended->status);
+            }
         }
         children_.erase(found);
+        // A job ended by a signal the study did not send: the kernel's OOM
+        // killer, a time limit, someone's kill.
+        if (ended->signal != 0 && !group_.stopping() && interruption::noted() == 0) {
+            std::fprintf(stderr,
+                         "colony: job %d (%s / %s) was ended by signal %d, %s (the kernel sends "
+                         "SIGKILL when memory runs out)\n",
+                         job.number, job.graph.c_str(), job.config.c_str(), ended->signal,
+                         signal_description(ended->signal).c_str());
+            return killed_job_status;
+        }
         return ended->status;
     }
 
@@ -104,15 +121,16 @@ class job_children {
 
   private:
     struct child {
+        const study_job* job;
         bool says_warnings;  // the first of its graph
-        std::unique_ptr<temporary_file> out;
-        std::unique_ptr<temporary_file> err;
+        std::unique_ptr<unnamed_file> out;
+        std::unique_ptr<unnamed_file> err;
     };
 
     // The child's whole lines, those the output held before left out; a
     // last line cut short (a child stopped as it wrote) is not taken.
     void take_lines(const child& c, long long& finished) {
-        const std::string lines = whole_file_text(c.out->path()).value_or("");
+        const std::string lines = c.out->text();
         for (std::size_t at = 0; at < lines.size();) {
             const std::size_t end = lines.find('\n', at);
             if (end == std::string::npos) {

@@ -1,5 +1,6 @@
 // Interruptions: the signals a long step notes instead of ending the program
-// at once, so that it can stop its work (a child, the trials) first.
+// at once, so that it can stop its work (a child, the trials) first; the
+// file-size limit's signal taken as a write fault.
 #include <signal.h>
 
 #include <csignal>
@@ -56,6 +57,10 @@ interruption::~interruption() {
 
 int interruption::noted() {
     return noted_signal;
+}
+
+void take_file_size_limit_as_write_fault() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace colony

@@ -98,6 +98,17 @@ bool change_directory(const std::string& directory);
 // input was closed.
 bool reserve_standard_streams();
 
+// A file that grows past the file-size limit (ulimit -f) fails its write
+// (EFBIG), said as any write fault is, instead of the signal ending the
+// program (SIGXFSZ ignored).
+void take_file_size_limit_as_write_fault();
+
+// A study's job, started by its study side by side, ends with it: when
+// `parent` is its parent's id, it is asked to stop (SIGTERM) when that
+// parent ends, whatever ends it, and stopped at once when it has already
+// ended. The id comes from the study, in the child's environment.
+void end_with_study_parent();
+
 // ---- streams held in memory: held.cpp --------------------------------------
 
 // Standard error held back in memory while it lives (when `hold`): what is
@@ -216,6 +227,25 @@ std::string signal_description(int signal);
 // The running program's executable, as the system names it; empty when unknown.
 std::string own_executable();
 
+// A temporary file with no name: made in temporary_directory() and unlinked
+// at once, so that nothing of it is left however the program ends. made()
+// is false when it could not be.
+class unnamed_file {
+  public:
+    unnamed_file();
+    ~unnamed_file();
+    unnamed_file(const unnamed_file&) = delete;
+    unnamed_file& operator=(const unnamed_file&) = delete;
+
+    bool made() const { return fd_ >= 0; }
+    int descriptor() const { return fd_; }
+    // What it holds, whoever wrote it.
+    std::string text() const;
+
+  private:
+    int fd_ = -1;
+};
+
 // Children that run side by side, each with its standard output and its
 // standard error in files of its own, waited for as they end. Those left
 // when the group goes are asked to stop and waited for.
@@ -224,20 +254,26 @@ class child_group {
     struct ended {
         long id;
         int status;  // the exit status, or 128 + the signal that ended it
+        int signal;  // the signal that ended it, 0 when it exited
     };
     child_group() = default;
     ~child_group();
     child_group(const child_group&) = delete;
     child_group& operator=(const child_group&) = delete;
 
-    // Starts argv[0], a path, with `argv`: its id, or -1 when it could not be.
-    long start(const std::vector<std::string>& argv, const char* out_file, const char* err_file);
+    // Starts argv[0], a path, with `argv`, its standard output and error
+    // the files given, and end_with_study_parent's word in its environment:
+    // its id, or -1 when it could not be.
+    long start(const std::vector<std::string>& argv, const unnamed_file& out,
+               const unnamed_file& err);
     // Waits for a child to end; none when none runs. An interruption noted
     // meanwhile (see interruption) is passed on to every child, once.
     std::optional<ended> wait_any();
     // Asks every child to stop (SIGTERM).
     void stop_all();
     std::size_t running() const { return running_.size(); }
+    // Whether stop_all asked them to stop.
+    bool stopping() const { return stopping_; }
 
   private:
     std::vector<long> running_;

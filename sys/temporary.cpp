@@ -1,4 +1,6 @@
-// Temporary files: where they go, and one that is removed with its owner.
+// Temporary files: where they go, one that is removed with its owner, and
+// one with no name, which nothing can leave behind.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,6 +30,37 @@ temporary_file::temporary_file(const char* suffix)
 temporary_file::~temporary_file() {
     if (!path_.empty()) {
         std::remove(path_.c_str());
+    }
+}
+
+unnamed_file::unnamed_file() {
+    const std::string dir = temporary_directory();
+    fd_ = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd_ < 0) {  // a file system without O_TMPFILE: made, then unlinked
+        std::string path = dir + "/colony-XXXXXX";
+        fd_ = mkostemp(path.data(), O_CLOEXEC);
+        if (fd_ >= 0) {
+            unlink(path.c_str());
+        }
+    }
+}
+
+unnamed_file::~unnamed_file() {
+    if (fd_ >= 0) {
+        close(fd_);
+    }
+}
+
+std::string unnamed_file::text() const {
+    std::string text;
+    char block[65536];
+    for (off_t at = 0;;) {
+        const ssize_t got = pread(fd_, block, sizeof block, at);
+        if (got <= 0) {
+            return text;
+        }
+        text.append(block, static_cast<std::size_t>(got));
+        at += got;
     }
 }
 

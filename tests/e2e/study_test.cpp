@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -390,6 +391,129 @@ TEST_F(Study, AnInterruptSaysWhatTheOutputHolds) {
     const program_run again = with("--study w.json --output w.jsonl");
     EXPECT_EQ(again.status, 0);
     EXPECT_EQ(again.err, "colony: the study is complete: 'w.jsonl' holds all of its 2 trials\n");
+}
+
+// The children of a process, by /proc.
+std::vector<pid_t> children_of(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::vector<pid_t> children;
+    for (pid_t child = 0; in >> child;) {
+        children.push_back(child);
+    }
+    return children;
+}
+
+// Whether a process is gone (or a zombie, its end not yet taken).
+bool gone(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(in, text);
+    const std::size_t close = text.rfind(')');
+    return !in || close == std::string::npos || text.compare(close + 2, 1, "Z") == 0;
+}
+
+// A study started in the background, its temporary files in io("tmp") and
+// its words in io("stderr"), once it runs `jobs` jobs whose trials are under
+// way.
+pid_t study_running(const std::string& work_dir, const std::string& tmp, const std::string& err,
+                    const char* study_file, std::size_t jobs) {
+    std::filesystem::create_directories(tmp);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        chdir(work_dir.c_str());
+        setenv("TMPDIR", tmp.c_str(), 1);
+        const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 2);
+        execl(COLONY_EXE, COLONY_EXE, "--study", study_file, "--output", "o.jsonl", "--jobs", "2",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (;;) {
+        const std::vector<pid_t> children = children_of(pid);
+        if (children.size() == jobs &&
+            std::all_of(children.begin(), children.end(), catches_sigint)) {
+            return pid;
+        }
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) != 0) {
+            return -1;
+        }
+        sched_yield();
+    }
+}
+
+// A job killed by a signal the study did not send (as the kernel's OOM
+// killer sends SIGKILL) is named with the signal; the study stops with exit
+// status 3, says what its output holds and how to go on, and the same
+// command then runs the rest.
+TEST_F(Study, AKilledJobIsNamedWithItsSignal) {
+    write_file(work("k.json"), R"({"graphs":[{"name":"big","file":"graphe.csv"}],)"
+                               R"("configs":[{"method":"as"}],"walks":200000,"trials":200,)"
+                               R"("block":100})");
+    const pid_t pid = study_running(work_.path(), io("tmp"), io("stderr"), "k.json", 2);
+    ASSERT_GT(pid, 0) << read_file(io("stderr"));
+    const std::vector<pid_t> children = children_of(pid);
+    kill(children[0], SIGKILL);
+    kill(children[1], SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    const std::string err = read_file(io("stderr"));
+    EXPECT_TRUE(std::regex_search(
+        err, std::regex("^colony: job [12] \\(big / as\\) was ended by signal 9, Killed \\(the "
+                        "kernel sends SIGKILL when memory runs out\\)\n")))
+        << err;
+    EXPECT_NE(err.find("colony: stopped: 'o.jsonl' holds 0 of the study's 200 trials; the same "
+                       "command runs the rest\n"),
+              std::string::npos)
+        << err;
+    EXPECT_TRUE(std::filesystem::is_empty(io("tmp")));
+}
+
+// A study killed outright (SIGKILL, which it cannot catch) leaves no job
+// running and no temporary file: each job ends with its study.
+TEST_F(Study, AKilledStudyLeavesNoJobAndNoFile) {
+    write_file(work("k.json"), R"({"graphs":[{"file":"graphe.csv"}],"configs":[{"method":"as"}],)"
+                               R"("walks":200000,"trials":200,"block":100})");
+    const pid_t pid = study_running(work_.path(), io("tmp"), io("stderr"), "k.json", 2);
+    ASSERT_GT(pid, 0) << read_file(io("stderr"));
+    const std::vector<pid_t> children = children_of(pid);
+    kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    for (const pid_t child : children) {
+        while (!gone(child)) {  // ended by the kernel's word, at once
+            sched_yield();
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(io("tmp")));
+}
+
+// A file-size limit (ulimit -f) is a write fault like a full disk: said,
+// exit status 1, no temporary file left, not death by SIGXFSZ.
+TEST_F(Study, AFileSizeLimitIsAWriteFault) {
+    for (const auto& [args, said] :
+         {std::pair<std::string, std::string>{
+              "-n 1 -r 0.5 -s 1 --no-draw --no-matrices",
+              "le_plus_court_chemin.txt: cannot write: File too large\n"},
+          // The jobs' output and words are files too, which the limit fails.
+          {"--study s.json --output o.jsonl", ") failed (exit status 1) and said nothing\n"}}) {
+        std::filesystem::remove_all(io("tmp"));
+        std::filesystem::create_directories(io("tmp"));
+        const std::string cmd = "cd '" + work_.path() + "' && { (ulimit -f 0; TMPDIR='" +
+                                io("tmp") + "' exec '" COLONY_EXE "' " + args +
+                                ") 2>&1 > /dev/null; echo \"exit $?\"; } | cat > '" + io("said") +
+                                "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        const std::string text = read_file(io("said"));
+        EXPECT_NE(text.find(said), std::string::npos) << text;
+        EXPECT_NE(text.find("exit 1\n"), std::string::npos) << text;
+        EXPECT_TRUE(std::filesystem::is_empty(io("tmp")));
+        std::system(("ls -A '" + work_.path() + "' > '" + io("ls") + "'").c_str());
+        EXPECT_EQ(read_file(io("ls")).find(".jsonl."), std::string::npos) << read_file(io("ls"));
+        EXPECT_EQ(read_file(io("ls")).find(".txt."), std::string::npos) << read_file(io("ls"));
+    }
 }
 
 // An output that cannot take the lines (a full device, made here) is said,
