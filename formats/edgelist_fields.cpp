@@ -1,5 +1,5 @@
-// An edge list's line cut into its fields: tabs, commas or blanks, RFC 4180
-// quotes, and a dict of attributes kept as one field.
+// An edge list's line cut into its fields: tabs, semicolons, commas or
+// blanks, RFC 4180 quotes, and a dict of attributes kept as one field.
 #include <algorithm>
 #include <cctype>
 #include <utility>
@@ -14,10 +14,13 @@ bool edge_blank(char c) {
 
 namespace {
 
-// Where a line's content ends ('#'), and its separator: a tab, a comma, or
-// '\0' for blanks; each outside quotes and braces.
+// Where a line's content ends ('#'), and its separator: a tab, a semicolon
+// (as spreadsheets write CSV where the comma is in the names or the
+// numbers: "Youngstown, OH;Winchester, VA;250"), a comma, or '\0' for
+// blanks; each outside quotes and braces.
 std::pair<std::size_t, char> content_and_separator(std::string_view line) {
     bool comma = false;
+    bool semicolon = false;
     bool tab = false;
     std::size_t content = line.size();
     bool quoted = false;
@@ -39,9 +42,11 @@ std::pair<std::size_t, char> content_and_separator(std::string_view line) {
             comma = true;
         } else if (braces == 0 && c == '\t') {
             tab = true;
+        } else if (braces == 0 && c == ';') {
+            semicolon = true;
         }
     }
-    return {content, tab ? '\t' : comma ? ',' : '\0'};
+    return {content, tab ? '\t' : semicolon ? ';' : comma ? ',' : '\0'};
 }
 
 // The quoted field from line[k] (its opening quote), "" doubled as one quote;

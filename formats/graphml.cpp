@@ -226,8 +226,10 @@ bool read_nodes(const pugi::xml_node graph, const pugi::xml_node root, line_coun
 
 // The graph's edges, each of the attribute's length (keys `length_keys`, or
 // the default), directed by its own "directed" or else the graph's
-// edgedefault; false, said, when one is refused.
-bool read_edges(const pugi::xml_node graph, line_counter& lines, const char* file, std::FILE* diag,
+// edgedefault (a nested graph without one: the file's graph's); false,
+// said, when one is refused.
+bool read_edges(const pugi::xml_node graph, const pugi::xml_attribute& top_default,
+                line_counter& lines, const char* file, std::FILE* diag,
                 const std::string& attribute, const std::vector<std::string>& length_keys,
                 double default_length, const std::map<std::string, int>& ids, builder& b,
                 std::vector<given_edge>& edges) {
@@ -236,7 +238,8 @@ bool read_edges(const pugi::xml_node graph, line_counter& lines, const char* fil
         const auto it = ids.find(id);
         return it != ids.end() ? it->second : b.node(id);
     };
-    const pugi::xml_attribute edgedefault = graph.attribute("edgedefault");
+    const pugi::xml_attribute own_default = graph.attribute("edgedefault");
+    const pugi::xml_attribute edgedefault = own_default ? own_default : top_default;
     const bool directed_default = std::strcmp(edgedefault.as_string("directed"), "undirected") != 0;
     for (const pugi::xml_node edge : children(graph, "edge")) {
         const int line = lines.line_at(edge.offset_debug());
@@ -266,6 +269,26 @@ bool read_edges(const pugi::xml_node graph, line_counter& lines, const char* fil
             {node_of(source.as_string()), node_of(target.as_string()), length, line, directed});
     }
     return true;
+}
+
+// The graph and every graph nested in its nodes (yEd's groups and folders
+// hold theirs), in the document's order, without recursion however deep.
+std::vector<pugi::xml_node> graphs_within(const pugi::xml_node& top) {
+    std::vector<pugi::xml_node> graphs;
+    std::vector<pugi::xml_node> waiting = {top};
+    while (!waiting.empty()) {
+        const pugi::xml_node graph = waiting.back();
+        waiting.pop_back();
+        graphs.push_back(graph);
+        std::vector<pugi::xml_node> inner;
+        for (const pugi::xml_node node : children(graph, "node")) {
+            for (const pugi::xml_node nested : children(node, "graph")) {
+                inner.push_back(nested);
+            }
+        }
+        waiting.insert(waiting.end(), inner.rbegin(), inner.rend());
+    }
+    return graphs;
 }
 
 }  // namespace
@@ -307,15 +330,22 @@ bool read_graphml(const std::string& text, const char* file, std::FILE* diag,
             (std::strcmp(end, "anthill") == 0 ? self.from : self.to) = trimmed(*value);
         }
     }
+    // A group node is a node, and the nodes and edges of the graph it holds
+    // are the file's, as NetworkX reads them.
+    const std::vector<pugi::xml_node> graphs = graphs_within(graph);
     std::map<std::string, int> ids;
-    if (!read_nodes(graph, root, lines, file, diag, name_attribute, ids, b)) {
-        return false;
+    for (const pugi::xml_node& g : graphs) {
+        if (!read_nodes(g, root, lines, file, diag, name_attribute, ids, b)) {
+            return false;
+        }
     }
     const pugi::xml_attribute edgedefault = graph.attribute("edgedefault");
     std::vector<given_edge> edges;
-    if (!read_edges(graph, lines, file, diag, attribute, length_keys, default_length, ids, b,
-                    edges)) {
-        return false;
+    for (const pugi::xml_node& g : graphs) {
+        if (!read_edges(g, edgedefault, lines, file, diag, attribute, length_keys, default_length,
+                        ids, b, edges)) {
+            return false;
+        }
     }
     // A graph whose edges all go both ways is undirected, and in a mixed one
     // the undirected edges are given both ways.

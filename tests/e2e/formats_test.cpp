@@ -54,6 +54,14 @@ TEST_F(Formats, EdgeListsAndDimacsFilesAreRead) {
          "--from 1 --to 2",
          {"1", "2"},
          3.0},
+        {"semicolons, as spreadsheets write them, where the names hold commas and blanks: "
+         "the first line is an edge, not a header",
+         "cities.txt",
+         "Youngstown, OH;Winchester, VA;250\nWinchester, VA;Erie, PA;20\n"
+         "Youngstown, OH;Erie, PA;300\n",
+         "--from 'Youngstown, OH' --to 'Erie, PA'",
+         {"Youngstown, OH", "Winchester, VA", "Erie, PA"},
+         270.0},
         {"the format given, a negative length on the way",
          "graph.data",
          "0 1 2\n1 2 -1\n0 2 3\n",
@@ -386,6 +394,57 @@ TEST_F(Formats, GraphmlAsXmlReadersReadIt) {
     EXPECT_EQ(doc["changes"][0]["changes"],
               nlohmann::json::parse(R"([{"from":"d","to":"b","length":"closed"}])"));
     EXPECT_EQ(doc["changes"][0]["optimum"], 10.0);  // b -> d is closed too
+}
+
+// yEd's groups: a group node holds a graph of its own, whose nodes and edges
+// are the file's too (as NetworkX reads them: 9 nodes here), under the
+// file's edgedefault where the nested graph has none, however deep.
+TEST_F(Formats, GraphmlGroupsAreReadWithTheirNodes) {
+    std::string nested;
+    for (int depth = 0; depth < 3000; ++depth) {
+        nested += "<node id=\"d" + std::to_string(depth) + "\"><graph id=\"g" +
+                  std::to_string(depth) + "\">";
+    }
+    for (int depth = 0; depth < 3000; ++depth) {
+        nested += "</graph></node>";
+    }
+    write_file(work("y.graphml"),
+               "<?xml version=\"1.0\"?>\n<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\" "
+               "xmlns:y=\"http://www.yworks.com/xml/graphml\">\n"
+               "<key id=\"d0\" for=\"edge\" attr.name=\"weight\"/>\n"
+               "<graph id=\"G\" edgedefault=\"directed\">\n"
+               "<node id=\"n0\"/>\n"
+               "<node id=\"n1\" yfiles.foldertype=\"group\">\n"
+               " <graph id=\"n1:\">\n"
+               "  <node id=\"n1::n0\"/><node id=\"n1::n1\"/>\n"
+               "  <node id=\"n1::n2\"><graph id=\"n1::n2:\" edgedefault=\"undirected\">\n"
+               "   <node id=\"n1::n2::n0\"/><node id=\"n1::n2::n1\"/>\n"
+               "   <edge source=\"n1::n2::n0\" target=\"n1::n2::n1\"/>\n"
+               "  </graph></node>\n"
+               "  <edge source=\"n1::n0\" target=\"n1::n2::n0\"><data key=\"d0\">2</data></edge>\n"
+               " </graph>\n"
+               "</node>\n"
+               "<node id=\"n2\"/><node id=\"n3\"/>\n"
+               "<edge source=\"n0\" target=\"n1::n0\"/>\n"
+               "<edge source=\"n1::n2::n1\" target=\"n3\"/>\n"
+               "</graph>\n</graphml>\n");
+    const program_run r =
+        with("--from n0 --to n3 -n 50 -r 0.5 -s 1 --no-draw --exact --json y.graphml");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json doc = nlohmann::json::parse(r.out);
+    EXPECT_EQ(doc["nodes"], 9);
+    EXPECT_EQ(doc["exact"]["names"],
+              (std::vector<std::string>{"n0", "n1::n0", "n1::n2::n0", "n1::n2::n1", "n3"}));
+    EXPECT_EQ(doc["exact"]["cost"], 5.0);
+    // Groups 3,000 deep: read without recursion, each group a node.
+    write_file(work("deep.graphml"),
+               "<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\"><graph "
+               "edgedefault=\"directed\"><node id=\"a\"/><node id=\"b\"/><edge source=\"a\" "
+               "target=\"b\"/>" +
+                   nested + "</graph></graphml>\n");
+    const program_run deep = with("--from a --to b -n 5 -r 0.5 -s 1 --no-draw --json deep.graphml");
+    ASSERT_EQ(deep.status, 0) << deep.err;
+    EXPECT_EQ(nlohmann::json::parse(deep.out)["nodes"], 3002);
 }
 
 // A file of an extension the program does not know is read as a classic
