@@ -1,6 +1,5 @@
 // The options of the methods: which one, and the settings each reads, each
 // written once as the run's are (option_table.cpp).
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -9,8 +8,6 @@
 namespace colony {
 
 namespace {
-
-constexpr double int_max = std::numeric_limits<int>::max();
 
 // The method, and the weights of its choice.
 std::vector<option_row> choice_rows() {
