@@ -54,8 +54,12 @@ fuzz:
 	cmake --build $(BUILD)/fuzz -j $(JOBS)
 	scripts/fuzz.sh $(BUILD)/fuzz/fuzz $(FUZZ_SECONDS)
 
+# Its manifest and prefix are kept apart from the build's install_manifest.txt,
+# which make deb's staging install overwrites.
 install: $(BUILD)/release/colony
 	cmake --install $(BUILD)/release --prefix $(PREFIX)
+	cp $(BUILD)/release/install_manifest.txt $(BUILD)/release/installed_manifest.txt
+	realpath -ms $(PREFIX) > $(BUILD)/release/installed_prefix.txt
 
 # The Debian package, build/colony_VERSION_ARCH.deb, of the release build.
 deb: $(BUILD)/release/colony
@@ -65,9 +69,10 @@ deb: $(BUILD)/release/colony
 	scripts/make_deb.sh $(BUILD)/deb/root $(BUILD) \
 	    $$($(BUILD)/release/colony --version | sed -n '1s/^colony //p')
 
-# Removes what the last `make install` wrote, by its manifest.
+# Removes what the last `make install` wrote, by its manifest, under its prefix.
 uninstall:
-	cmake --build $(BUILD)/release --target uninstall
+	cmake -DMANIFEST=$(BUILD)/release/installed_manifest.txt \
+	    -DPREFIX_FILE=$(BUILD)/release/installed_prefix.txt -P cmake/uninstall.cmake
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -90,6 +90,11 @@ std::string joined_words(const std::vector<std::string>& words) {
 }
 
 std::string bash_script() {
+    // Names of files, one a line (a name may hold blanks), are quoted as
+    // files only where files are completed:
+    // "-o filenames" for the whole command would quote the '=' of
+    // "--changes=" as "--changes\=".
+    const std::string files = "compopt -o filenames 2>/dev/null; ";
     std::string options;
     std::string cases;
     for (const option_row& row : option_table()) {
@@ -106,11 +111,12 @@ std::string bash_script() {
         for (const std::string& n : names) {
             pattern += (pattern.empty() ? "" : "|") + n;
         }
-        const std::string action = !v.words.empty() ? "COMPREPLY=($(compgen -W '" +
-                                                          joined_words(v.words) + "' -- \"$cur\"))"
-                                   : v.file      ? "COMPREPLY=($(compgen -f -- \"$cur\"))"
-                                   : v.directory ? "COMPREPLY=($(compgen -d -- \"$cur\"))"
-                                                 : "COMPREPLY=()";
+        const std::string action =
+            !v.words.empty()
+                ? "COMPREPLY=($(compgen -W '" + joined_words(v.words) + "' -- \"$cur\"))"
+            : v.file      ? files + "mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")"
+            : v.directory ? files + "mapfile -t COMPREPLY < <(compgen -d -- \"$cur\")"
+                          : "COMPREPLY=()";
         cases += "    " + pattern + ") " + action + "; return ;;\n";
     }
     return "# bash completion for colony, written by `colony --completion bash` from its\n"
@@ -130,9 +136,11 @@ std::string bash_script() {
            "    [[ ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null\n"
            "    return\n"
            "  fi\n"
-           "  COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+           "  " +
+           files +
+           "mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")\n"
            "}\n"
-           "complete -o filenames -F _colony colony\n";
+           "complete -F _colony colony\n";
 }
 
 // A row's help for zsh's _arguments: filled, on one line, cut at a word

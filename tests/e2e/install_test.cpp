@@ -1,6 +1,7 @@
 // The install through the build's own install script, into a scratch root:
 // the files a user expects where Debian's tools look for them, the README's
-// links whole in the installed tree, the completion answering in bash, and
+// links whole in the installed tree, the completion answering in bash (in
+// a real interactive one too), and
 // an uninstall that leaves none of them.
 #include <gtest/gtest.h>
 
@@ -32,6 +33,12 @@ class Install : public Program {
             shell("DESTDIR='" + work("root") + "' cmake -DCMAKE_INSTALL_PREFIX=/usr " +
                   (strip ? "-DCMAKE_INSTALL_DO_STRIP=1 " : "") + "-P install.cmake");
         ASSERT_EQ(run.status, 0) << run.out << run.err;
+    }
+
+    // The uninstall of the scratch root's install, for an install of `prefix`.
+    program_run uninstall(const std::string& prefix) {
+        return shell("DESTDIR='" + work("root") + "' cmake -DMANIFEST=manifest.txt -DPREFIX=" +
+                     prefix + " -P '" COLONY_SOURCE_DIR "/cmake/uninstall.cmake'");
     }
 
     // The files a package of the install holds, as the install tree gives them.
@@ -125,6 +132,26 @@ TEST_F(Install, TheTreeHoldsWhatTheReadmeNamesAndTheUninstallTakesItAway) {
     EXPECT_EQ(words("colony --heuristic = g", 3), "goal\n");
     EXPECT_EQ(words("colony --input-format = g", 3), "graphml gml gexf\n");
     EXPECT_EQ(words("colony --study inst", 2), "install.cmake\n");  // a file where one is asked
+    // In a real interactive bash, as a user's Tab completes: keys typed
+    // through a terminal (script's), and Ctrl-T writes the line readline
+    // then holds. "--chan" becomes "--changes=" (not "--changes\\="), and a
+    // file's name with a blank is one name, quoted.
+    std::filesystem::create_directories(work("my dir"));
+    write_file(work("km.changes"), "");
+    write_file(work("inputrc"), "");
+    write_file(work("rc"),
+               "unset HISTFILE\nPS1='$ '\n"
+               "source root/usr/share/bash-completion/completions/colony\n"
+               "bind -x '\"\\C-t\": printf \"[%s]\\n\" \"$READLINE_LINE\" >> line.txt; "
+               "READLINE_LINE=\"\"; READLINE_POINT=0'\n");
+    const program_run typed = shell(
+        "printf 'colony --chan\\t\\024colony --changes=km\\t\\024colony --study my\\t\\024"
+        "colony --method m\\t\\024exit\\n' | INPUTRC=inputrc TERM=xterm script -qfec "
+        "'bash --rcfile rc --noprofile -i' typescript");
+    ASSERT_EQ(typed.status, 0) << typed.err;
+    EXPECT_EQ(read_file(work("line.txt")),
+              "[colony --changes=]\n[colony --changes=km.changes ]\n[colony --study my\\ dir/]\n"
+              "[colony --method mmas ]\n");
 #ifdef COLONY_PYTHON_MODULE
     // Debian's python3 imports the installed module, whose answer is NetworkX's.
     const program_run python = shell(
@@ -140,14 +167,40 @@ TEST_F(Install, TheTreeHoldsWhatTheReadmeNamesAndTheUninstallTakesItAway) {
                                         "/usr/lib/python3/dist-packages/colony/__pycache__"));
 #endif
     // The uninstall removes every file it installed, by the manifest.
-    ASSERT_EQ(shell("DESTDIR='" + work("root") + "' cmake -DMANIFEST=manifest.txt -P '" +
-                    COLONY_SOURCE_DIR "/cmake/uninstall.cmake'")
-                  .status,
-              0);
+    ASSERT_EQ(uninstall("/usr").status, 0);
     EXPECT_EQ(installed(), std::vector<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(work("root") + "/usr/share/doc/colony"));
     EXPECT_FALSE(std::filesystem::exists(work("root") + "/usr/lib/python3/dist-packages/colony"));
     EXPECT_TRUE(std::filesystem::exists(work("root") + "/usr/share/man/man1"));  // not ours alone
+}
+
+// The uninstall takes only what its install made: a manifest of another
+// prefix (make deb's staging install of /usr, where a package's files lie)
+// is refused whole, and a folder the user made among the program's is kept.
+TEST_F(Install, TheUninstallRemovesOnlyWhatItsInstallMade) {
+    install();
+    const std::vector<std::string> all = installed();
+    const program_run elsewhere = uninstall("/usr/local");
+    EXPECT_NE(elsewhere.status, 0);
+    // CMake folds its messages: read as one line.
+    const std::string said = std::regex_replace(elsewhere.err, std::regex("\\s+"), " ");
+    EXPECT_TRUE(std::regex_search(said, std::regex("manifest.txt lists /usr/\\S+, outside the "
+                                                   "prefix /usr/local the install used: .* "
+                                                   "nothing is removed")))
+        << elsewhere.err;
+    EXPECT_EQ(installed(), all);
+    const std::string mine = work("root") + "/usr/share/doc/colony/mydir";
+    std::filesystem::create_directories(mine);
+    write_file(work("prefix.txt"), "/usr/\n");  // as make install records it, a slash or not
+    ASSERT_EQ(shell("DESTDIR='" + work("root") +
+                    "' cmake -DMANIFEST=manifest.txt -DPREFIX_FILE=prefix.txt -P '" +
+                    COLONY_SOURCE_DIR "/cmake/uninstall.cmake'")
+                  .status,
+              0);
+    EXPECT_EQ(installed(), std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::is_directory(mine));
+    EXPECT_FALSE(std::filesystem::exists(work("root") + "/usr/share/doc/colony/examples"));
+    EXPECT_FALSE(std::filesystem::exists(work("root") + "/usr/lib/python3/dist-packages/colony"));
 }
 
 // The Debian package of the install: the tree with Debian's own files (the
