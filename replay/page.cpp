@@ -139,6 +139,7 @@ json page_data(const report_content& content, const std::optional<laid_out_graph
     data["start"] = 0;
     data["food"] = net.food();
     data["ants"] = content.ants;
+    data["colony_nodes"] = content.colony_nodes;
     json names = json::array();  // for the drawing alone: a million names are megabytes
     for (int v = 0; layout && v < net.num(); ++v) {
         names.push_back(node_label(&net, v));
@@ -208,6 +209,8 @@ bool write_html_report(const char* file, const report_content& content,
         "<input id=\"frame\" type=\"range\" min=\"0\" max=\"0\" step=\"1\" value=\"0\">"
         "<span id=\"frame-label\"></span></div>\n"
         "<p class=\"legend\"><span class=\"best\">&#9644; best walk so far</span>"
+        "<span class=\"answer\">&#9679;&#9679; the colony's path (its trails' answer, at the "
+        "last frame)</span>"
         "<span class=\"exact\">&#9476; exact shortest path</span>";
     if (!content.changes.empty()) {
         page += "<span class=\"closed\">&#9476; closed by a change</span>";
@@ -215,8 +218,9 @@ bool write_html_report(const char* file, const report_content& content,
     page +=
         "<span>width: the pheromone of the moment shown</span></p>\n"
         "<h2>Convergence</h2>\n<div id=\"chart-box\"><canvas id=\"chart\"></canvas></div>\n"
-        "<h2>What the trails learned</h2>\n<div id=\"agreement-box\"><canvas "
-        "id=\"agreement\"></canvas></div>\n"
+        "<h2>What the trails learned</h2>\n<p class=\"explain\">The share of the nodes of a "
+        "path where the strongest trail leads on along it: at 1 the pheromone alone retraces "
+        "the path.</p>\n<div id=\"agreement-box\"><canvas id=\"agreement\"></canvas></div>\n"
         "<h2>The run</h2>\n<table id=\"summary\"></table>\n";
     page += page_closing("colony-data", data, assets::page_js, assets::page_js_size);
     return write_whole_file(file, page);

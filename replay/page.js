@@ -1,6 +1,6 @@
 // The report's own script: it draws the graph from the run's data, plays
 // the frames with the slider, and draws the convergence chart and the
-// trails' agreement.
+// trails' agreement, each marking the frame shown.
 (function () {
   'use strict';
   const errors = [];
@@ -63,6 +63,7 @@
   // The graph, laid out by Graphviz.
   const paths = [];
   const exactPaths = [];
+  const answerPaths = [];
   const titles = [];
   if (data.graph) {
     const svg = document.getElementById('graph');
@@ -90,6 +91,13 @@
       exactPaths.push(make('path', {d: edge.d, class: 'exact-path', display: 'none',
         'data-from': edge.from, 'data-to': edge.to}, overlay));
     });
+    // The colony's answer, dotted over the edges it takes, at the last frame.
+    const answer = pairsOf(data.colony_nodes);
+    const answerGroup = make('g', {id: 'answer'}, svg);
+    data.edges.forEach(function (edge) {
+      answerPaths.push(make('path', {d: edge.d, class: 'answer-path', display: 'none',
+        'data-answer': answer.has(edge.from + '>' + edge.to) ? 'yes' : 'no'}, answerGroup));
+    });
     const nodeGroup = make('g', {id: 'nodes'}, svg);
     data.nodes.forEach(function (node, v) {
       const g = make('g', {class: 'node'}, nodeGroup);
@@ -113,9 +121,19 @@
   const slider = document.getElementById('frame');
   const label = document.getElementById('frame-label');
   slider.max = String(frames.length - 1);
+  // The frame shown, as a vertical line on each chart (made below).
+  const marked = [];
+  function markFrame(walks) {
+    for (const mark of marked) {
+      mark.set.data = [{x: walks, y: mark.low}, {x: walks, y: mark.high}];
+      mark.chart.update('none');
+    }
+    document.body.dataset.frameMark = String(walks);
+  }
   function show(k) {
     const f = frames[k];
     slider.value = String(k);
+    markFrame(f.walks);
     label.textContent = 'frame ' + (k + 1) + ' of ' + frames.length + ': ' + f.walks +
       ' walks, ' + f.lost + ' lost, best so far ' + number(f.best) +
       (data.changes.length > 0 ? ', epoch ' + f.epoch + ' of ' + data.changes.length : '');
@@ -131,6 +149,10 @@
     exactPaths.forEach(function (path, i) {
       const edge = data.edges[i];
       path.setAttribute('display', exact.has(edge.from + '>' + edge.to) ? 'inline' : 'none');
+    });
+    const last = k === frames.length - 1;
+    answerPaths.forEach(function (path) {
+      path.setAttribute('display', last && path.dataset.answer === 'yes' ? 'inline' : 'none');
     });
     // The drawn edges' lengths once the frame's epochs took effect: null closed.
     const lengths = data.edges.map(function (edge) {
@@ -223,10 +245,10 @@
       return {x: p[0], y: y};
     });
     datasets.push({label: 'median', data: median, borderWidth: 3, borderColor: '#d62728',
-      pointRadius: 0, stepped: true});
+      pointRadius: 0, stepped: true, order: -1});
   } else {
     datasets.push({label: 'best so far', data: points(curves[0]), borderWidth: 2,
-      borderColor: '#d62728', pointRadius: 0, stepped: true});
+      borderColor: '#d62728', pointRadius: 0, stepped: true, order: -1});
   }
   // How concentrated the trails are, on the right axis: the entropy of the
   // drawn edges' shares of the pheromone, divided by ln(edges), at every frame.
@@ -259,35 +281,45 @@
     if (optimum.some(function (p) {
       return p.y !== null;
     })) {
+      // In front of the best so far, which meets it.
       datasets.push({label: 'optimum', data: optimum, borderColor: '#1f4fd1', borderDash: [6, 4],
-        borderWidth: 2, pointRadius: 0});
+        borderWidth: 2, pointRadius: 0, order: -2});
     }
   }
-  if (data.changes.length > 0) {
-    let low = Infinity;
-    let high = -Infinity;
-    for (const set of datasets) {
-      if (set.yAxisID === 'entropy') {
-        continue;
-      }
-      for (const p of set.data) {
-        if (p.y !== null && isFinite(p.y)) {
-          low = Math.min(low, p.y);
-          high = Math.max(high, p.y);
-        }
-      }
+  // The lengths' span, and whether they are whole numbers.
+  let low = Infinity;
+  let high = -Infinity;
+  let whole = true;
+  for (const set of datasets) {
+    if (set.yAxisID === 'entropy') {
+      continue;
     }
-    if (low <= high) {
-      data.changes.forEach(function (change, e) {
-        datasets.push({label: e === 0 ? 'change of the network' : '', borderColor: '#888',
-          borderWidth: 1, pointRadius: 0,
-          data: [{x: change.walks, y: low}, {x: change.walks, y: high}]});
-      });
+    for (const p of set.data) {
+      if (p.y !== null && isFinite(p.y)) {
+        low = Math.min(low, p.y);
+        high = Math.max(high, p.y);
+        whole = whole && Number.isInteger(p.y);
+      }
     }
   }
-  document.body.dataset.chartLines = String(datasets.length);
+  if (data.changes.length > 0 && low <= high) {
+    // Each change a line in front of the others, dashed.
+    data.changes.forEach(function (change, e) {
+      datasets.push({label: e === 0 ? 'change of the network' : '', borderColor: '#e67e00',
+        borderWidth: 2, borderDash: [4, 3], pointRadius: 0, order: -3,
+        data: [{x: change.walks, y: low}, {x: change.walks, y: high}]});
+    });
+  }
+  const frameLine = {label: 'frame shown', borderColor: 'rgba(0, 0, 0, 0.35)', borderWidth: 1,
+    pointRadius: 0, order: 1, data: []};
+  if (low <= high) {
+    datasets.push(frameLine);
+  }
+  document.body.dataset.chartLines = String(datasets.filter(function (d) {
+    return d !== frameLine;
+  }).length);
   const canvas = document.getElementById('chart');
-  new Chart(canvas, {
+  const convergence = new Chart(canvas, {
     type: 'line',
     data: {datasets: datasets},
     options: {
@@ -299,12 +331,25 @@
       }}}},
       scales: {
         x: {type: 'linear', min: 0, title: {display: true, text: 'walks'}},
-        y: {title: {display: true, text: 'best length so far'}},
+        // Whole lengths, whole ticks.
+        y: {title: {display: true, text: 'best length so far'}, ticks: {precision: whole ? 0 : undefined}},
         entropy: {position: 'right', min: 0, max: 1, display: data.graph,
           grid: {drawOnChartArea: false}, title: {display: true, text: 'pheromone entropy'}}
       }
     }
   });
+  if (low <= high) {
+    marked.push({chart: convergence, set: frameLine, low: low, high: high});
+  }
+  // The lines bottom to top, as Chart.js draws them, and the length ticks.
+  document.body.dataset.chartOrder = convergence.getSortedVisibleDatasetMetas().map(function (m) {
+    return m.label;
+  }).reverse().filter(function (l) {
+    return l !== '';
+  }).join('|');
+  document.body.dataset.yTicks = convergence.scales.y.ticks.map(function (t) {
+    return String(t.label);
+  }).join('|');
   // The chart is drawn when its canvas holds painted pixels: without
   // animation, Chart.js draws as it is made.
   const context = canvas.getContext('2d');
@@ -328,14 +373,19 @@
         return f[a.key] !== null;
       });
     })
-    .map(function (a) {
+    .map(function (a, i) {
+      // The exact path's in front of the best walk's, which it often meets.
       return {label: a.label, borderColor: a.color, borderWidth: 2, pointRadius: 0,
+        order: a.key === 'exact_agreement' ? -1 : i,
         data: frames.map(function (f) {
           return {x: f.walks, y: f[a.key]};
         })};
     });
+  const shareLine = {label: 'frame shown', borderColor: 'rgba(0, 0, 0, 0.35)', borderWidth: 1,
+    pointRadius: 0, order: 9, data: []};
+  agreements.push(shareLine);
   const shares = document.getElementById('agreement');
-  new Chart(shares, {
+  const learned = new Chart(shares, {
     type: 'line',
     data: {datasets: agreements},
     options: {
@@ -349,6 +399,8 @@
       }
     }
   });
-  document.body.dataset.agreementLines = String(agreements.length);
+  marked.push({chart: learned, set: shareLine, low: 0, high: 1});
+  markFrame(frames[Number(slider.value)].walks);
+  document.body.dataset.agreementLines = String(agreements.length - 1);
   document.body.dataset.ready = 'yes';
 })();

@@ -141,6 +141,9 @@ struct report_content {
     // so that each frame draws the optimum of its own epoch.
     const exact_path* first_exact = nullptr;
     std::span<const exact_path> epoch_exact{};
+    // The colony's answer, the path its trails give at the end (the one the
+    // console reports): empty where none was found, or with --trials.
+    std::vector<int> colony_nodes;
 };
 
 // The positions Graphviz gives the report's drawing: `dot` -Tjson0, or `sfdp`
@@ -260,6 +263,7 @@ class run_replay {
     const exact_path* first_exact_ = nullptr;
     std::span<const exact_path> epoch_exact_{};
     run_yardsticks yardsticks_{};
+    std::vector<int> colony_nodes_;  // the run's answer, for the page
 };
 
 }  // namespace colony

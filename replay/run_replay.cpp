@@ -134,6 +134,7 @@ bool run_replay::finish(const std::vector<std::pair<std::string, std::string>>& 
     content.epoch_optima = params_.epoch_optima;
     content.first_exact = first_exact_;
     content.epoch_exact = epoch_exact_;
+    content.colony_nodes = colony_nodes_;
     content.first_optimum = exact != nullptr && !params_.changes.empty()
                                 ? first_optimum
                                 : (exact != nullptr ? exact->optimum() : std::nullopt);
@@ -185,7 +186,7 @@ std::vector<std::pair<std::string, std::string>> parameter_rows(const replay_req
         {"nodes", std::to_string(net.num())},
         {"edges", std::to_string(net.edge_count())},
         {"method", method_name(params.how)},
-        {"ants", std::to_string(params.ants)},
+        {"walks", std::to_string(params.ants)},
         {"rate", number(params.rate)},
         {options.trials ? "first seed" : "seed", std::to_string(params.seed)}};
     if (options.trials) {
@@ -244,6 +245,9 @@ bool run_replay::finish_run(const network& net, const run_result& result, const 
     std::vector<std::pair<std::string, std::string>> rows = parameter_rows(request_, net, params_);
     const colony_path& path = result.path;
     const best_walk& walk = result.outcome.walk;
+    if (path.found) {
+        colony_nodes_ = path.nodes;
+    }
     rows.emplace_back("lost", std::to_string(result.outcome.lost));
     rows.emplace_back("colony's path", path.found
                                            ? path_row(net, path.nodes, path_length(net, path.nodes))

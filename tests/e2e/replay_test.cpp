@@ -405,8 +405,15 @@ TEST_F(ReplayPage, TheChangesOfTheNetworkAreSeenOnThePage) {
     EXPECT_EQ(closed[0].at("data-from"), "1");
     EXPECT_EQ(closed[0].at("data-to"), "3");
     EXPECT_NE(during.dom.find("1 \u2192 3: closed"), std::string::npos);
-    // best so far, the entropy, the optimum and the two changes
+    // best so far, the entropy, the optimum and the two changes, the
+    // changes in front of every line, the optimum next; the frame marked;
+    // the walks called walks.
     EXPECT_NE(during.dom.find("data-chart-lines=\"5\""), std::string::npos);
+    EXPECT_NE(during.dom.find("data-chart-order=\"frame shown|pheromone entropy (right)|best so "
+                              "far|optimum|change of the network\""),
+              std::string::npos);
+    EXPECT_NE(during.dom.find("data-frame-mark=\"310\""), std::string::npos);
+    EXPECT_NE(during.dom.find("<td>walks</td><td>1000</td>"), std::string::npos);
     EXPECT_NE(during.dom.find("data-chart=\"drawn\""), std::string::npos);
     // Each frame draws its own epoch's exact path, and the legend names the closed edge.
     const auto exact_shown = [](const std::string& dom) {
@@ -427,6 +434,40 @@ TEST_F(ReplayPage, TheChangesOfTheNetworkAreSeenOnThePage) {
     EXPECT_TRUE(elements(after.dom, "path", "closed").empty());
     EXPECT_NE(after.dom.find("1 \u2192 3: length 4 (was 1)"), std::string::npos);
     EXPECT_NE(after.dom.find("epoch 2 of 2"), std::string::npos);
+}
+
+// What a new reader needs of a run's page: the colony's answer (the path the
+// console reports) drawn at the last frame, the optimum in front of the
+// best so far, whole ticks for whole lengths, the frame shown marked on
+// both charts, and one line that says what the trails' chart measures.
+TEST_F(ReplayPage, ARunsPageShowsTheColonysAnswerAndTheFrameShown) {
+    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
+    const program_run r = with("-n 300 -r 0.2 -s 42 --no-draw --exact --html report.html");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::size_t said = r.out.find("shortest path is ");
+    ASSERT_NE(said, std::string::npos);
+    const std::string line = r.out.substr(said, r.out.find('\n', said) - said);
+    const auto answer_edges =
+        static_cast<std::size_t>(std::count(line.begin(), line.end(), '[') - 1);
+    const auto answer_shown = [](const std::string& dom) {
+        return elements(dom, "path", "class=\"answer-path\" display=\"inline\"").size();
+    };
+    const browsed first = browse(work("report.html"), "#frame=0");
+    EXPECT_EQ(first.console, "");
+    EXPECT_EQ(answer_shown(first.dom), 0u);
+    EXPECT_NE(first.dom.find("data-frame-mark=\"4\""), std::string::npos);
+    const browsed last = browse(work("report.html"), "#frame=last");
+    EXPECT_EQ(last.console, "");
+    EXPECT_EQ(answer_shown(last.dom), answer_edges);
+    EXPECT_NE(last.dom.find("data-frame-mark=\"300\""), std::string::npos);
+    EXPECT_NE(last.dom.find("data-chart-order=\"frame shown|pheromone entropy (right)|best so "
+                            "far|optimum\""),
+              std::string::npos);
+    const auto body = elements(last.dom, "body", "data-y-ticks");
+    ASSERT_EQ(body.size(), 1u);
+    EXPECT_EQ(body[0].at("data-y-ticks").find('.'), std::string::npos)
+        << body[0].at("data-y-ticks");
+    EXPECT_NE(last.dom.find("where the strongest trail leads on along it"), std::string::npos);
 }
 
 // A study's page: for each graph three charts of one line per
