@@ -6,10 +6,16 @@
 # Usage: scripts/check_layers.sh [SOURCE_DIR]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
-declare -A rank=([matrix]=0 [stack]=0 [fourmi]=1 [sys]=2 [network]=3 [formats]=4 [colony]=4
-    [answers]=5 [output]=6 [replay]=7 [graphe]=8 [driver]=9 [study]=10 [python]=11 [.]=11)
+# Each layer has a rank of its own: the colony's core lies below the readers
+# (it never reads a file), and the classic record's functions lie above the
+# driver, which never calls them.
+declare -A rank=([matrix]=0 [stack]=1 [fourmi]=2 [sys]=3 [network]=4 [colony]=5 [formats]=6
+    [answers]=7 [output]=8 [replay]=9 [driver]=10 [graphe]=11 [study]=12 [python]=13 [.]=14)
 status=0
 for folder in "${!rank[@]}"; do
+    if [[ $folder != . && ! -d $folder ]]; then
+        continue
+    fi
     if [[ $folder == . ]]; then
         files=$(ls ./*.cpp ./*.h 2>/dev/null || true)
     else

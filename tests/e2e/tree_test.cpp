@@ -1,0 +1,66 @@
+// The source tree's own checks, tried on crafted trees: the layers' check
+// refuses an include that goes up, and the design notes' check a file they
+// do not list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "program_fixture.h"
+
+namespace colony {
+namespace {
+
+class Tree : public Program {
+  protected:
+    // A tree of these files, each holding its text, checked by `script`.
+    program_run checked(const char* script,
+                        const std::vector<std::pair<std::string, std::string>>& files) {
+        for (const auto& [name, text] : files) {
+            std::filesystem::create_directories(
+                std::filesystem::path(work("tree/" + name)).parent_path());
+            write_file(work("tree/" + name), text);
+        }
+        return shell("bash '" COLONY_SOURCE_DIR "/scripts/" + std::string(script) + "' tree");
+    }
+};
+
+// The colony's core never reads a file, and the driver never calls the
+// classic record's functions: each include is refused, with its file.
+TEST_F(Tree, TheLayersCheckRefusesAnIncludeThatGoesUp) {
+    const program_run r = checked("check_layers.sh",
+                                  {{"colony/walk.cpp", "#include \"formats/formats.h\"\n"},
+                                   {"driver/run.cpp", "#include \"graphe/graphe.h\"\n"},
+                                   {"formats/read.cpp", "#include \"colony/colony.h\"\n"},
+                                   {"graphe/graph.cpp", "#include \"driver/driver.h\"\n"}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("colony/walk.cpp: includes formats/formats.h, of a layer above its own\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("driver/run.cpp: includes graphe/graphe.h, of a layer above its own\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("formats/read.cpp"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("graphe/graph.cpp"), std::string::npos) << r.err;
+}
+
+// A source file the design notes do not name, and a name of no file.
+TEST_F(Tree, TheDesignListCheckFindsWhatTheNotesMiss) {
+    const program_run r = checked(
+        "check_design_list.sh",
+        {{"docs/design.md", "# Design\n\n## Files\n\n"
+                            "    main.cpp                 the entry\n"
+                            "    colony/walk.cpp, internal/steps.h  the walks\n"
+                            "    colony/gone.cpp          a file no longer there\n\n## After\n"},
+         {"main.cpp", ""},
+         {"colony/walk.cpp", ""},
+         {"colony/internal/steps.h", ""},
+         {"colony/new.cpp", ""}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "docs/design.md does not list colony/new.cpp\n"
+              "docs/design.md lists colony/gone.cpp, which is not in the tree\n");
+}
+
+}  // namespace
+}  // namespace colony
