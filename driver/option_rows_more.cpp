@@ -112,44 +112,35 @@ std::vector<option_row> study_rows() {
 // Reading the other formats; help and version.
 std::vector<option_row> format_rows() {
     return {
-        {"--input-format", 13, "FMT", "--input-format=FMT",
-         "the graph file's format: classic, dimacs (.gr),\n"
-         "edgelist (.txt, .edges, .edgelist, .tsv), dot (.gv,\n"
-         ".dot), graphml (.graphml), gml (.gml), pajek (.net),\n"
-         "gexf (.gexf) or node-link (.json) (default: from\n"
-         "the extension, classic otherwise)",
+        {"--input-format", 13, "FMT", "--input-format=FMT", "{input_formats_help}",
          "`--input-format=FMT`",
-         "`classic`, `dimacs`, `edgelist`, `dot`, `graphml`, `gml`, `pajek`, `gexf` or "
-         "`node-link` (default: from the extension, see Your own graph)",
-         no_range,
+         "{input_formats_md} (default: from the extension, see Your own graph)", no_range,
          [](const option_row&, const std::string& t, run_options& o) {
              input_format f = input_format::classic;
              if (!format_from_name(t, f)) {
-                 throw usage_error{"--input-format: '" + t +
-                                   "' is not a format (classic, dimacs, edgelist, dot, "
-                                   "graphml, gml, pajek, gexf or node-link)"};
+                 std::string names;
+                 const std::vector<const char*>& all = input_format_names();
+                 for (std::size_t k = 0; k < all.size(); ++k) {
+                     names += (k == 0                ? ""
+                               : k + 1 == all.size() ? " or "
+                                                     : ", ") +
+                              std::string(all[k]);
+                 }
+                 throw usage_error{"--input-format: '" + t + "' is not a format (" + names + ")"};
              }
              o.graph_format = f;
          },
          0, study_part::graph, value_kind::text},
-        {"--length-attribute", 2, "NAME", "--length-attribute=NAME",
-         "the edges' length: the edge list's column or\n"
-         "attribute, the DOT attribute or the GraphML key\n"
-         "(default: {length_attribute})",
+        {"--length-attribute", 2, "NAME", "--length-attribute=NAME", "{lengths_help}",
          "`--length-attribute=NAME`",
-         "the edge list's column (or its attributes' key), the DOT attribute or the GraphML key "
-         "of the lengths (default `{length_attribute}`)",
-         no_range,
+         "the lengths' name: {lengths_md} (default `{length_attribute}`)", no_range,
          [](const option_row& r, const std::string& t, run_options& o) {
              o.input.length_attribute = name_value(r, t, "attribute");
          },
          0, study_part::graph, value_kind::text},
-        {"--name-attribute", 2, "KEY", "--name-attribute=KEY",
-         "the node attribute that names the nodes, in a\n"
-         "GraphML, GEXF, GML or node-link file (igraph\n"
-         "writes name)",
+        {"--name-attribute", 2, "KEY", "--name-attribute=KEY", "{name_help}",
          "`--name-attribute=KEY`",
-         "the node attribute whose values name the nodes of a GraphML, GEXF, GML or node-link "
+         "the node attribute whose values name the nodes of a {name_formats} "
          "file (igraph writes `name`; default: the ids, and GML's labels), for `--from`, `--to` "
          "and the answers",
          no_range,
@@ -168,10 +159,7 @@ std::vector<option_row> format_rows() {
              o.input.coordinates = name_value(r, t, "file");
          },
          0, study_part::graph, value_kind::text},
-        {"--from", 14, "NODE", "--from=NODE, --to=NODE",
-         "the anthill and the food, by name or number\n"
-         "(needed unless the file names them: classic, or a DOT\n"
-         "or GraphML graph's anthill and food attributes)",
+        {"--from", 14, "NODE", "--from=NODE, --to=NODE", "{ends_help}",
          "`--from=NODE`, `--to=NODE`", "the anthill and the food, by name or number", no_range,
          [](const option_row&, const std::string& t, run_options& o) { o.input.from = t; }, 0,
          study_part::graph, value_kind::text},

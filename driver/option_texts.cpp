@@ -24,6 +24,73 @@ std::string listed(const std::vector<const char*>& names, const char* quote) {
     return text;
 }
 
+namespace {
+
+// Help text wrapped at the help's 52 columns, a word at a time; its first
+// line at `first` columns, where the option's names reach into the help's.
+std::string wrapped(const std::string& text, std::size_t first = 52) {
+    std::size_t width = first;
+    std::string out;
+    std::size_t line = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t space = text.find(' ', at);
+        const std::string word =
+            text.substr(at, space == std::string::npos ? std::string::npos : space - at);
+        at = space == std::string::npos ? text.size() : space + 1;
+        if (line > 0 && line + 1 + word.size() > width) {
+            out += '\n';
+            line = 0;
+            width = 52;
+        } else if (line > 0) {
+            out += ' ';
+            ++line;
+        }
+        out += word;
+        line += word.size();
+    }
+    return out;
+}
+
+// The format table's words for the help and the manual: each format with
+// its extensions, and what --length-attribute names in each that takes it.
+std::string input_formats_text(const char* quote) {
+    std::vector<std::string> items;
+    for (const format_row& row : format_table()) {
+        std::string item = quote + std::string(row.name) + quote;
+        for (std::size_t k = 0; k < row.extensions.size(); ++k) {
+            item += (k == 0 ? " (" : ", ") + std::string(quote) + "." + row.extensions[k] + quote;
+        }
+        items.push_back(item + (row.extensions.empty() ? "" : ")"));
+    }
+    std::vector<const char*> names;
+    for (const std::string& item : items) {
+        names.push_back(item.c_str());
+    }
+    return listed(names, "");
+}
+
+std::string lengths_text() {
+    std::vector<const char*> names;
+    for (const format_row& row : format_table()) {
+        if (row.length_is != nullptr) {
+            names.push_back(row.length_is);
+        }
+    }
+    return listed(names, "");
+}
+
+std::string formats_of(bool format_row::*trait, bool skip_classic) {
+    std::vector<const char*> names;
+    for (const format_row& row : format_table()) {
+        if (row.*trait && !(skip_classic && row.format == input_format::classic)) {
+            names.push_back(row.adjective);
+        }
+    }
+    return listed(names, "");
+}
+
+}  // namespace
+
 std::vector<const char*> method_names() {
     std::vector<const char*> names;
     for (const method_row& row : method_table()) {
@@ -160,6 +227,21 @@ std::string filled_text(const std::string& text, const range& bounds) {
              return first + " (default)" + text.substr(first.size());
          }()},
         {"{length_attribute}", options.input.length_attribute},
+        {"{input_formats_help}", wrapped("the graph file's format: " + input_formats_text("") +
+                                         " (default: from the extension, classic otherwise)")},
+        {"{input_formats_md}", input_formats_text("`")},
+        {"{lengths_help}", wrapped("the edges' length: " + lengths_text() +
+                                   " (default: " + options.input.length_attribute + ")")},
+        {"{lengths_md}", lengths_text()},
+        {"{name_formats}", formats_of(&format_row::name_attribute, false)},
+        {"{name_help}",
+         wrapped("the node attribute that names the nodes, in a " +
+                 formats_of(&format_row::name_attribute, false) + " file (igraph writes name)")},
+        {"{ends_help}", wrapped("the anthill and the food, by name or number (needed unless "
+                                "the file names them: classic, or a " +
+                                    formats_of(&format_row::names_ends, true) +
+                                    " graph's anthill and food attributes)",
+                                46)},
         {"{render_seconds}", std::to_string(options.render_seconds)},
     };
     std::string out = text;

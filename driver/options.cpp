@@ -227,23 +227,18 @@ void settle(const CLI::App& app, run_options& options, std::FILE* err) {
     }
     const input_format graph_format =
         options.graph_format.value_or(format_for_file(options.graph_file));
-    if (app.count("--length-attribute") > 0 && graph_format != input_format::dot &&
-        graph_format != input_format::graphml && graph_format != input_format::edgelist) {
-        std::fputs(
-            "colony: warning: --length-attribute has an effect on edge lists, DOT and GraphML "
-            "files alone\n",
-            err);
+    // An option of a format's reading, given for a format whose row does not read it.
+    const format_row& row = format_of(graph_format);
+    if (app.count("--length-attribute") > 0 && row.length_is == nullptr) {
+        std::fprintf(err, "colony: warning: --length-attribute has an effect on %s alone\n",
+                     formats_reading_lengths().c_str());
     }
-    if (app.count("--name-attribute") > 0 && graph_format != input_format::graphml &&
-        graph_format != input_format::gexf && graph_format != input_format::gml &&
-        graph_format != input_format::node_link) {
-        std::fputs(
-            "colony: warning: --name-attribute has an effect on GraphML, GEXF, GML and node-link "
-            "files alone\n",
-            err);
-    }
-    if (app.count("--coordinates") > 0 && graph_format != input_format::dimacs) {
-        std::fputs("colony: warning: --coordinates has an effect on DIMACS graphs alone\n", err);
+    for (const auto& [option, trait] : {std::pair{"--name-attribute", &format_row::name_attribute},
+                                        std::pair{"--coordinates", &format_row::coordinates}}) {
+        if (app.count(option) > 0 && !(row.*trait)) {
+            std::fprintf(err, "colony: warning: %s has an effect on %s alone\n", option,
+                         formats_with(trait).c_str());
+        }
     }
     if (app.count("--format") > 0 && !options.draw && !options.pheromone_picture &&
         !options.trials) {

@@ -14,54 +14,6 @@
 
 namespace colony {
 
-const std::vector<const char*>& input_format_names() {
-    static const std::vector<const char*> names = {
-        "classic", "dimacs", "edgelist", "dot", "graphml", "gml", "pajek", "gexf", "node-link"};
-    return names;
-}
-
-bool format_from_name(const std::string& name, input_format& out) {
-    const std::vector<const char*>& names = input_format_names();
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        if (name == names[k]) {
-            out = static_cast<input_format>(k);
-            return true;
-        }
-    }
-    return false;
-}
-
-input_format format_for_file(const std::string& file) {
-    const std::size_t dot = file.rfind('.');
-    const std::string extension = dot == std::string::npos ? "" : file.substr(dot + 1);
-    if (extension == "gr") {
-        return input_format::dimacs;
-    }
-    if (extension == "gv" || extension == "dot") {
-        return input_format::dot;
-    }
-    if (extension == "graphml") {
-        return input_format::graphml;
-    }
-    if (extension == "gml") {
-        return input_format::gml;
-    }
-    if (extension == "net") {
-        return input_format::pajek;
-    }
-    if (extension == "gexf") {
-        return input_format::gexf;
-    }
-    if (extension == "json") {
-        return input_format::node_link;
-    }
-    if (extension == "txt" || extension == "edges" || extension == "edgelist" ||
-        extension == "tsv") {
-        return input_format::edgelist;
-    }
-    return input_format::classic;
-}
-
 namespace {
 
 // The first line of a file, without its line end; empty when it cannot be read.
@@ -155,48 +107,19 @@ std::optional<network> load_named(const char* filename, const char* shown,
     }
     formats::builder b(shown, diag);
     formats::self_description self;
-    bool read = false;
-    if (options.format == input_format::dot) {
-        read = formats::read_dot(in, shown, diag, options.length_attribute, b, self);
-    } else {
-        std::string text;
+    const format_row& row = format_of(options.format);
+    std::string text;
+    // DOT is read by Graphviz from the stream; the others from their text.
+    if (row.format != input_format::dot) {
         if (!formats::read_text(in, shown, diag, text)) {
             return std::nullopt;
         }
-        const bool parsed_whole = options.format == input_format::graphml ||
-                                  options.format == input_format::gexf ||
-                                  options.format == input_format::node_link;
-        if (!parsed_whole && formats::refuse_nul(text, shown, diag)) {
+        if (!row.whole_file && formats::refuse_nul(text, shown, diag)) {
             return std::nullopt;
         }
-        const std::string& length = options.length_attribute;
-        const std::string& name = options.name_attribute;
-        switch (options.format) {
-            case input_format::dimacs:
-                read = formats::read_dimacs(text, shown, diag, b) &&
-                       (!options.coordinates ||
-                        formats::read_coordinates(options.coordinates->c_str(), diag, b));
-                break;
-            case input_format::graphml:
-                read = formats::read_graphml(text, shown, diag, length, name, b, self);
-                break;
-            case input_format::gml:
-                read = formats::read_gml(text, shown, diag, length, name, b, self);
-                break;
-            case input_format::pajek:
-                read = formats::read_pajek(text, shown, diag, b, self);
-                break;
-            case input_format::gexf:
-                read = formats::read_gexf(text, shown, diag, length, name, b, self);
-                break;
-            case input_format::node_link:
-                read = formats::read_node_link(text, shown, diag, length, name, b, self);
-                break;
-            default:
-                read = formats::read_edgelist(text, shown, diag, options.length_attribute, b);
-                break;
-        }
     }
+    const format_row& reader = row.read != nullptr ? row : format_of(input_format::edgelist);
+    const bool read = reader.read({in, &text, shown, diag, options, b, self});
     if (!read) {
         return std::nullopt;
     }
@@ -251,13 +174,12 @@ std::optional<std::string> missing_ends(input_format format, bool from, bool to)
     if (from && to) {
         return std::nullopt;
     }
-    const char* const kinds[] = {"a classic", "a dimacs", "an edgelist", "a dot",      "a graphml",
-                                 "a gml",     "a pajek",  "a gexf",      "a node-link"};
-    const bool self_described = format == input_format::dot || format == input_format::graphml ||
-                                format == input_format::gml || format == input_format::gexf ||
-                                format == input_format::node_link;
-    const std::string graph = std::string(kinds[static_cast<int>(format)]) + " graph" +
-                              (self_described ? " that does not name its own" : "");
+    const format_row& row = format_of(format);
+    const std::string name = row.name;
+    const bool vowel = std::string("aeiou").find(name.front()) != std::string::npos;
+    const std::string graph =
+        std::string(vowel ? "an " : "a ") + name + " graph" +
+        (row.names_ends && format != input_format::classic ? " that does not name its own" : "");
     if (!from && !to) {
         return "--from and --to are missing: they name the anthill and the food of " + graph;
     }

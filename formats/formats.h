@@ -45,8 +45,43 @@ void report_record_too_large(std::FILE* diag, const char* name, int num);
 // Graphviz DOT (.gv, .dot), GraphML (.graphml), GML (.gml), Pajek (.net),
 // GEXF (.gexf) and NetworkX's node-link JSON (.json).
 enum class input_format { classic, dimacs, edgelist, dot, graphml, gml, pajek, gexf, node_link };
+
+namespace formats {
+struct read_call;  // what a reader is given (format_table.cpp)
+}
+
+// ---- the format table: format_table.cpp -------------------------------------
+
+// One row of the format table: everything the program knows of a format.
+// The dispatch, --input-format, the help, the completion and the warnings
+// of options a format does not read all come from these rows.
+struct format_row {
+    input_format format;
+    const char* name;                     // as --input-format takes it
+    std::vector<const char*> extensions;  // without their dot; the first is the usual one
+    // As a list of formats names it, an adjective and its noun: "edge"
+    // "lists", "DOT" "files", "DIMACS" "graphs".
+    const char* adjective;
+    const char* noun;
+    // What --length-attribute names in it, or null where it takes none.
+    const char* length_is;
+    bool name_attribute;  // --name-attribute names its nodes
+    bool coordinates;     // --coordinates gives its nodes' positions
+    bool names_ends;      // the file may name its anthill and food
+    bool whole_file;      // parsed whole, NUL bytes and all (XML, JSON)
+    // The reader (null for classic, read by its own reader).
+    bool (*read)(const formats::read_call& call);
+};
+const std::vector<format_row>& format_table();
+const format_row& format_of(input_format format);
+
+// The formats whose rows have `trait`, as a phrase: "edge lists, DOT,
+// GraphML and node-link files", "DIMACS graphs".
+std::string formats_with(bool format_row::*trait);
+std::string formats_reading_lengths();
+
 bool format_from_name(const std::string& name, input_format& out);
-// The formats' names, as --input-format takes them, in the enum's order.
+// The formats' names, as --input-format takes them, in the table's order.
 const std::vector<const char*>& input_format_names();
 input_format format_for_file(const std::string& file);
 

@@ -155,6 +155,20 @@ bool names_columns(const std::string& line);
 
 // One reader per format. Each says its refusal on `diag`, located, and
 // returns false.
+// What a reader of the format table is given: the file as a stream and as
+// its text (empty for DOT, which Graphviz reads from the stream), how it is
+// named in messages and where they go, the options, the builder and what the
+// file says of itself.
+struct read_call {
+    std::FILE* in;
+    const std::string* text;
+    const char* shown;
+    std::FILE* diag;
+    const input_options& options;
+    builder& b;
+    self_description& self;
+};
+
 bool read_edgelist(const std::string& text, const char* file, std::FILE* diag,
                    const std::string& attribute, builder& b);
 bool read_dimacs(const std::string& text, const char* file, std::FILE* diag, builder& b);

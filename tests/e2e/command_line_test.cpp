@@ -165,8 +165,8 @@ TEST_F(CommandLine, TheManyOfAGnuTool) {
         {"--trace-every 5 -n 1 -r 0.5 --no-draw",
          "colony: warning: --trace-every has no effect without --trace or --html\n"},
         {"--length-attribute w -n 1 -r 0.5 --no-draw",
-         "colony: warning: --length-attribute has an effect on edge lists, DOT and GraphML files "
-         "alone\n"},
+         "colony: warning: --length-attribute has an effect on edge lists, DOT, GraphML, GML, GEXF "
+         "and node-link files alone\n"},
         {"--format svg -n 1 -r 0.5 --no-draw",
          "colony: warning: --format has no effect with --no-draw, which draws nothing\n"},
         {"--matrices --json -n 1 -r 0.5 --no-draw",

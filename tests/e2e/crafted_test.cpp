@@ -151,7 +151,7 @@ TEST_F(Crafted, AByteOrderMarkIsSkippedAndANameAttributeWarnedOf) {
     }
     write_file(work("g.csv"), "2 0 1\n0 1 1\n");
     EXPECT_EQ(with("--name-attribute name --method as -n 1 --no-draw g.csv").err,
-              "colony: warning: --name-attribute has an effect on GraphML, GEXF, GML and "
+              "colony: warning: --name-attribute has an effect on GraphML, GML, GEXF and "
               "node-link files alone\n");
 }
 

@@ -348,6 +348,54 @@ TEST_F(Formats, WhatIsNotReadIsSaid) {
     EXPECT_NE(read_file(work("page.html")).find("longer than Graphviz reads"), std::string::npos);
 }
 
+// --length-attribute names the lengths in every format whose rows say it
+// has them (GML, GEXF and node-link too, where the warning once said it did
+// nothing), and is warned of where a format has none.
+TEST_F(Formats, TheLengthAttributeIsTakenWhereverAFormatHasLengths) {
+    const char* warning =
+        "colony: warning: --length-attribute has an effect on edge lists, DOT, GraphML, GML, "
+        "GEXF and node-link files alone\n";
+    const struct {
+        const char* file;
+        const char* text;
+        bool read;
+    } cases[] = {
+        {"g.txt", "a b 7\n", true},
+        {"g.gv", "digraph { a -> b [w=7] }\n", true},
+        {"g.graphml",
+         "<graphml><key id=\"k\" for=\"edge\" attr.name=\"w\"/><graph edgedefault=\"directed\">"
+         "<node id=\"a\"/><node id=\"b\"/><edge source=\"a\" target=\"b\"><data key=\"k\">7"
+         "</data></edge></graph></graphml>\n",
+         true},
+        {"g.gml",
+         "graph [ directed 1 node [ id 0 label \"a\" ] node [ id 1 label \"b\" ] edge [ source 0 "
+         "target 1 w 7 ] ]\n",
+         true},
+        {"g.gexf",
+         "<gexf xmlns=\"http://gexf.net/1.3\" version=\"1.3\"><graph defaultedgetype=\"directed\">"
+         "<attributes class=\"edge\"><attribute id=\"0\" title=\"w\" type=\"double\"/>"
+         "</attributes><nodes><node id=\"a\"/><node id=\"b\"/></nodes><edges><edge source=\"a\" "
+         "target=\"b\"><attvalues><attvalue for=\"0\" value=\"7\"/></attvalues></edge></edges>"
+         "</graph></gexf>\n",
+         true},
+        {"g.json",
+         "{\"directed\": true, \"nodes\": [{\"id\": \"a\"}, {\"id\": \"b\"}], \"links\": "
+         "[{\"source\": \"a\", \"target\": \"b\", \"w\": 7}]}\n",
+         true},
+        {"g.net", "*vertices 2\n1 \"a\"\n2 \"b\"\n*arcs\n1 2 7\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        write_file(work(c.file), c.text);
+        const program_run r = with(std::string("--length-attribute w --from a --to b --method as "
+                                               "-n 1 -s 1 --no-draw --exact --json ") +
+                                   c.file);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(nlohmann::json::parse(r.out)["exact"]["cost"], 7.0);
+        EXPECT_EQ(r.err, c.read ? "" : warning);
+    }
+}
+
 // GraphML as XML readers read it: every text of a data element, GraphML's
 // own elements alone (yEd's <y:edge> is none), a node's data given twice
 // refused as an edge's is, and a mixed graph's undirected edge changed both ways.

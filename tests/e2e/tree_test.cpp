@@ -28,11 +28,11 @@ class Tree : public Program {
 // The colony's core never reads a file, and the driver never calls the
 // classic record's functions: each include is refused, with its file.
 TEST_F(Tree, TheLayersCheckRefusesAnIncludeThatGoesUp) {
-    const program_run r = checked("check_layers.sh",
-                                  {{"colony/walk.cpp", "#include \"formats/formats.h\"\n"},
-                                   {"driver/run.cpp", "#include \"graphe/graphe.h\"\n"},
-                                   {"formats/read.cpp", "#include \"colony/colony.h\"\n"},
-                                   {"graphe/graph.cpp", "#include \"driver/driver.h\"\n"}});
+    const program_run r =
+        checked("check_layers.sh", {{"colony/walk.cpp", "#include \"formats/formats.h\"\n"},
+                                    {"driver/run.cpp", "#include \"graphe/graphe.h\"\n"},
+                                    {"formats/read.cpp", "#include \"colony/colony.h\"\n"},
+                                    {"graphe/graph.cpp", "#include \"driver/driver.h\"\n"}});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("colony/walk.cpp: includes formats/formats.h, of a layer above its own\n"),
               std::string::npos)
@@ -46,16 +46,17 @@ TEST_F(Tree, TheLayersCheckRefusesAnIncludeThatGoesUp) {
 
 // A source file the design notes do not name, and a name of no file.
 TEST_F(Tree, TheDesignListCheckFindsWhatTheNotesMiss) {
-    const program_run r = checked(
-        "check_design_list.sh",
-        {{"docs/design.md", "# Design\n\n## Files\n\n"
-                            "    main.cpp                 the entry\n"
-                            "    colony/walk.cpp, internal/steps.h  the walks\n"
-                            "    colony/gone.cpp          a file no longer there\n\n## After\n"},
-         {"main.cpp", ""},
-         {"colony/walk.cpp", ""},
-         {"colony/internal/steps.h", ""},
-         {"colony/new.cpp", ""}});
+    const program_run r =
+        checked("check_design_list.sh",
+                {{"docs/design.md",
+                  "# Design\n\n## Files\n\n"
+                  "    main.cpp                 the entry\n"
+                  "    colony/walk.cpp, internal/steps.h  the walks\n"
+                  "    colony/gone.cpp          a file no longer there\n\n## After\n"},
+                 {"main.cpp", ""},
+                 {"colony/walk.cpp", ""},
+                 {"colony/internal/steps.h", ""},
+                 {"colony/new.cpp", ""}});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
               "docs/design.md does not list colony/new.cpp\n"
