@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "colony/colony.h"
-#include "fourmi/fourmi.h"
 #include "network/network.h"
 
 namespace colony {
@@ -42,47 +41,27 @@ struct colony_path {
 // The scout's walk from `noeud` over any pheromone, as shortest_path walks
 // the record: strongest(node, the node before it or -1) names the next node,
 // and length(from, to) the length a move adds. Pushes every node it arrives
-// at on f's path, until the food or until f's ttl runs out; the cost is added
-// from the last move back to the first, truncated after every addition.
-template <class Strongest, class Length>
-void scout_trace(frmi f, int noeud, int food, const Strongest& strongest, const Length& length) {
-    stack* path = f->path;
+// at on `path` (a std::vector<int>, or the classic record's stack through
+// its own adapter: push_back, back, empty, size, operator[]), until the food
+// or until `ttl` runs out; the cost is added to `distance` from the last
+// move back to the first, truncated after every addition.
+template <class Path, class Strongest, class Length>
+void scout_trace(Path& path, int& distance, int& ttl, int noeud, int food,
+                 const Strongest& strongest, const Length& length) {
     for (;;) {
-        --f->ttl;
-        if (noeud == food || f->ttl <= 0) {
-            stack_push(path, noeud);
+        --ttl;
+        if (noeud == food || ttl <= 0) {
+            path.push_back(noeud);
             break;
         }
-        const int index = strongest(noeud, path->top >= 0 ? path->data[path->top] : -1);
-        stack_push(path, noeud);
+        const int index = strongest(noeud, !path.empty() ? path.back() : -1);
+        path.push_back(noeud);
         noeud = index;
     }
     // The lengths are added from the last move back to the first.
-    for (int k = path->top - 1; k >= 0; --k) {
-        f->distance = saturate_to_int(static_cast<double>(f->distance) +
-                                      length(path->data[k], path->data[k + 1]));
+    for (std::size_t k = path.size() - 1; k-- > 0;) {
+        distance = saturate_to_int(static_cast<double>(distance) + length(path[k], path[k + 1]));
     }
-}
-
-// The scout ant's walk from node 0 of a graph of num nodes, made by
-// walk_from_start(ant), as the report reads it.
-template <class Walk>
-colony_path scout(int num, int food, const Walk& walk_from_start) {
-    colony_path result;
-    const ant_handle eclaireuse{create_fourmi(num)};
-    if (eclaireuse == nullptr) {
-        return result;
-    }
-    walk_from_start(eclaireuse.get());
-    const stack* path = eclaireuse->path;
-    // The walk found a path when it ended on the food node.
-    result.found = !stack_is_empty(*path) && path->data[path->top] == food;
-    if (result.found) {
-        result.nodes.assign(path->data,
-                            path->data + path->top + 1);  // may throw: the ant is released
-        result.cost = eclaireuse->distance;
-    }
-    return result;
 }
 
 // The classic colony's path: the scout ant's walk from node 0 over a run's state.

@@ -1,5 +1,8 @@
 // The colony's path as the report gives it: the scout's greedy walk along the
 // strongest reinforced pheromone of a run, or a variant's best walk.
+#include <utility>
+#include <vector>
+
 #include "answers/answers.h"
 
 namespace colony {
@@ -38,11 +41,23 @@ colony_path find_colony_path(const run_state& state) {
     if (!net.valid(0)) {
         return {};
     }
-    return scout(net.num(), net.food(), [&](frmi f) {
-        scout_trace(
-            f, 0, net.food(), [&](int v, int from) { return strongest_reinforced(state, v, from); },
-            [&](int from, int to) { return net.length(from, to); });
-    });
+    // The scout walks at most one step a node, as its ttl allows.
+    std::vector<int> nodes;
+    nodes.reserve(static_cast<std::size_t>(net.num()));
+    int distance = 0;
+    int ttl = net.num();
+    scout_trace(
+        nodes, distance, ttl, 0, net.food(),
+        [&](int v, int from) { return strongest_reinforced(state, v, from); },
+        [&](int from, int to) { return net.length(from, to); });
+    colony_path result;
+    // The walk found a path when it ended on the food node.
+    result.found = !nodes.empty() && nodes.back() == net.food();
+    if (result.found) {
+        result.nodes = std::move(nodes);
+        result.cost = distance;
+    }
+    return result;
 }
 
 colony_path walk_as_path(const network& net, const best_walk& walk) {

@@ -143,13 +143,13 @@ class record_ground {
 // total, then, when the food was reached, the updates, last step first.
 template <class Ground>
 int walk(run_state& state, Ground& ground, std::vector<step>& trail, int start, double rate,
-         frmi ant, walk_keeper* keeper = nullptr, std::vector<int>* nodes = nullptr) {
+         classic_ant& ant, walk_keeper* keeper = nullptr, std::vector<int>* nodes = nullptr) {
     const network& net = state.net();
     trail.clear();
     bool reached = false;
     int noeud = start;
     ground.enter(start, -1);
-    int distance = ant->distance;
+    int distance = ant.distance;
     double length = 0.0;  // the plain sum, which a graph of any positive lengths deposits by
     for (;;) {
         if (noeud == net.food()) {
@@ -179,8 +179,8 @@ int walk(run_state& state, Ground& ground, std::vector<step>& trail, int start, 
         noeud = chemin_aleatoire.taken.to;
         ground.enter(noeud, chemin_aleatoire.taken.slot);
     }
-    ant->distance = distance;
-    ant->depose_pheromone = reached ? 1 : 0;
+    ant.distance = distance;
+    ant.deposited = reached;
     if (!reached) {
         return 1;
     }
@@ -250,7 +250,7 @@ class held_records {
             records_.take(state_->net(), state_->levels());
         }
     }
-    int walk(std::vector<step>& trail, double rate, frmi ant, walk_keeper* keeper,
+    int walk(std::vector<step>& trail, double rate, classic_ant& ant, walk_keeper* keeper,
              std::vector<int>* nodes) {
         if (!records_.empty()) {
             record_ground ground(*state_, records_);
@@ -301,11 +301,7 @@ int classic_loop(run_state& state, const run_parameters& params, const colony_pr
         if (keeper != nullptr) {
             keeper->count_walk();
         }
-        frmi ant = create_fourmi(net.num());
-        if (ant == nullptr) {  // no memory for the ant: it never leaves the anthill
-            ++nb_fourmi_perdue;
-            continue;
-        }
+        classic_ant ant;  // what it carries: a distance, nothing the size of the graph
         try {
             const int lost = records.walk(trail, params.rate, ant, keeper, &nodes);
             nb_fourmi_perdue += lost;
@@ -315,7 +311,6 @@ int classic_loop(run_state& state, const run_parameters& params, const colony_pr
         } catch (const std::bad_alloc&) {  // no room to record its steps: it is lost
             ++nb_fourmi_perdue;
         }
-        destroy_fourmi(ant);
         if (watch != nullptr && ((i + 1) % watch->every == 0 || i + 1 == nb_fourmi)) {
             records.give_back();
             tell_moment(*watch, i + 1, nb_fourmi_perdue, *keeper, state);
@@ -359,7 +354,7 @@ colony_outcome run_classic(run_state& state, const run_parameters& params,
     return outcome;
 }
 
-int walk_ant(run_state& state, int from, double rate, frmi ant) {
+int walk_ant(run_state& state, int from, double rate, classic_ant& ant) {
     std::vector<step> trail;
     try {
         network_ground ground(state);

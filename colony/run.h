@@ -8,7 +8,6 @@
 
 #include "colony/parameters.h"
 #include "colony/state.h"
-#include "fourmi/fourmi.h"
 
 namespace colony {
 
@@ -89,9 +88,15 @@ struct colony_watch {
     std::function<void(const colony_moment&)> moment;
 };
 
-// Walks the ant `f` from `from`, drawing from and updating `state` as the
+// What one classic ant's walk carries: its distance (on entry where it
+// starts, on return where it ended) and whether it deposited.
+struct classic_ant {
+    int distance = 0;
+    bool deposited = false;
+};
+// Walks the ant from `from`, drawing from and updating `state` as the
 // classic ants walk: 0 when it reached the food, 1 when it was lost.
-int walk_ant(run_state& state, int from, double rate, frmi f);
+int walk_ant(run_state& state, int from, double rate, classic_ant& ant);
 
 // A colony run by the parameters' method, drawing from and updating `state`.
 // classic sends params.ants ants, one after another, from node 0: each walk

@@ -74,7 +74,14 @@ int random_path(graph g, int noeud, double rho, frmi f) {
     if (g == nullptr || f == nullptr) {
         return 1;
     }
-    return on_record(g, 1, [&](run_state& state) { return walk_ant(state, noeud, rho, f); });
+    // The record's ant carries its distance and its deposit; its path is the scout's.
+    return on_record(g, 1, [&](run_state& state) {
+        classic_ant ant{f->distance, f->depose_pheromone != 0};
+        const int lost = walk_ant(state, noeud, rho, ant);
+        f->distance = ant.distance;
+        f->depose_pheromone = ant.deposited ? 1 : 0;
+        return lost;
+    });
 }
 
 int launch_colonization(graph g, int nb_fourmi, double rho, const colony_progress& progress) {

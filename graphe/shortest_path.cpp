@@ -29,22 +29,48 @@ int strongest_reinforced(graph g, int noeud) {
     return index;
 }
 
+// An ant's path stack as the scout's walk fills a path.
+struct stack_path {
+    stack* s;
+    void push_back(int v) { stack_push(s, v); }
+    bool empty() const { return stack_is_empty(*s); }
+    int back() const { return s->data[s->top]; }
+    std::size_t size() const { return static_cast<std::size_t>(s->top + 1); }
+    int operator[](std::size_t k) const { return s->data[k]; }
+};
+
 }  // namespace
 
 void shortest_path(graph g, frmi f, int noeud) {
     if (g == nullptr || f == nullptr || !valid_node(g, noeud)) {
         return;
     }
+    stack_path path{f->path};
     scout_trace(
-        f, noeud, g->nourriture, [g](int v, int) { return strongest_reinforced(g, v); },
+        path, f->distance, f->ttl, noeud, g->nourriture,
+        [g](int v, int) { return strongest_reinforced(g, v); },
         [g](int from, int to) { return g->edges->data[from][to]; });
 }
 
 colony_path find_colony_path(graph g) {
+    colony_path result;
     if (g == nullptr) {
-        return {};
+        return result;
     }
-    return scout(g->num, g->nourriture, [g](frmi f) { shortest_path(g, f, 0); });
+    const ant_handle eclaireuse{create_fourmi(g->num)};
+    if (eclaireuse == nullptr) {
+        return result;
+    }
+    shortest_path(g, eclaireuse.get(), 0);
+    const stack* path = eclaireuse->path;
+    // The walk found a path when it ended on the food node.
+    result.found = !stack_is_empty(*path) && path->data[path->top] == g->nourriture;
+    if (result.found) {
+        result.nodes.assign(path->data,
+                            path->data + path->top + 1);  // may throw: the ant is released
+        result.cost = eclaireuse->distance;
+    }
+    return result;
 }
 
 bool export_shortest_path(graph g1, const char* filename) {

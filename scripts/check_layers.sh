@@ -7,10 +7,10 @@
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 # Each layer has a rank of its own: the colony's core lies below the readers
-# (it never reads a file), and the classic record's functions lie above the
-# driver, which never calls them.
-declare -A rank=([matrix]=0 [stack]=1 [fourmi]=2 [sys]=3 [network]=4 [colony]=5 [formats]=6
-    [answers]=7 [output]=8 [replay]=9 [driver]=10 [graphe]=11 [study]=12 [python]=13 [.]=14)
+# (it never reads a file); the classic ant's record, and the classic record's
+# functions over it, lie above the driver, which never calls them.
+declare -A rank=([matrix]=0 [stack]=1 [sys]=2 [network]=3 [colony]=4 [formats]=5 [answers]=6
+    [output]=7 [replay]=8 [driver]=9 [fourmi]=10 [graphe]=11 [study]=12 [python]=13 [.]=14)
 status=0
 for folder in "${!rank[@]}"; do
     if [[ $folder != . && ! -d $folder ]]; then

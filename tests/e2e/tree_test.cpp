@@ -25,12 +25,14 @@ class Tree : public Program {
     }
 };
 
-// The colony's core never reads a file, and the driver never calls the
-// classic record's functions: each include is refused, with its file.
+// The colony's core never reads a file, the answers never hold the classic
+// ant's record, and the driver never calls the classic record's functions:
+// each include is refused, with its file.
 TEST_F(Tree, TheLayersCheckRefusesAnIncludeThatGoesUp) {
     const program_run r =
         checked("check_layers.sh", {{"colony/walk.cpp", "#include \"formats/formats.h\"\n"},
                                     {"driver/run.cpp", "#include \"graphe/graphe.h\"\n"},
+                                    {"answers/scout.cpp", "#include \"fourmi/fourmi.h\"\n"},
                                     {"formats/read.cpp", "#include \"colony/colony.h\"\n"},
                                     {"graphe/graph.cpp", "#include \"driver/driver.h\"\n"}});
     EXPECT_EQ(r.status, 1);
@@ -38,6 +40,9 @@ TEST_F(Tree, TheLayersCheckRefusesAnIncludeThatGoesUp) {
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("driver/run.cpp: includes graphe/graphe.h, of a layer above its own\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("answers/scout.cpp: includes fourmi/fourmi.h, of a layer above its own\n"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("formats/read.cpp"), std::string::npos) << r.err;
