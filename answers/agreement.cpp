@@ -36,4 +36,26 @@ std::optional<double> trail_agreement(const run_state& state, const std::vector<
     return static_cast<double>(agreed) / static_cast<double>(nodes.size() - 1);
 }
 
+learned_measure measure_learned(const std::vector<double>& values, const std::vector<char>& visited,
+                                const std::vector<double>& distance) {
+    learned_measure measure;
+    if (values.empty() || values.size() != distance.size()) {
+        return measure;
+    }
+    if (std::isfinite(distance[0]) && distance[0] > 0.0) {
+        measure.anthill = values[0] / distance[0];
+    }
+    long long exact = 0;
+    for (std::size_t v = 0; v < values.size(); ++v) {
+        if (v < visited.size() && visited[v] != 0 && std::isfinite(distance[v])) {
+            ++measure.visited;
+            exact += values[v] == distance[v] ? 1 : 0;
+        }
+    }
+    if (measure.visited > 0) {
+        measure.exact_share = static_cast<double>(exact) / static_cast<double>(measure.visited);
+    }
+    return measure;
+}
+
 }  // namespace colony

@@ -19,6 +19,7 @@
 
 #include "colony/colony.h"
 #include "network/network.h"
+#include "paths/paths.h"
 
 namespace colony {
 
@@ -114,10 +115,6 @@ struct run_result {
 learned_measure measure_learned(const std::vector<double>& values, const std::vector<char>& visited,
                                 const std::vector<double>& distance);
 
-// Every node's distance to the food along the ants' edges (positive, finite
-// lengths), infinity where it cannot reach it (bounds.cpp).
-std::vector<double> distances_to_food(const network& net);
-
 // The trails' agreement along a path: the share of its nodes before the
 // last whose strongest open out-edge (its pheromone above every other's, or
 // the node's only one) leads to the path's next node; none for a path of
@@ -148,50 +145,6 @@ struct exact_path {
     std::optional<double> optimum() const;
 };
 exact_path find_exact_path(const network& net);
-
-// ---- lower bounds on the distance to the food: bounds.cpp -------------------
-
-// A lower bound h(v) on every node's distance to the food along the ants'
-// edges (positive, finite lengths), consistent: h(u) <= length(u, v) + h(v)
-// on every such edge, and h(food) = 0. 0 where nothing bounds it.
-inline constexpr int default_landmarks = 16;
-// Beyond this many nodes the default is large_graph_landmarks: each landmark
-// is two Dijkstras and two distances a node.
-inline constexpr int large_graph_nodes = 200000;
-inline constexpr int large_graph_landmarks = 8;
-inline int landmarks_for(int nodes) {
-    return nodes > large_graph_nodes ? large_graph_landmarks : default_landmarks;
-}
-// The landmarks a bound of a wanted quality may take at most.
-inline int most_landmarks_for(int nodes) {
-    return nodes > large_graph_nodes ? 2 * large_graph_landmarks : 64;
-}
-
-struct goal_bounds {
-    std::vector<double> to_food;  // h, by node
-    double scale = 0.0;           // with positions: the smallest length / straight line
-    std::vector<int> landmarks;   // the landmarks chosen, in order
-    // The bound at the anthill over its distance to the food, h(0) / d(0):
-    // 1 for an exact bound; none without landmarks, or when node 0 is the
-    // food or cannot reach it.
-    std::optional<double> quality;
-    double seconds = 0.0;   // the wall time it took
-    std::size_t bytes = 0;  // the memory it took at most, beyond the network
-};
-
-// The largest of two consistent bounds, itself one: where the nodes have
-// positions, the straight line to the food times the smallest ratio of an
-// edge's length to its straight line; and with `landmarks` above 0, ALT's:
-// that many landmarks by farthest-point selection (the first the node
-// farthest from the food, each next the farthest from those before), one
-// Dijkstra from each forwards and one backwards, and the largest of
-// d(L, food) - d(L, v) and d(v, L) - d(food, L) over them. Beyond
-// `landmarks`, more are added up to `most` while the quality at the anthill
-// is below `wanted` (the distance d(0) from one more Dijkstra, or from the
-// first where the graph is undirected). The backward searches run beside the
-// forward ones on up to `threads` threads; the bounds are the same on any.
-goal_bounds find_goal_bounds(const network& net, int landmarks, int most = 0, double wanted = 0.0,
-                             int threads = 1);
 
 // ---- many colonies at once: trials.cpp -------------------------------------
 

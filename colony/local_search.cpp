@@ -10,6 +10,7 @@
 
 #include "colony/colony.h"
 #include "internal/walks.h"
+#include "paths/paths.h"
 
 namespace colony {
 
@@ -67,7 +68,8 @@ void shorten(const network& net, std::vector<int>& nodes, std::vector<int>& slot
 // The shortest way from node 0 to the food within the walk's corridor: its
 // nodes (and those of `also`, another walk, when given) and the nodes up to
 // corridor_width edges away from them. Replaces the walk when that is
-// shorter. `in` is a work area of V entries, all 0, left so.
+// shorter. `in` is a work area of V entries, all 0, left so (a corridor
+// node's place in it plus one while the search runs).
 namespace {
 
 // Whether an ant takes the edge: a positive, finite length.
@@ -80,7 +82,7 @@ bool usable_edge(const network& net, int s) {
 // by ring up to corridor_width edges away while it stays within its cap,
 // each marked in `in`.
 std::vector<int> corridor_of(const network& net, const std::vector<int>& nodes,
-                             const std::vector<int>* also, double share, std::vector<char>& in) {
+                             const std::vector<int>* also, double share, std::vector<int>& in) {
     std::vector<int> corridor;
     const auto usable = [&net](int s) { return usable_edge(net, s); };
     std::vector<int> walks = nodes;
@@ -89,8 +91,8 @@ std::vector<int> corridor_of(const network& net, const std::vector<int>& nodes,
     }
     for (const int v : walks) {
         if (in[static_cast<std::size_t>(v)] == 0) {
-            in[static_cast<std::size_t>(v)] = 1;
             corridor.push_back(v);
+            in[static_cast<std::size_t>(v)] = static_cast<int>(corridor.size());
         }
     }
     // Ring by ring, up to corridor_width edges away, while the corridor stays
@@ -112,8 +114,8 @@ std::vector<int> corridor_of(const network& net, const std::vector<int>& nodes,
                     break;  // the share's cap holds within a ring too
                 }
                 if (usable(s) && in[static_cast<std::size_t>(to)] == 0 && net.reaches_food(to)) {
-                    in[static_cast<std::size_t>(to)] = 1;
                     corridor.push_back(to);
+                    in[static_cast<std::size_t>(to)] = static_cast<int>(corridor.size());
                 }
             }
         }
@@ -124,68 +126,21 @@ std::vector<int> corridor_of(const network& net, const std::vector<int>& nodes,
 }  // namespace
 
 void corridor_shortest(const network& net, std::vector<int>& nodes, std::vector<int>& slots,
-                       std::vector<char>& in, const std::vector<int>* also, double share,
+                       std::vector<int>& in, const std::vector<int>* also, double share,
                        colony_outcome::corridor_tally& tally) {
     const std::vector<int> corridor = corridor_of(net, nodes, also, share, in);
-    const auto usable = [&net](int s) { return usable_edge(net, s); };
-    // Dijkstra over the corridor, with the distances kept per corridor node.
-    std::vector<double> distance(corridor.size(), std::numeric_limits<double>::infinity());
-    std::vector<int> via(corridor.size(), -1);   // the slot that reached the node
-    std::vector<int> from(corridor.size(), -1);  // and the node it came from
-    std::unordered_map<int, int> index;
-    index.reserve(corridor.size() * 2);
-    for (std::size_t k = 0; k < corridor.size(); ++k) {
-        index.emplace(corridor[k], static_cast<int>(k));
-    }
-    using item = std::pair<double, int>;
-    std::priority_queue<item, std::vector<item>, std::greater<item>> queue;
-    const int start = index.at(0);
-    distance[static_cast<std::size_t>(start)] = 0.0;
-    queue.push({0.0, start});
-    const int food = net.food();
-    while (!queue.empty()) {
-        const auto [d, k] = queue.top();
-        queue.pop();
-        if (d > distance[static_cast<std::size_t>(k)]) {
-            continue;
-        }
-        const int v = corridor[static_cast<std::size_t>(k)];
-        if (v == food) {
-            break;
-        }
-        for (int s = net.edge_first(v); s < net.edge_first(v + 1); ++s) {
-            const int to = net.edge_targets()[s];
-            const auto found = index.find(to);
-            if (!usable(s) || found == index.end()) {
-                continue;
-            }
-            const double through = d + net.edge_lengths()[s];
-            const auto t = static_cast<std::size_t>(found->second);
-            if (through < distance[t]) {
-                distance[t] = through;
-                via[t] = s;
-                from[t] = k;
-                queue.push({through, found->second});
-            }
-        }
-    }
+    // Dijkstra over the corridor, from node 0 (the walk's first node).
+    const auto start = static_cast<std::size_t>(in[0] - 1);
+    const way_within way = shortest_within(net, corridor, start, net.food(), in);
     for (const int v : corridor) {
         in[static_cast<std::size_t>(v)] = 0;
     }
     ++tally.searches;
     tally.settled += static_cast<double>(corridor.size());
-    const auto goal = index.find(food);
-    if (goal == index.end() ||
-        !(distance[static_cast<std::size_t>(goal->second)] < path_length(net, nodes))) {
+    if (!way.found || !(way.length < path_length(net, nodes))) {
         return;
     }
-    // Back from the food along the slots that reached each node.
-    std::vector<int> new_slots;
-    for (int k = goal->second; via[static_cast<std::size_t>(k)] >= 0;
-         k = from[static_cast<std::size_t>(k)]) {
-        new_slots.push_back(via[static_cast<std::size_t>(k)]);
-    }
-    std::reverse(new_slots.begin(), new_slots.end());
+    std::vector<int> new_slots = way.slots;
     std::vector<int> new_nodes{0};
     for (const int s : new_slots) {
         new_nodes.push_back(net.edge_targets()[s]);

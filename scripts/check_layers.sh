@@ -6,11 +6,13 @@
 # Usage: scripts/check_layers.sh [SOURCE_DIR]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
-# Each layer has a rank of its own: the colony's core lies below the readers
+# Each layer has a rank of its own: the shortest ways lie below the colony,
+# whose local search takes them; the colony's core lies below the readers
 # (it never reads a file); the classic ant's record, and the classic record's
 # functions over it, lie above the driver, which never calls them.
-declare -A rank=([matrix]=0 [stack]=1 [sys]=2 [network]=3 [colony]=4 [formats]=5 [answers]=6
-    [output]=7 [replay]=8 [driver]=9 [fourmi]=10 [graphe]=11 [study]=12 [python]=13 [.]=14)
+declare -A rank=([matrix]=0 [stack]=1 [sys]=2 [network]=3 [paths]=4 [colony]=5 [formats]=6
+    [answers]=7 [output]=8 [replay]=9 [driver]=10 [fourmi]=11 [graphe]=12 [study]=13 [python]=14
+    [.]=15)
 status=0
 for folder in "${!rank[@]}"; do
     if [[ $folder != . && ! -d $folder ]]; then

@@ -31,7 +31,8 @@ void shorten(const network& net, std::vector<int>& nodes, std::vector<int>& slot
 // nodes (and those of `also`) and the nodes up to corridor_width edges away,
 // the corridor growing ring by ring while it holds fewer than
 // corridor_cap_per_node times the walks' nodes. Replaces the walk when that
-// is shorter. `in` is a work area of V entries, all 0, left so. (One edge
+// is shorter. `in` is a work area of V entries, all 0, left so (a corridor
+// node's place in it plus one while the search runs). (One edge
 // wide, a road graph's near-optimal walk kept its detour of two blocks
 // more often than not: with three, sixteen far pairs on six road-like and
 // two geometric graphs went from 132 to 153 trials of 160 optimal.)
@@ -40,7 +41,7 @@ inline constexpr std::size_t corridor_cap_per_node = 16;
 // `share`: the corridor's cap as a share of the nodes; `tally` counts the
 // search, its nodes and whether it replaced the walk.
 void corridor_shortest(const network& net, std::vector<int>& nodes, std::vector<int>& slots,
-                       std::vector<char>& in, const std::vector<int>* also, double share,
+                       std::vector<int>& in, const std::vector<int>* also, double share,
                        colony_outcome::corridor_tally& tally);
 
 // The length of a walk of ant edges by its slots, summed in path order: the

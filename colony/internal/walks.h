@@ -113,7 +113,7 @@ iteration_context(run_context, choice_weights&, Choose, Step, Passed, EndIterati
 // the better parts of each. The tally says whether the best walk so far is
 // now the corridor's.
 inline void search_corridor(const network& net, const run_parameters& params, complete_walk& best,
-                            walk_keeper& keeper, std::vector<char>& in_corridor,
+                            walk_keeper& keeper, std::vector<int>& in_corridor,
                             colony_outcome& outcome, walk_credit* credit) {
     const double before = keeper.best().found ? keeper.best().length : HUGE_VAL;
     corridor_shortest(net, best.nodes, best.slots, in_corridor,
@@ -175,7 +175,7 @@ colony_outcome iterate(iteration_context<Choose, Step, Passed, EndIteration, Cha
     walk_keeper keeper(net, c.run.optimum);
     change_clock clock(params);
     ant_walking walking(c, net);
-    std::vector<char> in_corridor(static_cast<std::size_t>(net.num()), 0);
+    std::vector<int> in_corridor(static_cast<std::size_t>(net.num()), 0);
     std::vector<complete_walk> walks;
     // An ant's walk taken in, in the ants' order.
     goal_values* const goal =

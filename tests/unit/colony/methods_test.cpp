@@ -312,7 +312,7 @@ TEST(Methods, ALocalSearchTakesTheShortestWayOfTheWalksCorridor) {
         {{0, 1, 5}, {1, 2, 5}, {2, 3, 5}, {0, 4, 1}, {4, 3, 1}, {4, 5, 1}, {0, 5, 9}, {5, 3, 0.5}});
     std::vector<int> nodes{0, 1, 2, 3};
     std::vector<int> slots{net.find_edge(0, 1), net.find_edge(1, 2), net.find_edge(2, 3)};
-    std::vector<char> in(6, 0);
+    std::vector<int> in(6, 0);
     // Held to no share of the graph, the corridor holds the walk's own four
     // nodes and no more: the walk stays.
     colony_outcome::corridor_tally tally;
@@ -323,7 +323,7 @@ TEST(Methods, ALocalSearchTakesTheShortestWayOfTheWalksCorridor) {
     corridor_shortest(net, nodes, slots, in, nullptr, 1.0 / 6.0, tally);
     EXPECT_EQ(nodes, (std::vector<int>{0, 4, 3}));
     EXPECT_EQ(slots, (std::vector<int>{net.find_edge(0, 4), net.find_edge(4, 3)}));
-    EXPECT_EQ(in, std::vector<char>(6, 0));
+    EXPECT_EQ(in, std::vector<int>(6, 0));
     // A walk that is already the corridor's shortest stays as it is.
     corridor_shortest(net, nodes, slots, in, nullptr, 1.0, tally);
     EXPECT_EQ(nodes, (std::vector<int>{0, 4, 3}));
@@ -362,7 +362,7 @@ TEST(Methods, TheCorridorJoinedWithTheBestSoFarTakesTheBetterHalfOfEach) {
         }
         return slots;
     };
-    std::vector<char> in(15, 0);
+    std::vector<int> in(15, 0);
     for (const std::vector<int>* alone : {&first, &second}) {
         std::vector<int> nodes = *alone;
         std::vector<int> slots = slots_of(nodes);
@@ -376,7 +376,7 @@ TEST(Methods, TheCorridorJoinedWithTheBestSoFarTakesTheBetterHalfOfEach) {
     corridor_shortest(net, nodes, slots, in, &second, 1.0, tally);
     EXPECT_EQ(nodes, (std::vector<int>{0, 7, 8, 9, 12, 3, 4, 5, 13, 14, 6}));
     EXPECT_EQ(slots, slots_of(nodes));
-    EXPECT_EQ(in, std::vector<char>(15, 0));
+    EXPECT_EQ(in, std::vector<int>(15, 0));
 }
 
 // A copy of a network shares its arrays until it changes one; the runs that

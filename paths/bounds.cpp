@@ -1,7 +1,8 @@
 // Lower bounds on every node's distance to the food, for a goal-directed
 // colony: the straight line where the nodes have positions, and landmarks
-// (ALT: Goldberg and Harrelson), the larger of the two. Boost.Graph's
-// Dijkstra on compressed sparse row copies of the ants' edges.
+// (ALT: Goldberg and Harrelson), the larger of the two; and every node's
+// distance to the food. Boost.Graph's Dijkstra on compressed sparse row
+// copies of the ants' edges.
 #include <algorithm>
 #include <boost/graph/compressed_sparse_row_graph.hpp>
 #include <boost/graph/dijkstra_shortest_paths_no_color_map.hpp>
@@ -16,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "answers/answers.h"
 #include "internal/csr.h"
+#include "paths/paths.h"
 
 namespace colony {
 
@@ -263,28 +264,6 @@ std::vector<double> distances_to_food(const network& net) {
         distances_from(ant_graph(net, true), net.food(), distance);
     }
     return distance;
-}
-
-learned_measure measure_learned(const std::vector<double>& values, const std::vector<char>& visited,
-                                const std::vector<double>& distance) {
-    learned_measure measure;
-    if (values.empty() || values.size() != distance.size()) {
-        return measure;
-    }
-    if (std::isfinite(distance[0]) && distance[0] > 0.0) {
-        measure.anthill = values[0] / distance[0];
-    }
-    long long exact = 0;
-    for (std::size_t v = 0; v < values.size(); ++v) {
-        if (v < visited.size() && visited[v] != 0 && std::isfinite(distance[v])) {
-            ++measure.visited;
-            exact += values[v] == distance[v] ? 1 : 0;
-        }
-    }
-    if (measure.visited > 0) {
-        measure.exact_share = static_cast<double>(exact) / static_cast<double>(measure.visited);
-    }
-    return measure;
 }
 
 goal_bounds find_goal_bounds(const network& net, int landmarks, int most, double wanted,
