@@ -38,6 +38,48 @@ void add_method_settings(nlohmann::json& doc, const run_parameters& params) {
     }
 }
 
+namespace {
+
+// The goal's bounds the run stood on, and their cost apart from the colony's
+// seconds.
+nlohmann::json goal_bounds_json(const run_record& run) {
+    using nlohmann::json;
+    json landmarks = json::array();
+    for (const int v : run.bounds->landmarks) {
+        landmarks.push_back(node_named(*run.net, v));
+    }
+    json bounds = {{"landmarks", landmarks},
+                   {"landmark_nodes", run.bounds->landmarks},
+                   {"seconds", run.bounds->seconds},
+                   {"bytes", run.bounds->bytes},
+                   {"quality", run.bounds->quality ? json(*run.bounds->quality) : json(nullptr)}};
+    if (run.net->placed()) {
+        bounds["scale"] = run.bounds->scale;
+    }
+    return bounds;
+}
+
+// What the learned bound came to: its value at the anthill, the nodes an
+// ant left and, with the distances measured, how close it is to them.
+nlohmann::json learned_json(const run_record& run) {
+    using nlohmann::json;
+    const colony_outcome& outcome = run.result->outcome;
+    const auto share = [](const std::optional<double>& v) { return v ? json(*v) : json(nullptr); };
+    json learned = {{"anthill", outcome.learned.values.front()}};
+    long long visited = 0;
+    for (const char v : outcome.learned.visited) {
+        visited += v != 0 ? 1 : 0;
+    }
+    learned["visited"] = visited;
+    if (const std::optional<learned_measure>& m = run.result->learned) {
+        learned["anthill_ratio"] = share(m->anthill);
+        learned["exact_share"] = share(m->exact_share);
+    }
+    return learned;
+}
+
+}  // namespace
+
 nlohmann::json run_json(const run_record& run, bool with_files) {
     using nlohmann::json;
     json doc;
@@ -81,21 +123,7 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
     }
     add_method_settings(doc, params);
     if (run.bounds != nullptr) {
-        // The bounds' cost, apart from the colony's seconds.
-        json landmarks = json::array();
-        for (const int v : run.bounds->landmarks) {
-            landmarks.push_back(node_named(*run.net, v));
-        }
-        json bounds = {
-            {"landmarks", landmarks},
-            {"landmark_nodes", run.bounds->landmarks},
-            {"seconds", run.bounds->seconds},
-            {"bytes", run.bounds->bytes},
-            {"quality", run.bounds->quality ? json(*run.bounds->quality) : json(nullptr)}};
-        if (run.net->placed()) {
-            bounds["scale"] = run.bounds->scale;
-        }
-        doc["goal_bounds"] = bounds;
+        doc["goal_bounds"] = goal_bounds_json(run);
     }
     const best_walk& w = outcome.walk;
     doc["best_walk"] = {{"found", w.found},
@@ -125,20 +153,8 @@ nlohmann::json run_json(const run_record& run, bool with_files) {
     if (run.exact != nullptr) {
         doc["trail_agreement"]["exact"] = share(run.result->exact_agreement);
     }
-    // What the learned bound came to: its value at the anthill, the nodes an
-    // ant left and, with the distances measured, how close it is to them.
     if (!outcome.learned.values.empty()) {
-        json learned = {{"anthill", outcome.learned.values.front()}};
-        long long visited = 0;
-        for (const char v : outcome.learned.visited) {
-            visited += v != 0 ? 1 : 0;
-        }
-        learned["visited"] = visited;
-        if (const std::optional<learned_measure>& m = run.result->learned) {
-            learned["anthill_ratio"] = share(m->anthill);
-            learned["exact_share"] = share(m->exact_share);
-        }
-        doc["learned_bound"] = learned;
+        doc["learned_bound"] = learned_json(run);
     }
     if (!params.changes.empty()) {
         doc["changes"] = changes_json(*run.net, params.changes, params.epoch_optima,

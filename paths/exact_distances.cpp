@@ -110,5 +110,4 @@ std::optional<std::vector<double>> exact_distances_to_food(const network& net,
     return to_go;
 }
 
-
 }  // namespace colony

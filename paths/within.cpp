@@ -2,10 +2,10 @@
 // Boost.Graph's Dijkstra on a compressed sparse row copy of the edges among
 // them, its vertices the nodes' places in the set, each distance carried
 // with its vertex so that equal distances settle in the order of the places.
+#include <algorithm>
 #include <boost/graph/compressed_sparse_row_graph.hpp>
 #include <boost/graph/dijkstra_shortest_paths_no_color_map.hpp>
 #include <boost/property_map/property_map.hpp>
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>

@@ -72,6 +72,163 @@ const std::vector<std::string>& line_setting_keys() {
     return keys;
 }
 
+namespace {
+
+constexpr long long most = std::numeric_limits<long long>::max();
+
+// One line's JSON read field by field into a merged_line: each part false,
+// with what is wrong in `why`, at the first field refused.
+class line_fields {
+  public:
+    line_fields(const nlohmann::json& j, std::string& why) : j_(j), why_(why) {}
+
+    // Where it belongs: the graph, the configuration, the seed and the job.
+    bool labels(merged_line& line) const {
+        for (auto [name, into] :
+             {std::pair{"graph", &line.graph}, std::pair{"config", &line.config}}) {
+            const nlohmann::json* v = field(name);
+            if (v == nullptr || !v->is_string()) {
+                return fail(name, "missing, or not a string");
+            }
+            *into = v->get<std::string>();
+        }
+        const nlohmann::json* seed = field("seed");
+        const std::optional<unsigned> seed_value =
+            seed != nullptr ? whole_number<unsigned>(*seed, 0, std::numeric_limits<unsigned>::max())
+                            : std::nullopt;
+        if (!seed_value) {
+            return fail("seed", "missing, or not a whole number 0 .. 4294967295");
+        }
+        line.seed = *seed_value;
+        if (const nlohmann::json* job = field("job")) {
+            const std::optional<long long> v = whole_number<long long>(*job, 0, most);
+            if (!v) {
+                return fail("job", "not a whole number 0 or more");
+            }
+            line.job = *v;
+        }
+        if (const nlohmann::json* asked = field("walks_asked")) {
+            const std::optional<long long> v = whole_number<long long>(*asked, 0, most);
+            if (!v) {
+                return fail("walks_asked", "not a whole number 0 or more");
+            }
+            line.walks_asked = *v;
+        }
+        return true;
+    }
+
+    // What the trial found: the path, the optimum, the walks and the seconds.
+    bool outcome(merged_line& line) const {
+        const nlohmann::json* found = field("found");
+        if (found == nullptr || !found->is_boolean()) {
+            return fail("found", "missing, or not true or false");
+        }
+        line.found = found->get<bool>();
+        const nlohmann::json* length = field("length");
+        if (line.found) {
+            if (length == nullptr || !length->is_number()) {
+                return fail("length", "missing, or not a number, where the path was found");
+            }
+            line.length = length->get<double>();
+        }
+        const nlohmann::json* optimum = field("optimum");
+        if (optimum == nullptr || !(optimum->is_null() || finite(optimum))) {
+            return fail("optimum", "missing, or neither a finite number nor null");
+        }
+        if (!optimum->is_null()) {
+            line.optimum = optimum->get<double>();
+        }
+        const nlohmann::json* after = field("optimum_after");
+        if (after == nullptr || !(after->is_null() || whole_number<long long>(*after, 0, most))) {
+            return fail("optimum_after", "missing, or neither a whole number 0 or more nor null");
+        }
+        if (!after->is_null()) {
+            line.optimum_after = after->get<double>();
+        }
+        // The walks spent and the graph's size: lines written before they were
+        // carried lack them.
+        for (const auto& [key, into] :
+             {std::pair{"walks", &line.walks}, std::pair{"nodes", &line.nodes},
+              std::pair{"edges", &line.edges}}) {
+            if (const nlohmann::json* count = field(key)) {
+                const std::optional<long long> v = whole_number<long long>(*count, 0, most);
+                if (!v) {
+                    return fail(key, "not a whole number 0 or more");
+                }
+                *into = *v;
+            }
+        }
+        const nlohmann::json* seconds = field("seconds");
+        if (!finite(seconds) || seconds->get<double>() < 0.0) {
+            return fail("seconds", "missing, or not a number 0 or more");
+        }
+        line.seconds = seconds->get<double>();
+        return true;
+    }
+
+    // What only some lines carry: the shares, the recovery and the settings.
+    bool extras(merged_line& line) const {
+        // The trails' agreement: lines written before it was measured lack it.
+        // The learned bound's shares: lines of runs that learned nothing lack them.
+        for (const auto& [key, into] : {std::pair{"agreement", &line.agreement},
+                                        std::pair{"exact_agreement", &line.exact_agreement},
+                                        std::pair{"learned_anthill", &line.learned_anthill},
+                                        std::pair{"learned_exact", &line.learned_exact}}) {
+            if (const nlohmann::json* share = field(key)) {
+                if (!share->is_null() &&
+                    (!finite(share) || share->get<double>() < 0.0 || share->get<double>() > 1.0)) {
+                    return fail(key, "neither a number from 0 to 1 nor null");
+                }
+                if (!share->is_null()) {
+                    *into = share->get<double>();
+                }
+            }
+        }
+        if (const nlohmann::json* recovered = field("recovered_after")) {
+            if (!recovered->is_array()) {
+                return fail("recovered_after", "not a list");
+            }
+            line.has_recovered = true;
+            for (const nlohmann::json& walks : *recovered) {
+                if (!walks.is_null() && !whole_number<long long>(walks, 0, most)) {
+                    return fail("recovered_after",
+                                "holds what is neither a whole number 0 or more nor null");
+                }
+                line.recovered.push_back(
+                    walks.is_null() ? std::nullopt : std::optional<double>(walks.get<double>()));
+            }
+        }
+        // The settings: lines written before they were carried lack them.
+        for (const std::string& key : line_setting_keys()) {
+            if (const nlohmann::json* value = field(key.c_str())) {
+                if (value->is_structured()) {
+                    return fail(key.c_str(), "not a single value");
+                }
+                line.settings.emplace_back(key, *value);
+            }
+        }
+        return true;
+    }
+
+  private:
+    const nlohmann::json* field(const char* name) const {
+        const auto it = j_.find(name);
+        return it == j_.end() ? nullptr : &*it;
+    }
+    bool fail(const char* name, const char* what) const {
+        why_ = std::string(name) + ": " + what;
+        return false;
+    }
+    static bool finite(const nlohmann::json* v) {
+        return v != nullptr && v->is_number() && std::isfinite(v->get<double>());
+    }
+
+    const nlohmann::json& j_;
+    std::string& why_;
+};
+
+}  // namespace
+
 std::optional<merged_line> read_merged_line(const std::string& text, std::string& why) {
     nlohmann::json j;
     try {
@@ -84,130 +241,10 @@ std::optional<merged_line> read_merged_line(const std::string& text, std::string
         why = "not a JSON object";
         return std::nullopt;
     }
-    const auto field = [&](const char* name) -> const nlohmann::json* {
-        const auto it = j.find(name);
-        return it == j.end() ? nullptr : &*it;
-    };
-    const auto fail = [&](const char* name, const char* what) {
-        why = std::string(name) + ": " + what;
-        return std::nullopt;
-    };
-    const auto finite = [](const nlohmann::json* v) {
-        return v != nullptr && v->is_number() && std::isfinite(v->get<double>());
-    };
+    const line_fields fields(j, why);
     merged_line line;
-    for (auto [name, into] : {std::pair{"graph", &line.graph}, std::pair{"config", &line.config}}) {
-        const nlohmann::json* v = field(name);
-        if (v == nullptr || !v->is_string()) {
-            return fail(name, "missing, or not a string");
-        }
-        *into = v->get<std::string>();
-    }
-    const nlohmann::json* seed = field("seed");
-    const std::optional<unsigned> seed_value =
-        seed != nullptr ? whole_number<unsigned>(*seed, 0, std::numeric_limits<unsigned>::max())
-                        : std::nullopt;
-    if (!seed_value) {
-        return fail("seed", "missing, or not a whole number 0 .. 4294967295");
-    }
-    line.seed = *seed_value;
-    constexpr long long most = std::numeric_limits<long long>::max();
-    if (const nlohmann::json* job = field("job")) {
-        const std::optional<long long> v = whole_number<long long>(*job, 0, most);
-        if (!v) {
-            return fail("job", "not a whole number 0 or more");
-        }
-        line.job = *v;
-    }
-    if (const nlohmann::json* asked = field("walks_asked")) {
-        const std::optional<long long> v = whole_number<long long>(*asked, 0, most);
-        if (!v) {
-            return fail("walks_asked", "not a whole number 0 or more");
-        }
-        line.walks_asked = *v;
-    }
-    const nlohmann::json* found = field("found");
-    if (found == nullptr || !found->is_boolean()) {
-        return fail("found", "missing, or not true or false");
-    }
-    line.found = found->get<bool>();
-    const nlohmann::json* length = field("length");
-    if (line.found) {
-        if (length == nullptr || !length->is_number()) {
-            return fail("length", "missing, or not a number, where the path was found");
-        }
-        line.length = length->get<double>();
-    }
-    const nlohmann::json* optimum = field("optimum");
-    if (optimum == nullptr || !(optimum->is_null() || finite(optimum))) {
-        return fail("optimum", "missing, or neither a finite number nor null");
-    }
-    if (!optimum->is_null()) {
-        line.optimum = optimum->get<double>();
-    }
-    const nlohmann::json* after = field("optimum_after");
-    if (after == nullptr || !(after->is_null() || whole_number<long long>(*after, 0, most))) {
-        return fail("optimum_after", "missing, or neither a whole number 0 or more nor null");
-    }
-    if (!after->is_null()) {
-        line.optimum_after = after->get<double>();
-    }
-    // The walks spent and the graph's size: lines written before they were
-    // carried lack them.
-    for (const auto& [key, into] :
-         {std::pair{"walks", &line.walks}, std::pair{"nodes", &line.nodes},
-          std::pair{"edges", &line.edges}}) {
-        if (const nlohmann::json* count = field(key)) {
-            const std::optional<long long> v = whole_number<long long>(*count, 0, most);
-            if (!v) {
-                return fail(key, "not a whole number 0 or more");
-            }
-            *into = *v;
-        }
-    }
-    const nlohmann::json* seconds = field("seconds");
-    if (!finite(seconds) || seconds->get<double>() < 0.0) {
-        return fail("seconds", "missing, or not a number 0 or more");
-    }
-    line.seconds = seconds->get<double>();
-    // The trails' agreement: lines written before it was measured lack it.
-    // The learned bound's shares: lines of runs that learned nothing lack them.
-    for (const auto& [key, into] : {std::pair{"agreement", &line.agreement},
-                                    std::pair{"exact_agreement", &line.exact_agreement},
-                                    std::pair{"learned_anthill", &line.learned_anthill},
-                                    std::pair{"learned_exact", &line.learned_exact}}) {
-        if (const nlohmann::json* share = field(key)) {
-            if (!share->is_null() &&
-                (!finite(share) || share->get<double>() < 0.0 || share->get<double>() > 1.0)) {
-                return fail(key, "neither a number from 0 to 1 nor null");
-            }
-            if (!share->is_null()) {
-                *into = share->get<double>();
-            }
-        }
-    }
-    if (const nlohmann::json* recovered = field("recovered_after")) {
-        if (!recovered->is_array()) {
-            return fail("recovered_after", "not a list");
-        }
-        line.has_recovered = true;
-        for (const nlohmann::json& walks : *recovered) {
-            if (!walks.is_null() && !whole_number<long long>(walks, 0, most)) {
-                return fail("recovered_after",
-                            "holds what is neither a whole number 0 or more nor null");
-            }
-            line.recovered.push_back(walks.is_null() ? std::nullopt
-                                                     : std::optional<double>(walks.get<double>()));
-        }
-    }
-    // The settings: lines written before they were carried lack them.
-    for (const std::string& key : line_setting_keys()) {
-        if (const nlohmann::json* value = field(key.c_str())) {
-            if (value->is_structured()) {
-                return fail(key.c_str(), "not a single value");
-            }
-            line.settings.emplace_back(key, *value);
-        }
+    if (!fields.labels(line) || !fields.outcome(line) || !fields.extras(line)) {
+        return std::nullopt;
     }
     return line;
 }

@@ -1,6 +1,6 @@
 // The source tree's own checks, tried on crafted trees: the layers' check
-// refuses an include that goes up, and the design notes' check a file they
-// do not list.
+// refuses an include that goes up, the design notes' check a file they do
+// not list, and the functions' check one over 100 lines.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,6 +66,25 @@ TEST_F(Tree, TheDesignListCheckFindsWhatTheNotesMiss) {
     EXPECT_EQ(r.err,
               "docs/design.md does not list colony/new.cpp\n"
               "docs/design.md lists colony/gone.cpp, which is not in the tree\n");
+}
+
+// A function of 101 lines is found, braces in its strings and comments not
+// counted; one of 100 is not.
+TEST_F(Tree, TheFunctionsCheckFindsALongOne) {
+    const auto function = [](const char* name, int lines) {
+        std::string text = std::string("int ") + name + "(int a) {\n";
+        for (int k = 2; k < lines; ++k) {
+            text += k == 2 ? "    const char* s = \"}}\";  // }\n" : "    a += 1;\n";
+        }
+        return text + "}\n";
+    };
+    std::filesystem::create_directories(work("tree/colony"));
+    write_file(work("tree/colony/walk.cpp"), function("longest", 102) + function("long", 101));
+    ASSERT_EQ(shell("cd tree && git init -q && git add -A").status, 0);
+    const program_run r = shell("python3 '" COLONY_SOURCE_DIR "/scripts/check_functions.py' tree");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "colony/walk.cpp:1: a function of 101 lines (at most 100): int longest(int a) {\n");
 }
 
 }  // namespace
