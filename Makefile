@@ -65,7 +65,8 @@ install: $(BUILD)/release/colony
 deb: $(BUILD)/release/colony
 	@scripts/deps.sh deb
 	rm -rf $(BUILD)/deb
-	DESTDIR=$(abspath $(BUILD))/deb/root cmake --install $(BUILD)/release --prefix /usr --strip
+	DESTDIR=$(abspath $(BUILD))/deb/root cmake --install $(BUILD)/release --prefix /usr --strip \
+	    --component Unspecified
 	scripts/make_deb.sh $(BUILD)/deb/root $(BUILD) \
 	    $$($(BUILD)/release/colony --version | sed -n '1s/^colony //p')
 

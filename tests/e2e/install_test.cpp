@@ -21,7 +21,9 @@ class Install : public Program {
   protected:
     // The build's install script, its manifest written here instead of
     // into the build tree, run with DESTDIR the scratch root and the prefix /usr.
-    void install(bool strip = false) {
+    // With `program_only`, the program's component alone, as the Debian
+    // package takes it (no C++ library).
+    void install(bool strip = false, bool program_only = false) {
         std::string script = read_file(COLONY_BUILD_DIR "/cmake_install.cmake");
         const std::string manifest =
             "file(WRITE \"" COLONY_BUILD_DIR "/${CMAKE_INSTALL_MANIFEST}\"";
@@ -29,9 +31,10 @@ class Install : public Program {
         ASSERT_NE(at, std::string::npos);
         script.replace(at, manifest.size(), "file(WRITE \"" + work("manifest.txt") + "\"");
         write_file(work("install.cmake"), script);
-        const program_run run =
-            shell("DESTDIR='" + work("root") + "' cmake -DCMAKE_INSTALL_PREFIX=/usr " +
-                  (strip ? "-DCMAKE_INSTALL_DO_STRIP=1 " : "") + "-P install.cmake");
+        const program_run run = shell(
+            "DESTDIR='" + work("root") + "' cmake -DCMAKE_INSTALL_PREFIX=/usr " +
+            (strip ? "-DCMAKE_INSTALL_DO_STRIP=1 " : "") +
+            (program_only ? "-DCMAKE_INSTALL_COMPONENT=Unspecified " : "") + "-P install.cmake");
         ASSERT_EQ(run.status, 0) << run.out << run.err;
     }
 
@@ -41,8 +44,9 @@ class Install : public Program {
                      prefix + " -P '" COLONY_SOURCE_DIR "/cmake/uninstall.cmake'");
     }
 
-    // The files a package of the install holds, as the install tree gives them.
-    static std::vector<std::string> tree() {
+    // The files a package of the install holds, as the install tree gives
+    // them; with `library`, the C++ library's too.
+    static std::vector<std::string> tree(bool library = false) {
         const std::string doc = "/usr/share/doc/colony/";
         std::vector<std::string> files = {
             "/usr/bin/colony",
@@ -53,6 +57,8 @@ class Install : public Program {
             doc + "docs/pheromone.png",
             doc + "docs/report.png",
             doc + "docs/study.png",
+            doc + "examples/cpp/CMakeLists.txt",
+            doc + "examples/cpp/shortest.cpp",
             doc + "examples/graphe.csv",
             doc + "examples/miserables.edgelist",
             doc + "examples/miserables.graphml",
@@ -80,8 +86,22 @@ class Install : public Program {
 #ifdef COLONY_PYTHON_MODULE
         files.emplace_back("/usr/lib/python3/dist-packages/colony/" COLONY_PYTHON_MODULE);
         files.emplace_back("/usr/lib/python3/dist-packages/colony/__init__.py");
-        std::sort(files.begin(), files.end());
 #endif
+        if (library) {
+            for (const char* header : {"answers/answers.h", "colony/choice.h", "colony/colony.h",
+                                       "colony/parameters.h", "colony/run.h", "colony/state.h",
+                                       "formats/formats.h", "network/network.h", "paths/paths.h"}) {
+                files.push_back(std::string("/usr/include/colony/") + header);
+            }
+            for (const char* layer : {"answers", "colony", "formats", "network", "paths", "sys"}) {
+                files.push_back(std::string("/usr/lib/libcolony_") + layer + ".a");
+            }
+            for (const char* cmake : {"colonyConfig.cmake", "colonyConfigVersion.cmake",
+                                      "colonyTargets.cmake", COLONY_TARGETS_FILE}) {
+                files.push_back(std::string("/usr/lib/cmake/colony/") + cmake);
+            }
+        }
+        std::sort(files.begin(), files.end());
         return files;
     }
 
@@ -105,7 +125,7 @@ class Install : public Program {
 TEST_F(Install, TheTreeHoldsWhatTheReadmeNamesAndTheUninstallTakesItAway) {
     install();
     const std::string doc = "/usr/share/doc/colony/";
-    std::vector<std::string> expected = tree();
+    std::vector<std::string> expected = tree(true);
     expected.push_back(doc + "LICENSE");
     expected.emplace_back("/usr/share/man/man1/colony.1");
     std::sort(expected.begin(), expected.end());
@@ -203,11 +223,36 @@ TEST_F(Install, TheUninstallRemovesOnlyWhatItsInstallMade) {
     EXPECT_FALSE(std::filesystem::exists(work("root") + "/usr/lib/python3/dist-packages/colony"));
 }
 
+// The installed C++ library: examples/cpp builds against it with
+// find_package(colony) and colony::colony, and its MAX-MIN run gives the
+// path the program gives with the same settings.
+TEST_F(Install, TheCppExampleBuildsAgainstTheInstalledLibrary) {
+#ifdef COLONY_SANITIZE
+    GTEST_SKIP() << "a library built with the sanitizers links only with them";
+#else
+    install();
+    const program_run built =
+        shell("cmake -S '" COLONY_EXAMPLES
+              "/cpp' -B example -DCMAKE_PREFIX_PATH=\"$PWD/root/usr\" "
+              "> example.log 2>&1 && cmake --build example >> example.log 2>&1 || cat example.log");
+    ASSERT_EQ(built.status, 0) << built.out;
+    write_file(work("graphe.csv"), read_file(COLONY_EXAMPLES "/graphe.csv"));
+    const program_run ran = shell("example/shortest graphe.csv 0 7");
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    const program_run same =
+        shell("colony --method mmas -n 10000 -r 0.02 -s 1 --no-draw --no-matrices graphe.csv");
+    EXPECT_EQ(same.out,
+              "number of ants lost : 0\nshortest path is [0] [2] [1] [4] [7] \nwith a "
+              "cost of 11\n\n");
+    EXPECT_EQ(ran.out, "0 2 1 4 7 \nlength 11\n");
+#endif
+}
+
 // The Debian package of the install: the tree with Debian's own files (the
 // copyright, the changelog, the man page compressed), its dependencies from
 // dpkg-shlibdeps with Graphviz, and no error or warning from lintian.
 TEST_F(Install, TheDebianPackageHoldsTheTreeAndLintianFindsNoFault) {
-    install(true);
+    install(true, true);
     const program_run made = shell("'" COLONY_SOURCE_DIR "/scripts/make_deb.sh' root . 1.2.0");
     ASSERT_EQ(made.status, 0) << made.err;
     const std::string deb = made.out.substr(0, made.out.find('\n'));
