@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "internal/options.h"
+#include "internal/outputs.h"
 #include "output/output.h"
 #include "sys/sys.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "driver/driver.h"
-#include "internal/options.h"
+#include "internal/outputs.h"
 #include "sys/sys.h"
 
 namespace colony {

@@ -25,7 +25,7 @@ listed=$(sed -n '/^## Files$/,/^## /p' docs/design.md | awk '
             print name
         }
     }' | sort -u)
-layers="matrix stack fourmi sys network paths formats colony answers output replay graphe driver study"
+layers="matrix stack fourmi sys network paths formats colony answers output replay graphe cli driver study"
 tree=$( (for l in $layers; do [[ -d $l ]] && find "$l" -name '*.cpp' -o -name '*.h' -o -name '*.js' -o -name '*.css'; done
     ls main.cpp python/module.cpp python/colony/__init__.py tools/*.cpp 2>/dev/null || true) |
     sort -u)

@@ -11,8 +11,8 @@ cd "${1:-$(dirname "$0")/..}"
 # (it never reads a file); the classic ant's record, and the classic record's
 # functions over it, lie above the driver, which never calls them.
 declare -A rank=([matrix]=0 [stack]=1 [sys]=2 [network]=3 [paths]=4 [colony]=5 [formats]=6
-    [answers]=7 [output]=8 [replay]=9 [driver]=10 [fourmi]=11 [graphe]=12 [study]=13 [python]=14
-    [.]=15)
+    [answers]=7 [output]=8 [replay]=9 [cli]=10 [driver]=11 [fourmi]=12 [graphe]=13 [study]=14
+    [python]=15 [.]=16)
 status=0
 for folder in "${!rank[@]}"; do
     if [[ $folder != . && ! -d $folder ]]; then

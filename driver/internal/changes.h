@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "internal/options.h"
+#include "driver/driver.h"
 #include "output/output.h"
 
 namespace colony {

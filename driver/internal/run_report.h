@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "internal/options.h"
+#include "driver/driver.h"
 #include "output/output.h"
 #include "replay/replay.h"
 

@@ -1,8 +1,8 @@
 // Reads a graph, runs the MAX-MIN Ant System on it and prints the answer:
 //   shortest GRAPH FROM TO
 #include <answers/answers.h>
-#include <cstdio>
 #include <formats/formats.h>
+#include <cstdio>
 
 int main(int argc, char** argv) {
     if (argc != 4) {

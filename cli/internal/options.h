@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/driver.h"
+#include "cli/cli.h"
 
 namespace colony {
 
@@ -71,18 +71,9 @@ unsigned seed_value(const option_row& row, const std::string& text);   // 0 .. 2
 // A name that must not be empty: `what` is what it names ("file").
 std::string name_value(const option_row& row, const std::string& text, const char* what);
 
-// irace's parameter file for the method (irace.cpp): the method fixed, then
-// each setting it reads that the option table marks as tuned, with its
-// switch, type, domain and condition, in columns.
-std::string irace_parameters(method m);
-
 // The text with its placeholders filled ({range} by the bounds, the
 // defaults, the rates and the formats), as the help and the manual show it.
 std::string filled_text(const std::string& text, const range& bounds);
-
-// The completion script of `shell` ("bash" or "zsh") for the option table
-// (completion.cpp).
-std::string completion_script(const std::string& shell);
 
 // No bounds: a flag's, or a text's.
 inline constexpr range no_range{};
@@ -115,11 +106,6 @@ std::string off_switch(const option_row& row);
 
 // The manual's table of the options, in Markdown, the operand GRAPH first.
 std::string option_table_markdown();
-
-// Why the files the run would write cannot all be written: one of them is the
-// graph file, or two of them are the same file. Compared by device and inode
-// where they exist, by their normalised names where they do not.
-std::optional<std::string> output_clash(const run_options& options);
 
 // The texts of --help and --version.
 const char* usage_text();
