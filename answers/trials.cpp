@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "answers/answers.h"
+#include "sys/sys.h"
 
 namespace colony {
 
@@ -120,19 +121,9 @@ bool run_trials(const network& net, const trial_plan& plan) {
             queue.end();
         }
     };
-    std::vector<std::thread> threads;
-    try {
-        for (int t = 1; t < jobs; ++t) {
-            threads.emplace_back(worker);
-        }
-    } catch (const std::system_error&) {
-        // Fewer threads than asked: the ones there are do all the trials.
-    } catch (const std::bad_alloc&) {
-    }
-    worker();
-    for (std::thread& t : threads) {
-        t.join();
-    }
+    // One worker a thread, each taking trials until none is left.
+    thread_team team(jobs);
+    team.run(team.size(), [&worker](int, int) { worker(); });
     if (failed) {
         std::fputs("colony: not enough memory for the trials\n", stderr);
     }

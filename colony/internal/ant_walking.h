@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "colony/colony.h"
-#include "internal/ant_team.h"
 #include "internal/deposits.h"
 #include "internal/walker.h"
+#include "sys/sys.h"
 
 namespace colony {
 
@@ -195,7 +195,7 @@ class ant_walking {
     static int colony_size(const Context& c) { return std::max(1, c.run.params.colony_size); }
 
     Context* c_;
-    ant_team team_;
+    thread_team team_;
     ant_walkers walkers_;
     int held_;
     std::vector<ant_walk> ant_walks_;

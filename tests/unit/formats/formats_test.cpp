@@ -38,8 +38,7 @@ TEST(FormatTable, EveryNameAndExtensionLeadsBackToItsRow) {
 
 // The phrases the warnings give: a noun once for a run of rows that share it.
 TEST(FormatTable, ThePhrasesNameTheRowsThatReadAnOption) {
-    EXPECT_EQ(formats_reading_lengths(),
-              "edge lists, DOT, GraphML, GML, GEXF and node-link files");
+    EXPECT_EQ(formats_reading_lengths(), "edge lists, DOT, GraphML, GML, GEXF and node-link files");
     EXPECT_EQ(formats_with(&format_row::name_attribute), "GraphML, GML, GEXF and node-link files");
     EXPECT_EQ(formats_with(&format_row::coordinates), "DIMACS graphs");
     EXPECT_EQ(formats_with(&format_row::whole_file), "GraphML, GEXF and node-link files");

@@ -1,11 +1,12 @@
-// The team of threads an iteration's ants walk on.
+// A team of threads, started once for its owner's life, each round's
+// indices handed to the first worker free.
 #include <system_error>
 
-#include "internal/ant_team.h"
+#include "sys/sys.h"
 
 namespace colony {
 
-ant_team::ant_team(int threads) {
+thread_team::thread_team(int threads) {
     for (int t = 1; t < threads; ++t) {
         try {
             threads_.emplace_back([this, t] { serve(t); });
@@ -15,7 +16,7 @@ ant_team::ant_team(int threads) {
     }
 }
 
-ant_team::~ant_team() {
+thread_team::~thread_team() {
     {
         const std::lock_guard<std::mutex> hold(lock_);
         over_ = true;
@@ -26,7 +27,7 @@ ant_team::~ant_team() {
     }
 }
 
-void ant_team::run(int count, const std::function<void(int, int)>& work) {
+void thread_team::run(int count, const std::function<void(int, int)>& work) {
     if (threads_.empty() || count <= 1) {
         for (int k = 0; k < count; ++k) {
             work(0, k);
@@ -52,7 +53,7 @@ void ant_team::run(int count, const std::function<void(int, int)>& work) {
     }
 }
 
-void ant_team::serve(int worker) {
+void thread_team::serve(int worker) {
     long long seen = 0;
     for (;;) {
         {
@@ -68,7 +69,7 @@ void ant_team::serve(int worker) {
 }
 
 // Takes indices until none is left, then leaves the round.
-void ant_team::take_indices(int worker) {
+void thread_team::take_indices(int worker) {
     for (;;) {
         int index = 0;
         const std::function<void(int, int)>* work = nullptr;
