@@ -1,5 +1,6 @@
-// A study's trial line, written and read back: each field checked, whole
-// numbers within their range before any conversion.
+// A study's trial line, written and read back from one table of its fields
+// (trial_fields): each field checked, whole numbers within their range
+// before any conversion.
 #include "internal/trial_line.h"
 
 #include <algorithm>
@@ -76,164 +77,306 @@ namespace {
 
 constexpr long long most = std::numeric_limits<long long>::max();
 
-// One line's JSON read field by field into a merged_line: each part false,
-// with what is wrong in `why`, at the first field refused.
-class line_fields {
-  public:
-    line_fields(const nlohmann::json& j, std::string& why) : j_(j), why_(why) {}
+// What a field holds, as the merge checks it.
+enum class holds {
+    text,             // a string
+    seed,             // a whole number 0 .. 4294967295
+    count,            // a whole number 0 or more
+    count_or_null,    // the same, or null
+    number_or_null,   // a finite number, or null
+    number_if_found,  // a number where the path was found
+    share_or_null,    // a number from 0 to 1, or null
+    flag,             // true or false
+    seconds,          // a finite number 0 or more
+    counts_or_nulls,  // a list of counts and nulls
+    shown,            // written for people and pandas, not read back
+};
 
-    // Where it belongs: the graph, the configuration, the seed and the job.
-    bool labels(merged_line& line) const {
-        for (auto [name, into] :
-             {std::pair{"graph", &line.graph}, std::pair{"config", &line.config}}) {
-            const nlohmann::json* v = field(name);
-            if (v == nullptr || !v->is_string()) {
-                return fail(name, "missing, or not a string");
-            }
-            *into = v->get<std::string>();
-        }
-        const nlohmann::json* seed = field("seed");
-        const std::optional<unsigned> seed_value =
-            seed != nullptr ? whole_number<unsigned>(*seed, 0, std::numeric_limits<unsigned>::max())
+// What a field's check says of a value it refuses (after "missing, or "
+// where the field is required).
+const char* refusal(holds kind) {
+    switch (kind) {
+        case holds::text:
+            return "not a string";
+        case holds::seed:
+            return "not a whole number 0 .. 4294967295";
+        case holds::count:
+            return "not a whole number 0 or more";
+        case holds::count_or_null:
+            return "neither a whole number 0 or more nor null";
+        case holds::number_or_null:
+            return "neither a finite number nor null";
+        case holds::number_if_found:
+            return "not a number, where the path was found";
+        case holds::share_or_null:
+            return "neither a number from 0 to 1 nor null";
+        case holds::flag:
+            return "not true or false";
+        case holds::seconds:
+            return "not a number 0 or more";
+        case holds::counts_or_nulls:
+            return "not a list";
+        case holds::shown:
+            break;
+    }
+    return "";
+}
+
+bool finite(const nlohmann::json& v) {
+    return v.is_number() && std::isfinite(v.get<double>());
+}
+
+// Whether `v` is what `kind` holds (a list's items checked apart).
+bool holds_kind(holds kind, const nlohmann::json& v) {
+    switch (kind) {
+        case holds::text:
+            return v.is_string();
+        case holds::seed:
+            return whole_number<unsigned>(v, 0, std::numeric_limits<unsigned>::max()).has_value();
+        case holds::count:
+            return whole_number<long long>(v, 0, most).has_value();
+        case holds::count_or_null:
+            return v.is_null() || whole_number<long long>(v, 0, most).has_value();
+        case holds::number_or_null:
+            return v.is_null() || finite(v);
+        case holds::number_if_found:
+            return v.is_number();
+        case holds::share_or_null:
+            return v.is_null() || (finite(v) && v.get<double>() >= 0.0 && v.get<double>() <= 1.0);
+        case holds::flag:
+            return v.is_boolean();
+        case holds::seconds:
+            return finite(v) && v.get<double>() >= 0.0;
+        case holds::counts_or_nulls:
+            return v.is_array();
+        case holds::shown:
+            break;
+    }
+    return true;
+}
+
+std::optional<double> number_or_none(const nlohmann::json& v) {
+    return v.is_null() ? std::nullopt : std::optional<double>(v.get<double>());
+}
+
+// What a trial's line is written from.
+struct trial_facts {
+    const line_labels& labels;
+    const finished_trial& trial;
+};
+
+using nlohmann::json;
+
+json optional_json(const std::optional<double>& v) {
+    return v ? json(*v) : json(nullptr);
+}
+
+// A field of the trial line: its key, what it holds, whether a line must
+// have it (lines written before a field was carried lack it), where the
+// merge keeps it (null: not read back), and its value for a trial (none:
+// the trial does not carry it).
+struct trial_field {
+    const char* key;
+    holds kind;
+    bool required;
+    void (*read)(const json& v, merged_line& line);
+    std::optional<json> (*write)(const trial_facts& t);
+};
+
+using trial_in = const trial_facts&;
+using line_out = merged_line&;
+
+// The fields the merge reads back, in the order it checks them (the first
+// refused is the one said).
+std::vector<trial_field> merged_fields() {
+    return {
+        {"graph", holds::text, true,
+         [](const json& v, line_out l) { l.graph = v.get<std::string>(); },
+         [](trial_in f) -> std::optional<json> { return json(f.labels.graph); }},
+        {"config", holds::text, true,
+         [](const json& v, line_out l) { l.config = v.get<std::string>(); },
+         [](trial_in f) -> std::optional<json> { return json(f.labels.config); }},
+        {"seed", holds::seed, true, [](const json& v, line_out l) { l.seed = v.get<unsigned>(); },
+         [](trial_in f) -> std::optional<json> { return json(f.trial.run->seed); }},
+        {"job", holds::count, false, [](const json& v, line_out l) { l.job = v.get<long long>(); },
+         [](trial_in f) -> std::optional<json> {
+             return json(f.labels.job + f.trial.index / std::max(1, f.labels.block));
+         }},
+        {"walks_asked", holds::count, false,
+         [](const json& v, line_out l) { l.walks_asked = v.get<long long>(); },
+         [](trial_in f) -> std::optional<json> { return json(f.trial.params->ants); }},
+        {"found", holds::flag, true, [](const json& v, line_out l) { l.found = v.get<bool>(); },
+         [](trial_in f) -> std::optional<json> { return json(f.trial.run->path.found); }},
+        {"length", holds::number_if_found, false,
+         [](const json& v, line_out l) { l.length = v.get<double>(); },
+         [](trial_in f) -> std::optional<json> {
+             return f.trial.run->path.found ? json(f.trial.run->length) : json(nullptr);
+         }},
+        {"optimum", holds::number_or_null, true,
+         [](const json& v, line_out l) { l.optimum = number_or_none(v); },
+         [](trial_in f) -> std::optional<json> {
+             const exact_path* e = f.trial.exact;
+             return e != nullptr && e->found && std::isfinite(e->cost) ? json(e->cost)
+                                                                       : json(nullptr);
+         }},
+        {"optimum_after", holds::count_or_null, true,
+         [](const json& v, line_out l) { l.optimum_after = number_or_none(v); },
+         [](trial_in f) -> std::optional<json> {
+             const long long after = f.trial.run->outcome.optimum_after;
+             return after >= 0 ? json(after) : json(nullptr);
+         }},
+        {"walks", holds::count, false,
+         [](const json& v, line_out l) { l.walks = v.get<long long>(); },
+         [](trial_in f) -> std::optional<json> { return json(f.trial.run->outcome.walks); }},
+        {"nodes", holds::count, false,
+         [](const json& v, line_out l) { l.nodes = v.get<long long>(); },
+         [](trial_in f) -> std::optional<json> { return json(f.trial.net->num()); }},
+        {"edges", holds::count, false,
+         [](const json& v, line_out l) { l.edges = v.get<long long>(); },
+         [](trial_in f) -> std::optional<json> { return json(f.trial.net->edge_count()); }},
+        {"seconds", holds::seconds, true,
+         [](const json& v, line_out l) { l.seconds = v.get<double>(); },
+         [](trial_in f) -> std::optional<json> { return json(f.trial.run->seconds); }},
+        {"agreement", holds::share_or_null, false,
+         [](const json& v, line_out l) { l.agreement = number_or_none(v); },
+         [](trial_in f) -> std::optional<json> { return optional_json(f.trial.run->agreement); }},
+        {"exact_agreement", holds::share_or_null, false,
+         [](const json& v, line_out l) { l.exact_agreement = number_or_none(v); },
+         [](trial_in f) -> std::optional<json> {
+             return optional_json(f.trial.run->exact_agreement);
+         }},
+        // The learned bound against the distances to the food, where the ants learned.
+        {"learned_anthill", holds::share_or_null, false,
+         [](const json& v, line_out l) { l.learned_anthill = number_or_none(v); },
+         [](trial_in f) -> std::optional<json> {
+             const auto& learned = f.trial.run->learned;
+             return learned ? std::optional<json>(optional_json(learned->anthill)) : std::nullopt;
+         }},
+        {"learned_exact", holds::share_or_null, false,
+         [](const json& v, line_out l) { l.learned_exact = number_or_none(v); },
+         [](trial_in f) -> std::optional<json> {
+             const auto& learned = f.trial.run->learned;
+             return learned ? std::optional<json>(optional_json(learned->exact_share))
                             : std::nullopt;
-        if (!seed_value) {
-            return fail("seed", "missing, or not a whole number 0 .. 4294967295");
-        }
-        line.seed = *seed_value;
-        if (const nlohmann::json* job = field("job")) {
-            const std::optional<long long> v = whole_number<long long>(*job, 0, most);
-            if (!v) {
-                return fail("job", "not a whole number 0 or more");
-            }
-            line.job = *v;
-        }
-        if (const nlohmann::json* asked = field("walks_asked")) {
-            const std::optional<long long> v = whole_number<long long>(*asked, 0, most);
-            if (!v) {
-                return fail("walks_asked", "not a whole number 0 or more");
-            }
-            line.walks_asked = *v;
+         }},
+        // Where the network changed: each epoch's walks to its optimum again.
+        {"recovered_after", holds::counts_or_nulls, false, nullptr,
+         [](trial_in f) -> std::optional<json> {
+             const std::size_t epochs = f.trial.params->changes.size();
+             if (epochs == 0) {
+                 return std::nullopt;
+             }
+             const std::vector<long long>& after = f.trial.run->outcome.recovered_after;
+             json recovered = json::array();
+             for (std::size_t k = 0; k < epochs; ++k) {
+                 recovered.push_back(k < after.size() && after[k] >= 0 ? json(after[k])
+                                                                       : json(nullptr));
+             }
+             return recovered;
+         }},
+    };
+}
+
+// The fields written for people and pandas alone.
+std::vector<trial_field> shown_fields() {
+    return {
+        {"lost", holds::shown, false, nullptr,
+         [](trial_in f) -> std::optional<json> { return json(f.trial.run->outcome.lost); }},
+        {"stopped", holds::shown, false, nullptr,
+         [](trial_in f) -> std::optional<json> {
+             return json(run_end_name(f.trial.run->stopped));
+         }},
+        {"walks_to_best", holds::shown, false, nullptr,
+         [](trial_in f) -> std::optional<json> {
+             const best_walk& best = f.trial.run->outcome.walk;
+             return best.found ? json(best.after) : json(nullptr);
+         }},
+        {"seconds_to_best", holds::shown, false, nullptr,
+         [](trial_in f) -> std::optional<json> {
+             const best_walk& best = f.trial.run->outcome.walk;
+             return best.found ? json(best.seconds) : json(nullptr);
+         }},
+        // Which part of the answer the corridor found, with the local search.
+        {"corridor_improved", holds::shown, false, nullptr,
+         [](trial_in f) -> std::optional<json> {
+             if (!f.trial.params->local_search) {
+                 return std::nullopt;
+             }
+             const colony_outcome::corridor_tally& c = f.trial.run->outcome.corridor;
+             return c.searches > 0
+                        ? json(static_cast<double>(c.improved) / static_cast<double>(c.searches))
+                        : json(nullptr);
+         }},
+        {"best_from_corridor", holds::shown, false, nullptr,
+         [](trial_in f) -> std::optional<json> {
+             return f.trial.params->local_search
+                        ? std::optional<json>(json(f.trial.run->outcome.corridor.best_walk))
+                        : std::nullopt;
+         }},
+        {"corridor_nodes", holds::shown, false, nullptr,
+         [](trial_in f) -> std::optional<json> {
+             return f.trial.params->local_search ? std::optional<json>(optional_json(
+                                                       f.trial.run->outcome.corridor.mean_nodes()))
+                                                 : std::nullopt;
+         }},
+        {"options", holds::shown, false, nullptr,
+         [](trial_in f) -> std::optional<json> {
+             return f.labels.options.empty() ? std::nullopt
+                                             : std::optional<json>(json(f.labels.options));
+         }},
+    };
+}
+
+// The trial line, every field once: written by this table and read back by
+// it.
+const std::vector<trial_field>& trial_fields() {
+    static const std::vector<trial_field> fields = [] {
+        std::vector<trial_field> all = merged_fields();
+        const std::vector<trial_field> shown = shown_fields();
+        all.insert(all.end(), shown.begin(), shown.end());
+        return all;
+    }();
+    return fields;
+}
+
+// A field's value read into the line: false, with what is wrong in `why`.
+bool read_field(const trial_field& f, const json& j, merged_line& line, std::string& why) {
+    const auto it = j.find(f.key);
+    const bool needed = f.required || (f.kind == holds::number_if_found && line.found);
+    if (it == j.end() || (f.kind == holds::number_if_found && !line.found)) {
+        if (needed) {
+            why = std::string(f.key) + ": missing, or " + refusal(f.kind);
+            return false;
         }
         return true;
     }
-
-    // What the trial found: the path, the optimum, the walks and the seconds.
-    bool outcome(merged_line& line) const {
-        const nlohmann::json* found = field("found");
-        if (found == nullptr || !found->is_boolean()) {
-            return fail("found", "missing, or not true or false");
-        }
-        line.found = found->get<bool>();
-        const nlohmann::json* length = field("length");
-        if (line.found) {
-            if (length == nullptr || !length->is_number()) {
-                return fail("length", "missing, or not a number, where the path was found");
-            }
-            line.length = length->get<double>();
-        }
-        const nlohmann::json* optimum = field("optimum");
-        if (optimum == nullptr || !(optimum->is_null() || finite(optimum))) {
-            return fail("optimum", "missing, or neither a finite number nor null");
-        }
-        if (!optimum->is_null()) {
-            line.optimum = optimum->get<double>();
-        }
-        const nlohmann::json* after = field("optimum_after");
-        if (after == nullptr || !(after->is_null() || whole_number<long long>(*after, 0, most))) {
-            return fail("optimum_after", "missing, or neither a whole number 0 or more nor null");
-        }
-        if (!after->is_null()) {
-            line.optimum_after = after->get<double>();
-        }
-        // The walks spent and the graph's size: lines written before they were
-        // carried lack them.
-        for (const auto& [key, into] :
-             {std::pair{"walks", &line.walks}, std::pair{"nodes", &line.nodes},
-              std::pair{"edges", &line.edges}}) {
-            if (const nlohmann::json* count = field(key)) {
-                const std::optional<long long> v = whole_number<long long>(*count, 0, most);
-                if (!v) {
-                    return fail(key, "not a whole number 0 or more");
-                }
-                *into = *v;
-            }
-        }
-        const nlohmann::json* seconds = field("seconds");
-        if (!finite(seconds) || seconds->get<double>() < 0.0) {
-            return fail("seconds", "missing, or not a number 0 or more");
-        }
-        line.seconds = seconds->get<double>();
-        return true;
-    }
-
-    // What only some lines carry: the shares, the recovery and the settings.
-    bool extras(merged_line& line) const {
-        // The trails' agreement: lines written before it was measured lack it.
-        // The learned bound's shares: lines of runs that learned nothing lack them.
-        for (const auto& [key, into] : {std::pair{"agreement", &line.agreement},
-                                        std::pair{"exact_agreement", &line.exact_agreement},
-                                        std::pair{"learned_anthill", &line.learned_anthill},
-                                        std::pair{"learned_exact", &line.learned_exact}}) {
-            if (const nlohmann::json* share = field(key)) {
-                if (!share->is_null() &&
-                    (!finite(share) || share->get<double>() < 0.0 || share->get<double>() > 1.0)) {
-                    return fail(key, "neither a number from 0 to 1 nor null");
-                }
-                if (!share->is_null()) {
-                    *into = share->get<double>();
-                }
-            }
-        }
-        if (const nlohmann::json* recovered = field("recovered_after")) {
-            if (!recovered->is_array()) {
-                return fail("recovered_after", "not a list");
-            }
-            line.has_recovered = true;
-            for (const nlohmann::json& walks : *recovered) {
-                if (!walks.is_null() && !whole_number<long long>(walks, 0, most)) {
-                    return fail("recovered_after",
-                                "holds what is neither a whole number 0 or more nor null");
-                }
-                line.recovered.push_back(
-                    walks.is_null() ? std::nullopt : std::optional<double>(walks.get<double>()));
-            }
-        }
-        // The settings: lines written before they were carried lack them.
-        for (const std::string& key : line_setting_keys()) {
-            if (const nlohmann::json* value = field(key.c_str())) {
-                if (value->is_structured()) {
-                    return fail(key.c_str(), "not a single value");
-                }
-                line.settings.emplace_back(key, *value);
-            }
-        }
-        return true;
-    }
-
-  private:
-    const nlohmann::json* field(const char* name) const {
-        const auto it = j_.find(name);
-        return it == j_.end() ? nullptr : &*it;
-    }
-    bool fail(const char* name, const char* what) const {
-        why_ = std::string(name) + ": " + what;
+    if (!holds_kind(f.kind, *it)) {
+        why = std::string(f.key) + ": " + (needed ? "missing, or " : "") + refusal(f.kind);
         return false;
     }
-    static bool finite(const nlohmann::json* v) {
-        return v != nullptr && v->is_number() && std::isfinite(v->get<double>());
+    if (f.kind == holds::counts_or_nulls) {
+        line.has_recovered = true;
+        for (const json& walks : *it) {
+            if (!walks.is_null() && !whole_number<long long>(walks, 0, most)) {
+                why = std::string(f.key) +
+                      ": holds what is neither a whole number 0 or more nor null";
+                return false;
+            }
+            line.recovered.push_back(number_or_none(walks));
+        }
+        return true;
     }
-
-    const nlohmann::json& j_;
-    std::string& why_;
-};
+    f.read(*it, line);
+    return true;
+}
 
 }  // namespace
 
 std::optional<merged_line> read_merged_line(const std::string& text, std::string& why) {
-    nlohmann::json j;
+    json j;
     try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception&) {
+        j = json::parse(text);
+    } catch (const json::exception&) {
         why = "not JSON";
         return std::nullopt;
     }
@@ -241,67 +384,35 @@ std::optional<merged_line> read_merged_line(const std::string& text, std::string
         why = "not a JSON object";
         return std::nullopt;
     }
-    const line_fields fields(j, why);
     merged_line line;
-    if (!fields.labels(line) || !fields.outcome(line) || !fields.extras(line)) {
-        return std::nullopt;
+    for (const trial_field& f : trial_fields()) {
+        if (f.kind != holds::shown && !read_field(f, j, line, why)) {
+            return std::nullopt;
+        }
+    }
+    // The settings: lines written before they were carried lack them.
+    for (const std::string& key : line_setting_keys()) {
+        const auto it = j.find(key);
+        if (it != j.end()) {
+            if (it->is_structured()) {
+                why = key + ": not a single value";
+                return std::nullopt;
+            }
+            line.settings.emplace_back(key, *it);
+        }
     }
     return line;
 }
 
 std::string trial_line_text(const line_labels& labels, const finished_trial& trial) {
-    using nlohmann::json;
-    const run_parameters& params = *trial.params;
-    const run_result& r = *trial.run;
-    const exact_path* exact = trial.exact;
-    json line = {{"graph", labels.graph},
-                 {"config", labels.config},
-                 {"job", labels.job + trial.index / std::max(1, labels.block)},
-                 {"seed", r.seed},
-                 {"walks_asked", params.ants},
-                 {"found", r.path.found},
-                 {"length", r.path.found ? json(r.length) : json(nullptr)},
-                 {"optimum", exact != nullptr && exact->found && std::isfinite(exact->cost)
-                                 ? json(exact->cost)
-                                 : json(nullptr)},
-                 {"optimum_after",
-                  r.outcome.optimum_after >= 0 ? json(r.outcome.optimum_after) : json(nullptr)},
-                 {"walks", r.outcome.walks},
-                 {"lost", r.outcome.lost},
-                 {"nodes", trial.net->num()},
-                 {"edges", trial.net->edge_count()},
-                 {"stopped", run_end_name(r.stopped)}};
-    if (!params.changes.empty()) {
-        json recovered = json::array();
-        for (std::size_t k = 0; k < params.changes.size(); ++k) {
-            const std::vector<long long>& after = r.outcome.recovered_after;
-            recovered.push_back(k < after.size() && after[k] >= 0 ? json(after[k]) : json(nullptr));
+    const trial_facts facts{labels, trial};
+    json line = json::object();
+    for (const trial_field& f : trial_fields()) {
+        if (std::optional<json> value = f.write(facts)) {
+            line[f.key] = std::move(*value);
         }
-        line["recovered_after"] = recovered;
     }
-    line["agreement"] = r.agreement ? json(*r.agreement) : json(nullptr);
-    if (params.local_search) {  // which part of the answer the corridor found
-        const colony_outcome::corridor_tally& c = r.outcome.corridor;
-        line["corridor_improved"] =
-            c.searches > 0 ? json(static_cast<double>(c.improved) / static_cast<double>(c.searches))
-                           : json(nullptr);
-        line["best_from_corridor"] = c.best_walk;
-        line["corridor_nodes"] = c.mean_nodes() ? json(*c.mean_nodes()) : json(nullptr);
-    }
-    line["exact_agreement"] = r.exact_agreement ? json(*r.exact_agreement) : json(nullptr);
-    if (r.learned) {  // the learned bound against the distances to the food
-        line["learned_anthill"] = r.learned->anthill ? json(*r.learned->anthill) : json(nullptr);
-        line["learned_exact"] =
-            r.learned->exact_share ? json(*r.learned->exact_share) : json(nullptr);
-    }
-    line["seconds"] = r.seconds;
-    const best_walk& best = r.outcome.walk;
-    line["walks_to_best"] = best.found ? json(best.after) : json(nullptr);
-    line["seconds_to_best"] = best.found ? json(best.seconds) : json(nullptr);
     line.update(line_settings(trial));
-    if (!labels.options.empty()) {
-        line["options"] = labels.options;
-    }
     return line.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
