@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "answers/answers.h"
-#include "sys/sys.h"
+#include "sys/threads.h"
 
 namespace colony {
 

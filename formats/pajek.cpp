@@ -48,6 +48,40 @@ std::string lowered(std::string word) {
     return word;
 }
 
+// The nodes of `count` vertices, by vertex number - 1. A vertex's label is
+// its last line's; the vertices no line labels are named by their numbers,
+// without a table of names when none is labelled.
+std::vector<int> made_nodes(std::vector<std::pair<int, std::string>>& labels, long long count,
+                            builder& b) {
+    std::vector<int> node_of;
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<int, std::string>> last;
+    for (auto& l : labels) {
+        if (!last.empty() && last.back().first == l.first) {
+            last.back() = std::move(l);
+        } else {
+            last.push_back(std::move(l));
+        }
+    }
+    const bool labelled =
+        std::any_of(last.begin(), last.end(), [](const auto& l) { return !l.second.empty(); });
+    if (!labelled) {
+        b.number_nodes(static_cast<int>(count));
+        for (int v = 0; v < count; ++v) {
+            node_of.push_back(v);
+        }
+    } else {
+        std::size_t k = 0;
+        for (long long v = 0; v < count; ++v) {
+            const bool given = k < last.size() && last[k].first == v && !last[k].second.empty();
+            node_of.push_back(b.node(given ? last[k].second : std::to_string(v + 1)));
+            k += k < last.size() && last[k].first == v ? 1 : 0;
+        }
+    }
+    return node_of;
+}
+
 }  // namespace
 
 bool read_pajek(const std::string& text, const char* file, std::FILE* diag, builder& b,
@@ -57,7 +91,6 @@ bool read_pajek(const std::string& text, const char* file, std::FILE* diag, buil
     int number = 0;
     enum class section { none, vertices, arcs, edges } in = section::none;
     long long count = -1;
-    std::vector<int> node_of;  // by vertex number - 1
     // The labels the vertex lines give, by vertex number - 1 (the last of a
     // vertex's lines): no room for the vertices that no line names.
     std::vector<std::pair<int, std::string>> labels;
@@ -134,33 +167,7 @@ bool read_pajek(const std::string& text, const char* file, std::FILE* diag, buil
         std::fprintf(diag, "%s: not a Pajek file: no *vertices line\n", file);
         return false;
     }
-    // A vertex's label is its last line's; the vertices no line labels are
-    // named by their numbers, without a table of names when none is labelled.
-    std::stable_sort(labels.begin(), labels.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::pair<int, std::string>> last;
-    for (auto& l : labels) {
-        if (!last.empty() && last.back().first == l.first) {
-            last.back() = std::move(l);
-        } else {
-            last.push_back(std::move(l));
-        }
-    }
-    const bool labelled =
-        std::any_of(last.begin(), last.end(), [](const auto& l) { return !l.second.empty(); });
-    if (!labelled) {
-        b.number_nodes(static_cast<int>(count));
-        for (int v = 0; v < count; ++v) {
-            node_of.push_back(v);
-        }
-    } else {
-        std::size_t k = 0;
-        for (long long v = 0; v < count; ++v) {
-            const bool given = k < last.size() && last[k].first == v && !last[k].second.empty();
-            node_of.push_back(b.node(given ? last[k].second : std::to_string(v + 1)));
-            k += k < last.size() && last[k].first == v ? 1 : 0;
-        }
-    }
+    const std::vector<int> node_of = made_nodes(labels, count, b);
     if (b.nodes() != static_cast<std::size_t>(count)) {
         std::fprintf(diag, "%s: two vertices have one label: the labels must name them\n", file);
         return false;

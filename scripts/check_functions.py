@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Fails when a function of the program's sources is over 100 lines.
+"""Fails when a function of the program's sources is over 100 lines, or a
+source file over 450 (a file that long holds more than one concern).
 
-A function is a definition whose body opens with a '{' that ends its line:
-its lines are counted from that line to the one that closes it, braces in
-strings, characters and comments left out. The tests, the benchmarks and
+A function is a definition whose body opens with a '{' that ends its line
+(its head on that line or on the lines before it): its lines are counted
+from that line to the one that closes it, braces in strings, characters and
+comments left out. The tests, the benchmarks and
 the fuzzers are not the program's sources.
 Usage: scripts/check_functions.py [SOURCE_DIR]
 """
@@ -12,6 +14,7 @@ import subprocess
 import sys
 
 LIMIT = 100
+FILE_LIMIT = 450
 NOT_A_FUNCTION = re.compile(
     r'^\s*(if|for|while|switch|else|do|try|catch|namespace|struct|class|enum|union|return|case|'
     r'default|extern)\b|=\s*\{$|^\s*[\[{]|^\s*//|^\s*#')
@@ -30,9 +33,15 @@ def long_functions(path):
     k = 0
     while k < len(lines):
         line = lines[k]
+        # A head that spans lines starts where its first line does.
+        first = k
+        while first > 0 and first > k - 5 and lines[first].startswith('     ') and \
+                not lines[first - 1].rstrip().endswith((';', '{', '}')) and lines[first - 1].strip():
+            first -= 1
+        start = lines[first]
         head = ' '.join(lines[max(0, k - 3):k + 1])
-        if line.rstrip().endswith('{') and ')' in head and not NOT_A_FUNCTION.search(line) \
-                and len(line) - len(line.lstrip()) <= 4:
+        if line.rstrip().endswith('{') and ')' in head and not NOT_A_FUNCTION.search(start) \
+                and len(start) - len(start.lstrip()) <= 4:
             depth = 0
             end = k
             while end < len(lines):
@@ -41,8 +50,8 @@ def long_functions(path):
                     break
                 end += 1
             if end - k > LIMIT:
-                found.append((k + 1, end - k, line.strip()[:60]))
-            if line[0] != ' ':
+                found.append((first + 1, end - k, start.strip()[:60]))
+            if start[0] != ' ':
                 k = end
         k += 1
     return found
@@ -56,6 +65,10 @@ def main():
     for name in files:
         if name.startswith(('tests/', 'bench/', 'fuzz/')):
             continue
+        lines = open(f'{root}/{name}', encoding='utf-8', errors='replace').read().count('\n')
+        if lines > FILE_LIMIT:
+            print(f'{name}: a file of {lines} lines (at most {FILE_LIMIT})', file=sys.stderr)
+            status = 1
         for line, length, text in long_functions(f'{root}/{name}'):
             print(f'{name}:{line}: a function of {length} lines (at most {LIMIT}): {text}',
                   file=sys.stderr)

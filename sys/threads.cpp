@@ -2,7 +2,7 @@
 // indices handed to the first worker free.
 #include <system_error>
 
-#include "sys/sys.h"
+#include "sys/threads.h"
 
 namespace colony {
 

@@ -12,7 +12,7 @@
 #include "colony/colony.h"
 #include "internal/deposits.h"
 #include "internal/walker.h"
-#include "sys/sys.h"
+#include "sys/threads.h"
 
 namespace colony {
 

@@ -68,11 +68,13 @@ TEST_F(Tree, TheDesignListCheckFindsWhatTheNotesMiss) {
               "docs/design.md lists colony/gone.cpp, which is not in the tree\n");
 }
 
-// A function of 101 lines is found, braces in its strings and comments not
-// counted; one of 100 is not.
+// A function of 101 lines is found, its head on one line or on two, braces
+// in its strings and comments not counted; one of 100 is not; and a file of
+// more than 450 lines.
 TEST_F(Tree, TheFunctionsCheckFindsALongOne) {
-    const auto function = [](const char* name, int lines) {
-        std::string text = std::string("int ") + name + "(int a) {\n";
+    const auto function = [](const char* name, int lines, bool folded = false) {
+        std::string text =
+            std::string("int ") + name + (folded ? "(int a,\n        int b) {\n" : "(int a) {\n");
         for (int k = 2; k < lines; ++k) {
             text += k == 2 ? "    const char* s = \"}}\";  // }\n" : "    a += 1;\n";
         }
@@ -80,10 +82,14 @@ TEST_F(Tree, TheFunctionsCheckFindsALongOne) {
     };
     std::filesystem::create_directories(work("tree/colony"));
     write_file(work("tree/colony/walk.cpp"), function("longest", 102) + function("long", 101));
+    write_file(work("tree/colony/folded.cpp"), function("folded", 102, true));
+    write_file(work("tree/colony/many.cpp"), std::string(451, '\n'));
     ASSERT_EQ(shell("cd tree && git init -q && git add -A").status, 0);
     const program_run r = shell("python3 '" COLONY_SOURCE_DIR "/scripts/check_functions.py' tree");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
+              "colony/folded.cpp:1: a function of 101 lines (at most 100): int folded(int a,\n"
+              "colony/many.cpp: a file of 451 lines (at most 450)\n"
               "colony/walk.cpp:1: a function of 101 lines (at most 100): int longest(int a) {\n");
 }
 
