@@ -118,15 +118,8 @@ std::vector<option_row> format_rows() {
          [](const option_row&, const std::string& t, run_options& o) {
              input_format f = input_format::classic;
              if (!format_from_name(t, f)) {
-                 std::string names;
-                 const std::vector<const char*>& all = input_format_names();
-                 for (std::size_t k = 0; k < all.size(); ++k) {
-                     names += (k == 0                ? ""
-                               : k + 1 == all.size() ? " or "
-                                                     : ", ") +
-                              std::string(all[k]);
-                 }
-                 throw usage_error{"--input-format: '" + t + "' is not a format (" + names + ")"};
+                 throw usage_error{"--input-format: '" + t + "' is not a format (" +
+                                   listed(input_format_names()) + ")"};
              }
              o.graph_format = f;
          },

@@ -11,17 +11,10 @@
 
 #include "internal/merged_group.h"
 #include "internal/statistics.h"
+#include "internal/trial_line.h"
 #include "replay/replay.h"
 
 namespace colony {
-
-namespace {
-
-nlohmann::json optional_json(const std::optional<double>& v) {
-    return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
-}
-
-}  // namespace
 
 // The signed-rank tests of every two configurations' final gaps on the seeds
 // both ran, each p beside Holm's adjustment for the graph's comparisons.

@@ -167,10 +167,6 @@ struct trial_facts {
 
 using nlohmann::json;
 
-json optional_json(const std::optional<double>& v) {
-    return v ? json(*v) : json(nullptr);
-}
-
 // A field of the trial line: its key, what it holds, whether a line must
 // have it (lines written before a field was carried lack it), where the
 // merge keeps it (null: not read back), and its value for a trial (none:
@@ -371,6 +367,10 @@ bool read_field(const trial_field& f, const json& j, merged_line& line, std::str
 }
 
 }  // namespace
+
+json optional_json(const std::optional<double>& v) {
+    return v ? json(*v) : json(nullptr);
+}
 
 std::optional<merged_line> read_merged_line(const std::string& text, std::string& why) {
     json j;

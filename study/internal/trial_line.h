@@ -68,6 +68,9 @@ struct merged_line {
     std::vector<std::pair<std::string, nlohmann::json>> settings;
 };
 
+// A number the line or a table may lack, as JSON: null where there is none.
+nlohmann::json optional_json(const std::optional<double>& v);
+
 // The settings a line carries besides its configuration's name, as JSON
 // fields of the run's own names (method, rate, alpha, ..., landmarks, ...),
 // in the order --merge --csv gives them as columns.
